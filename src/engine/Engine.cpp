@@ -1,0 +1,131 @@
+#include "engine/Engine.h"
+
+#include "engine/core/Log.h"
+
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
+    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder) {
+    current = this;
+}
+
+Engine::~Engine() {
+    if (scene) {
+        scene->Shutdown();
+        scene.reset();
+    }
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders[std::move(name)] = std::move(builder);
+}
+
+void Engine::SwitchTo(std::unique_ptr<Scene> next) {
+    if (scene) {
+        scene->Shutdown();
+        scene.reset();
+    }
+    scene = std::move(next);
+    if (scene) {
+        scene->Activate(*this);
+    }
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    auto it = builders.find(name);
+    if (it == builders.end()) {
+        Log::Error("no scene named " + std::string(name));
+        return false;
+    }
+    SwitchTo(it->second(*this));
+    return true;
+}
+
+void Engine::LoadScene(std::unique_ptr<Scene> next) {
+    SwitchTo(std::move(next));
+}
+
+AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
+    if (builders.find(name) == builders.end()) {
+        Log::Error("no scene named " + std::string(name));
+        return nullptr;
+    }
+    pendingLoad = std::make_unique<AsyncOperation>();
+    pendingLoad->sceneName = std::string(name);
+    return pendingLoad.get();
+}
+
+void Engine::AdvanceSceneLoad() {
+    if (!pendingLoad || pendingLoad->done) {
+        return;
+    }
+    if (!pendingLoad->loaded) {
+        // Building a scene is quick: it is loaded within the frame after the request.
+        pendingLoad->loaded = builders.find(pendingLoad->sceneName)->second(*this);
+        pendingLoad->progress = 0.9f;
+    }
+    if (pendingLoad->allowSceneActivation) {
+        pendingLoad->progress = 1.0f;
+        pendingLoad->done = true;
+        auto next = std::move(pendingLoad->loaded);
+        auto finished = std::move(pendingLoad); // whoever held it dies with the old scene
+        SwitchTo(std::move(next));
+    }
+}
+
+void Engine::Step(double dt) {
+    const Micros frame = std::max<Micros>(0, ToMicros(dt));
+    clock.Advance(frame);
+    timers.SetNow(clock.Now());
+    tweens.SetNow(clock.Now());
+
+    // Physics steps of 0.02 s while game time is owed.
+    physicsOwed += frame;
+    int steps = 0;
+    while (physicsOwed >= Clock::fixedStep) {
+        if (options.maxCatchUpSteps > 0 && steps >= options.maxCatchUpSteps) {
+            physicsOwed %= Clock::fixedStep; // a stall: drop the time we cannot catch up on
+            break;
+        }
+        physicsOwed -= Clock::fixedStep;
+        ++steps;
+        ++physicsSteps;
+        if (scene) {
+            scene->FixedUpdate();
+        }
+    }
+
+    if (scene) {
+        scene->StartAndUpdate();
+    }
+    timers.Run(clock.Now());
+    if (scene) {
+        scene->RunSequences();
+    }
+    tweens.Run(clock.Now());
+    if (scene) {
+        scene->RemoveDestroyed();
+    }
+    store.Commit();
+    AdvanceSceneLoad();
+}
+
+} // namespace engine

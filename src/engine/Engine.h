@@ -1,0 +1,101 @@
+// The engine: the frame, the clock and the services that behaviours use (timers, tweens, the
+// save store, random numbers, input, analytics), and the scene that is running.
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Timers.h"
+#include "engine/tween/Tweens.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A scene load running in the background (see Engine::LoadSceneAsync).
+class AsyncOperation {
+public:
+    // 0 to 0.9 while loading; 0.9 once loaded while the switch is held back; 1 when done.
+    float Progress() const { return progress; }
+    bool IsDone() const { return done; }
+    // While false, a loaded scene waits; set it to switch to the scene at the end of a frame.
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    std::string sceneName;
+    std::unique_ptr<Scene> loaded;
+    float progress = 0.0f;
+    bool done = false;
+};
+
+struct EngineOptions {
+    std::uint64_t seed = 0;
+    // Physics steps a frame may catch up on after a stall; 0: as many as the time owed.
+    int maxCatchUpSteps = 0;
+    std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<std::unique_ptr<Scene>(Engine&)>;
+
+    Engine(KeyValueStore& store, EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine that runs now (the game's statics reach the store through it).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    KeyValueStore& Store() const { return store; }
+    const Clock& Time() const { return clock; }
+    Timers& GetTimers() { return timers; }
+    Tweens& GetTweens() { return tweens; }
+    Random& GetRandom() { return random; }
+    Input& GetInput() { return input; }
+    Analytics& GetAnalytics() { return analytics; }
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Ends the running scene and starts the named one at once.
+    bool LoadScene(std::string_view name);
+    // Starts the named scene given (for tests and tools).
+    void LoadScene(std::unique_ptr<Scene> scene);
+    // Loads the named scene in the background; it replaces the running one at the end of the frame
+    // in which it is loaded and `allowSceneActivation` is set. Null when no such scene is known.
+    AsyncOperation* LoadSceneAsync(std::string_view name);
+    Scene* ActiveScene() const { return scene.get(); }
+
+    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences and tweens,
+    // removal of destroyed objects, and the store's commit of what the frame wrote.
+    void Step(double dt);
+    std::uint64_t PhysicsSteps() const { return physicsSteps; }
+
+private:
+    void SwitchTo(std::unique_ptr<Scene> next);
+    void AdvanceSceneLoad();
+
+    KeyValueStore& store;
+    EngineOptions options;
+    Clock clock;
+    Timers timers;
+    Tweens tweens;
+    Random random;
+    Input input;
+    Analytics analytics;
+    std::map<std::string, SceneBuilder, std::less<>> builders;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<AsyncOperation> pendingLoad;
+    Micros physicsOwed = 0;
+    std::uint64_t physicsSteps = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled == value) {
+        return;
+    }
+    enabled = value;
+    if (GetObject()) {
+        GetObject()->GetScene().RefreshEnabled(*GetObject());
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    const Object* o = GetObject();
+    return enabled && o && !o->IsDestroyed() && o->ActiveInHierarchy();
+}
+
+Scene& Behaviour::GetScene() const {
+    return GetObject()->GetScene();
+}
+
+Engine& Behaviour::GetEngine() const {
+    Engine* engine = GetScene().GetEngine();
+    return engine ? *engine : Engine::Current();
+}
+
+void Behaviour::Invoke(std::string_view name, double delay, std::function<void()> handler) {
+    GetEngine().GetTimers().After(this, name, delay, std::move(handler));
+}
+
+void Behaviour::InvokeRepeating(std::string_view name, double firstDelay, double period,
+                                std::function<void()> handler) {
+    GetEngine().GetTimers().Repeat(this, name, firstDelay, period, std::move(handler));
+}
+
+void Behaviour::CancelInvoke(std::string_view name) {
+    GetEngine().GetTimers().Cancel(this, name);
+}
+
+void Behaviour::CancelInvoke() {
+    GetEngine().GetTimers().CancelAll(this);
+}
+
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return GetEngine().GetTimers().IsRunning(this, name);
+}
+
+void Behaviour::StartSequence(Sequence sequence) {
+    GetScene().AddSequence(*this, std::move(sequence));
+}
+
+void Behaviour::StopAllSequences() {
+    GetScene().StopSequences(*this);
+}
+
+} // namespace engine

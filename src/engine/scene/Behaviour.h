@@ -1,0 +1,68 @@
+// A behaviour: the game's code on a scene object. The engine calls its handlers as the object
+// starts, is enabled or disabled, every frame, every physics step and on pointer presses.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/time/Sequence.h"
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+class Behaviour : public Component {
+public:
+    // Called once, before the first Update.
+    virtual void Start() {}
+    // Called when the behaviour becomes enabled on an active object, and when it stops being so.
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    // A finger or the mouse pressed on, or lifted from, this object's collider.
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    // Called when the object is freed (or the scene ends).
+    virtual void OnDestroy() {}
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, on an object that is active in the hierarchy and not destroyed.
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return started; }
+
+    // Named timers owned by this behaviour; they die with it.
+    void Invoke(std::string_view name, double delay, std::function<void()> handler);
+    void InvokeRepeating(std::string_view name, double firstDelay, double period,
+                         std::function<void()> handler);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // Runs a timed sequence owned by this behaviour; it stops when the behaviour's object is
+    // destroyed or deactivated.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    Engine& GetEngine() const;
+    Scene& GetScene() const;
+
+protected:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+
+private:
+    friend class Scene;
+    bool enabled = true;
+    bool started = false;
+    bool notifiedEnabled = false; // OnEnable was called and OnDisable not yet
+};
+
+template <typename Derived>
+using BehaviourOf = ComponentOf<Derived, Behaviour>;
+
+} // namespace engine

@@ -1,0 +1,46 @@
+// Components: the parts an object is made of (widgets, sources, colliders, shapes) and the base
+// of behaviours.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Object;
+class RefVisitor;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    Object* GetObject() const { return object; }
+
+    // A copy of this component for a copied template; the scene attaches it to the copy's object.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Lists every object reference this component holds (see RefVisitor).
+    virtual void VisitRefs(RefVisitor&) {}
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object = nullptr;
+};
+
+// Gives a component type its Clone() by copy construction: `class Text : public ComponentOf<Text>`.
+template <typename Derived, typename Base = Component>
+class ComponentOf : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    using Base::Base;
+};
+
+} // namespace engine

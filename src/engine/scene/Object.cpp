@@ -1,0 +1,138 @@
+#include "engine/scene/Object.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+glm::mat4 Transform::Matrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+    m *= glm::mat4_cast(rotation);
+    return glm::scale(m, scale);
+}
+
+RefBase::RefBase(Object* object) {
+    if (object) {
+        scene = &object->GetScene();
+        id = object->Id();
+    }
+}
+
+Object* RefBase::GetObject() const {
+    return scene ? scene->Resolve(id) : nullptr;
+}
+
+Object::Object(Scene& owner, ObjectId objectId, std::string objectName)
+    : scene(&owner), id(objectId), name(std::move(objectName)) {
+}
+
+Object::~Object() = default;
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent) {
+        if (!o->activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf == active) {
+        return;
+    }
+    activeSelf = active;
+    scene->RefreshEnabled(*this);
+}
+
+void Object::SetParent(Object* newParent) {
+    if (newParent == parent) {
+        return;
+    }
+    for (Object* p = newParent; p; p = p->parent) {
+        if (p == this) {
+            return; // never make an object its own ancestor
+        }
+    }
+    auto& from = parent ? parent->children : scene->roots;
+    std::erase(from, this);
+    parent = newParent;
+    (parent ? parent->children : scene->roots).push_back(this);
+    scene->RefreshEnabled(*this);
+}
+
+std::size_t Object::SiblingIndex() const {
+    const auto& siblings = parent ? parent->children : scene->Roots();
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+Object* Object::Find(std::string_view path) const {
+    const Object* current = this;
+    while (!path.empty() && current) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (Object* child : current->children) {
+            if (!child->destroyed && child->name == part) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Object*>(current);
+}
+
+std::string Object::Path() const {
+    std::string path = name;
+    for (const Object* p = parent; p; p = p->parent) {
+        path = p->name + "/" + path;
+    }
+    return path;
+}
+
+glm::mat4 Object::WorldMatrix() const {
+    glm::mat4 m = transform.Matrix();
+    for (const Object* p = parent; p; p = p->parent) {
+        m = p->transform.Matrix() * m;
+    }
+    return m;
+}
+
+glm::vec3 Object::WorldPosition() const {
+    if (!parent) {
+        return transform.position;
+    }
+    return glm::vec3(parent->WorldMatrix() * glm::vec4(transform.position, 1.0f));
+}
+
+glm::quat Object::WorldRotation() const {
+    glm::quat q = transform.rotation;
+    for (const Object* p = parent; p; p = p->parent) {
+        q = p->transform.rotation * q;
+    }
+    return q;
+}
+
+void Object::SetWorldPosition(const glm::vec3& world) {
+    if (!parent) {
+        transform.position = world;
+        return;
+    }
+    transform.position = glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    component->object = this;
+    Component* raw = component.get();
+    components.push_back(std::move(component));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+        scene->RegisterBehaviour(*behaviour);
+    }
+}
+
+} // namespace engine

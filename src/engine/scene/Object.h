@@ -1,0 +1,129 @@
+// A scene object: a name, a tag, an active flag, a parent with ordered children, a transform
+// and the components that make it up.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Behaviour;
+
+class Object {
+public:
+    Object(Scene& scene, ObjectId id, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    Scene& GetScene() const { return *scene; }
+    ObjectId Id() const { return id; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+
+    // The object's own flag, and whether it and all its parents are active.
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    // Enables and disables the behaviours below as the change makes them active or not.
+    void SetActive(bool active);
+
+    // True from Destroy() on; the scene frees the object at the end of the frame.
+    bool IsDestroyed() const { return destroyed; }
+
+    Object* Parent() const { return parent; }
+    // Moves the object under `newParent` (nullptr: to the scene root), as its last child.
+    void SetParent(Object* newParent);
+    std::size_t ChildCount() const { return children.size(); }
+    Object* Child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
+    const std::vector<Object*>& Children() const { return children; }
+    std::size_t SiblingIndex() const;
+    // A descendant by a path of names separated by '/', e.g. "Panel/Buy".
+    Object* Find(std::string_view path) const;
+    // The path of names from the scene root, e.g. "Canvas/HUD/Coins".
+    std::string Path() const;
+
+    Transform transform;
+    glm::mat4 WorldMatrix() const;
+    glm::vec3 WorldPosition() const;
+    glm::quat WorldRotation() const;
+    void SetWorldPosition(const glm::vec3& world);
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    // The first component of type T, or nullptr.
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    // The first component of type T on this object or any descendant, depth first.
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (Object* child : children) {
+            if (T* found = child->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+
+    Scene* scene;
+    ObjectId id;
+    std::string name;
+    std::string tag = "Untagged";
+    bool activeSelf = true;
+    bool destroyed = false;
+    Object* parent = nullptr;
+    std::vector<Object*> children;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+template <typename T>
+T* Ref<T>::Get() const {
+    Object* object = GetObject();
+    if constexpr (std::is_same_v<T, Object>) {
+        return object;
+    } else {
+        return object ? object->template GetComponent<T>() : nullptr;
+    }
+}
+
+} // namespace engine

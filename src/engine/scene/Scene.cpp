@@ -1,0 +1,415 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string sceneName) : name(std::move(sceneName)) {
+}
+
+Scene::~Scene() {
+    // Sequence frames go first: they may hold pointers into the objects.
+    sequences.clear();
+    joiningSequences.clear();
+    if (engine) {
+        engine->GetTimers().CancelAll(this);
+    }
+}
+
+Object* Scene::Create(std::string objectName, Object* parent) {
+    std::uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[index];
+    slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(objectName));
+    Object* object = slot.object.get();
+    object->parent = parent;
+    (parent ? parent->children : roots).push_back(object);
+    ++liveObjects;
+    return object;
+}
+
+Object* Scene::Resolve(ObjectId id) const {
+    if (id.index >= slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = slots[id.index];
+    if (slot.generation != id.generation || !slot.object || slot.object->destroyed) {
+        return nullptr;
+    }
+    return slot.object.get();
+}
+
+namespace {
+Object* FindActive(const std::vector<Object*>& objects, std::string_view name) {
+    for (Object* o : objects) {
+        if (o->IsDestroyed() || !o->ActiveSelf()) {
+            continue;
+        }
+        if (o->Name() == name) {
+            return o;
+        }
+        if (Object* found = FindActive(o->Children(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void CollectTagged(const std::vector<Object*>& objects, std::string_view tag, std::vector<Object*>& out) {
+    for (Object* o : objects) {
+        if (o->IsDestroyed()) {
+            continue;
+        }
+        if (o->Tag() == tag) {
+            out.push_back(o);
+        }
+        CollectTagged(o->Children(), tag, out);
+    }
+}
+} // namespace
+
+Object* Scene::Find(std::string_view objectName) const {
+    return FindActive(roots, objectName);
+}
+
+Object* Scene::FindPath(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* root : roots) {
+        if (!root->IsDestroyed() && root->Name() == first) {
+            return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Object*> Scene::FindWithTag(std::string_view tag) const {
+    std::vector<Object*> found;
+    CollectTagged(roots, tag, found);
+    return found;
+}
+
+Object* Scene::CopySubtree(const Object& original, Object* parent,
+                           std::vector<std::pair<ObjectId, Object*>>& map) {
+    Object* copy = Create(original.Name(), parent);
+    copy->tag = original.tag;
+    copy->activeSelf = original.activeSelf;
+    copy->transform = original.transform;
+    map.emplace_back(original.Id(), copy);
+    for (const auto& component : original.Components()) {
+        copy->Attach(component->Clone());
+    }
+    for (const Object* child : original.Children()) {
+        if (!child->IsDestroyed()) {
+            CopySubtree(*child, copy, map);
+        }
+    }
+    return copy;
+}
+
+Object* Scene::Instantiate(const Object& original, Object* parent) {
+    std::vector<std::pair<ObjectId, Object*>> map;
+    bool wasBuilding = building;
+    building = true;
+    Object* copy = CopySubtree(original, parent, map);
+    building = wasBuilding;
+
+    // Point references into the original subtree at the copies.
+    struct Remap final : RefVisitor {
+        const Scene* scene;
+        const Scene* source;
+        const std::vector<std::pair<ObjectId, Object*>>* map;
+        void Visit(RefBase& ref) override {
+            if (ref.scene != source) {
+                return;
+            }
+            for (const auto& [from, to] : *map) {
+                if (from == ref.id) {
+                    ref.scene = const_cast<Scene*>(scene);
+                    ref.id = to->Id();
+                    return;
+                }
+            }
+        }
+    } remap;
+    remap.scene = this;
+    remap.source = &original.GetScene();
+    remap.map = &map;
+    for (const auto& [from, to] : map) {
+        for (const auto& component : to->Components()) {
+            component->VisitRefs(remap);
+        }
+    }
+    if (!building) {
+        RefreshEnabled(*copy);
+    }
+    return copy;
+}
+
+void Scene::MarkDestroyed(Object& object) {
+    if (object.destroyed) {
+        return;
+    }
+    // Disable first (parents before children), then mark: handles read empty from here on.
+    bool wasActive = object.activeSelf;
+    object.activeSelf = false;
+    RefreshEnabled(object);
+    object.activeSelf = wasActive;
+    std::vector<Object*> stack{&object};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->destroyed = true;
+        stack.insert(stack.end(), o->children.begin(), o->children.end());
+    }
+    anyDestroyed = true;
+}
+
+void Scene::Destroy(Object* object, double delay) {
+    if (!object || object->destroyed) {
+        return;
+    }
+    if (delay <= 0.0 || !engine) {
+        MarkDestroyed(*object);
+        return;
+    }
+    Ref<Object> handle(object);
+    engine->GetTimers().After(this, "destroy", delay, [this, handle] {
+        if (Object* o = handle.Get()) {
+            MarkDestroyed(*o);
+        }
+    });
+}
+
+void Scene::Activate(Engine& owner) {
+    if (engine) {
+        return;
+    }
+    engine = &owner;
+    std::vector<Object*> rootsNow = roots;
+    for (Object* root : rootsNow) {
+        RefreshEnabled(*root);
+    }
+}
+
+void Scene::UpdateEnabled(Behaviour& behaviour) {
+    const Object* object = behaviour.GetObject();
+    bool live = engine && !object->destroyed;
+    bool objectActive = live && object->ActiveInHierarchy();
+    bool should = objectActive && behaviour.enabled;
+    if (should && !behaviour.notifiedEnabled) {
+        behaviour.notifiedEnabled = true;
+        behaviour.OnEnable();
+    } else if (!should && behaviour.notifiedEnabled) {
+        behaviour.notifiedEnabled = false;
+        behaviour.OnDisable();
+        if (!objectActive) {
+            StopSequences(behaviour);
+        }
+    }
+}
+
+void Scene::RefreshEnabled(Object& object) {
+    if (!engine || building) {
+        return;
+    }
+    // Handlers may change the hierarchy while we walk it: walk copies of the lists.
+    std::vector<Behaviour*> own;
+    for (const auto& c : object.components) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            own.push_back(b);
+        }
+    }
+    for (Behaviour* b : own) {
+        UpdateEnabled(*b);
+    }
+    std::vector<Object*> children = object.children;
+    for (Object* child : children) {
+        RefreshEnabled(*child);
+    }
+}
+
+void Scene::RegisterBehaviour(Behaviour& behaviour) {
+    if (!engine) {
+        behaviours.push_back(&behaviour);
+        return;
+    }
+    joiningBehaviours.push_back(&behaviour);
+    if (!building) {
+        UpdateEnabled(behaviour);
+    }
+}
+
+void Scene::FixedUpdate() {
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->started && b->IsActiveAndEnabled()) {
+            b->FixedUpdate();
+        }
+    }
+}
+
+void Scene::StartAndUpdate() {
+    if (!joiningBehaviours.empty()) {
+        behaviours.insert(behaviours.end(), joiningBehaviours.begin(), joiningBehaviours.end());
+        joiningBehaviours.clear();
+    }
+    // Behaviours made during this walk join the list next frame, so the indexes stay valid.
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && !b->started && b->IsActiveAndEnabled()) {
+            b->started = true;
+            b->Start();
+        }
+    }
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->started && b->IsActiveAndEnabled()) {
+            b->Update();
+        }
+    }
+}
+
+void Scene::Schedule(RunningSequence& running) {
+    running.nextFrame = running.sequence.WaitsForNextFrame();
+    running.resumeFrame = engine ? engine->Time().FrameCount() + 1 : 0;
+    running.resumeAt = (engine ? engine->Time().Now() : 0) + ToMicros(running.sequence.WaitSeconds());
+}
+
+void Scene::AddSequence(Behaviour& owner, Sequence sequence) {
+    sequence.Resume();
+    if (sequence.Done()) {
+        return;
+    }
+    RunningSequence running{&owner, std::move(sequence), 0, 0, false};
+    Schedule(running);
+    (walkingSequences ? joiningSequences : sequences).push_back(std::move(running));
+}
+
+void Scene::StopSequences(const Behaviour& owner) {
+    for (auto& s : sequences) {
+        if (s.owner == &owner) {
+            s.owner = nullptr; // dropped after the walk
+        }
+    }
+    std::erase_if(joiningSequences, [&](const RunningSequence& s) { return s.owner == &owner; });
+    if (!walkingSequences) {
+        std::erase_if(sequences, [](const RunningSequence& s) { return s.owner == nullptr; });
+    }
+}
+
+void Scene::RunSequences() {
+    if (!engine) {
+        return;
+    }
+    walkingSequences = true;
+    const Micros now = engine->Time().Now();
+    const std::uint64_t frame = engine->Time().FrameCount();
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        RunningSequence& s = sequences[i];
+        if (!s.owner) {
+            continue;
+        }
+        bool due = s.nextFrame ? frame >= s.resumeFrame : now >= s.resumeAt;
+        if (!due) {
+            continue;
+        }
+        s.sequence.Resume();
+        if (s.sequence.Done()) {
+            s.owner = nullptr;
+        } else {
+            Schedule(sequences[i]);
+        }
+    }
+    walkingSequences = false;
+    std::erase_if(sequences,
+                  [](const RunningSequence& s) { return s.owner == nullptr || s.sequence.Done(); });
+    for (auto& s : joiningSequences) {
+        sequences.push_back(std::move(s));
+    }
+    joiningSequences.clear();
+}
+
+void Scene::RemoveDestroyed() {
+    if (!anyDestroyed) {
+        return;
+    }
+    anyDestroyed = false;
+    std::vector<Object*> doomed;
+    for (auto& slot : slots) {
+        if (slot.object && slot.object->destroyed) {
+            doomed.push_back(slot.object.get());
+        }
+    }
+    for (Object* o : doomed) {
+        for (const auto& c : o->components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->OnDestroy();
+                if (engine) {
+                    engine->GetTimers().CancelAll(b);
+                }
+                StopSequences(*b);
+                std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+                std::erase(joiningBehaviours, b);
+            }
+        }
+    }
+    for (Object* o : doomed) {
+        if (!o->parent) {
+            std::erase(roots, o);
+        } else if (!o->parent->destroyed) {
+            std::erase(o->parent->children, o);
+        }
+    }
+    for (Object* o : doomed) {
+        Slot& slot = slots[o->id.index];
+        slot.generation++;
+        freeSlots.push_back(o->id.index);
+        slot.object.reset();
+        --liveObjects;
+    }
+    std::erase(behaviours, nullptr);
+}
+
+void Scene::Shutdown() {
+    if (!engine) {
+        return;
+    }
+    sequences.clear();
+    joiningSequences.clear();
+    for (Behaviour* b : behaviours) {
+        if (b && b->notifiedEnabled) {
+            b->notifiedEnabled = false;
+            b->OnDisable();
+        }
+    }
+    for (Behaviour* b : joiningBehaviours) {
+        if (b->notifiedEnabled) {
+            b->notifiedEnabled = false;
+            b->OnDisable();
+        }
+    }
+    for (Behaviour* b : behaviours) {
+        if (b) {
+            b->OnDestroy();
+            engine->GetTimers().CancelAll(b);
+        }
+    }
+    for (Behaviour* b : joiningBehaviours) {
+        b->OnDestroy();
+        engine->GetTimers().CancelAll(b);
+    }
+    engine->GetTimers().CancelAll(this);
+    sequences.clear();
+    engine = nullptr;
+}
+
+} // namespace engine

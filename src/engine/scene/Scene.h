@@ -1,0 +1,106 @@
+// A scene: the pool that owns its objects, the list of behaviours it runs, look-up by name,
+// template copies and deferred destruction.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& Name() const { return name; }
+
+    // Makes an object at the root, or under `parent`.
+    Object* Create(std::string objectName, Object* parent = nullptr);
+    // The object a handle names, or nullptr once it is destroyed.
+    Object* Resolve(ObjectId id) const;
+
+    // The first active object with this name, searched depth first from the roots; like the
+    // engine's usual look-up, inactive objects are not found.
+    Object* Find(std::string_view objectName) const;
+    // An object by its path of names from the root ("Canvas/HUD/Coins"); inactive ones included.
+    Object* FindPath(std::string_view path) const;
+    // Every object with this tag (active or not).
+    std::vector<Object*> FindWithTag(std::string_view tag) const;
+    const std::vector<Object*>& Roots() const { return roots; }
+
+    // Copies `original` with its whole subtree and every component, under `parent` (nullptr: the
+    // root). References inside the copied subtree are pointed at the copy's objects; references to
+    // anything outside it stay. The copies take part from the next frame.
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+
+    // Marks `object` and its subtree destroyed now (handles read empty at once) and frees them at
+    // the end of the frame; with a delay, the marking happens that many seconds later.
+    void Destroy(Object* object, double delay = 0.0);
+
+    // Turns the scene on: enables every enabled behaviour on an active object, parents first.
+    // Until then building the scene calls no handler.
+    void Activate(Engine& engine);
+    bool IsActive() const { return engine != nullptr; }
+    Engine* GetEngine() const { return engine; }
+
+    // The frame's parts, called by the engine in this order.
+    void FixedUpdate();
+    void StartAndUpdate();
+    void RunSequences();
+    void RemoveDestroyed();
+    // Ends the scene: OnDisable and OnDestroy of everything in it.
+    void Shutdown();
+
+    std::size_t ObjectCount() const { return liveObjects; }
+
+    // Engine internals used by Object and Behaviour.
+    void RefreshEnabled(Object& object);
+    void RegisterBehaviour(Behaviour& behaviour);
+    void AddSequence(Behaviour& owner, Sequence sequence);
+    void StopSequences(const Behaviour& owner);
+
+private:
+    friend class Object;
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 0;
+    };
+    struct RunningSequence {
+        Behaviour* owner;
+        Sequence sequence;
+        std::int64_t resumeAt;     // game time in microseconds
+        std::uint64_t resumeFrame; // for next-frame waits
+        bool nextFrame;
+    };
+
+    void UpdateEnabled(Behaviour& behaviour);
+    void MarkDestroyed(Object& object);
+    void Schedule(RunningSequence& running);
+    Object* CopySubtree(const Object& original, Object* parent,
+                        std::vector<std::pair<ObjectId, Object*>>& map);
+
+    std::string name;
+    Engine* engine = nullptr;
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<Object*> roots;
+    std::vector<Behaviour*> behaviours;        // in the order they were made
+    std::vector<Behaviour*> joiningBehaviours; // made during this frame: run from the next
+    std::vector<RunningSequence> sequences;
+    std::vector<RunningSequence> joiningSequences;
+    bool anyDestroyed = false;
+    bool walkingSequences = false;
+    bool building = false; // copying a template: no handlers until the copy is whole
+    std::size_t liveObjects = 0;
+};
+
+} // namespace engine

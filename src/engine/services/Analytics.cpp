@@ -1,0 +1,28 @@
+#include "engine/services/Analytics.h"
+
+#include "engine/core/Log.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void Analytics::LogEvent(std::string_view name, const std::map<std::string, std::string>& parameters,
+                         double time) {
+    ++events;
+    if (folder.empty()) {
+        return;
+    }
+    nlohmann::json line;
+    line["event"] = name;
+    line["time"] = time;
+    line["parameters"] = parameters;
+    std::ofstream out(FilePath(), std::ios::app);
+    if (!out) {
+        Log::Warning("analytics: cannot write " + FilePath().string());
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+} // namespace engine

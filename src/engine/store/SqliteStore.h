@@ -1,0 +1,98 @@
+// The save store: one SQLite file per save, with every key mirrored in memory.
+//
+// Reads come from the mirror and never touch the file. Writes go to the mirror and to a pending
+// set; Commit() writes the pending set in one transaction (WAL journal, synchronous=FULL), so a
+// frame is saved whole or not at all. A save that is not readable is moved aside and a fresh one
+// is started; a save held by another running game is refused.
+#pragma once
+
+#include "engine/store/KeyValueStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+enum class OpenStatus {
+    Opened,    // an existing save, read whole
+    Created,   // there was no save: a new one was started
+    Recovered, // the file was not a readable save: it was moved aside and a new one was started
+    InUse,     // refused: another running game holds this save
+    TooNew,    // refused: made by a newer version of the game; left untouched
+    Failed,    // refused: the save or its folder cannot be used (see message)
+};
+
+struct OpenResult {
+    OpenStatus status = OpenStatus::Failed;
+    std::filesystem::path file;    // the save that was asked for
+    std::filesystem::path movedTo; // Recovered: where the damaged file is now
+    std::string message;           // for refusals and recoveries: what happened, naming the files
+};
+
+class SqliteStore final : public KeyValueStore {
+public:
+    // The schema version this build writes (the number of migrations).
+    static int SchemaVersion();
+
+    // Opens the save at `file`, creating it and its parent folders when missing. Returns null when
+    // refused; `result` (optional) tells what happened. Never throws.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, OpenResult* result = nullptr);
+
+    // Commits what is still pending, then closes the save and releases it to other games.
+    ~SqliteStore() override;
+
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const override;
+    float GetFloat(std::string_view key, float def = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view def = {}) const override;
+    bool HasKey(std::string_view key) const override;
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteAll() override;
+    void Save() override { Commit(); }
+    // On failure the error is logged, LastCommitFailed() turns true and everything stays pending,
+    // so the next call retries it.
+    void Commit() override;
+    void ForEach(
+        const std::function<void(const std::string& key, const StoredValue& value)>& visit) const override;
+
+    // True when the latest commit that had something to write failed.
+    bool LastCommitFailed() const { return lastCommitFailed; }
+    // True when some write (or a DeleteAll) is not yet durable.
+    bool HasPending() const { return pendingDeleteAll || !pending.empty(); }
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    SqliteStore(std::filesystem::path file, int lockFd, sqlite3* db);
+
+    bool PrepareStatements();
+    template <typename T>
+    void Put(std::string_view key, T&& value);
+    bool WritePending();
+
+    std::filesystem::path file;
+    int lockFd;
+    sqlite3* db;
+    sqlite3_stmt* beginStmt = nullptr;
+    sqlite3_stmt* commitStmt = nullptr;
+    sqlite3_stmt* rollbackStmt = nullptr;
+    sqlite3_stmt* upsertStmt = nullptr;
+    sqlite3_stmt* deleteAllStmt = nullptr;
+
+    std::map<std::string, StoredValue, std::less<>> values;
+    std::set<std::string, std::less<>> pending;
+    bool pendingDeleteAll = false;
+    bool lastCommitFailed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+// Tweens: a value carried from where it is to a target over a time, with an easing and a
+// completion callback. A tween belongs to an object and dies with it.
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "engine/time/Clock.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace engine {
+
+class Image;
+
+enum class Ease { Linear, OutQuad, InOutQuad };
+
+float Apply(Ease ease, float t);
+
+class Tweens {
+public:
+    using Setter = std::function<void(float eased)>; // eased progress 0..1
+    using Callback = std::function<void()>;
+
+    // Starts a tween on `owner` that calls `apply` with the eased progress every frame for
+    // `duration` seconds and `onComplete` once it has reached 1. Returns its id.
+    std::uint64_t Start(Ref<Object> owner, double duration, Setter apply, Callback onComplete = {},
+                        Ease ease = Ease::OutQuad);
+    // Tweens the fill amount of `image` from its present value to `to`.
+    std::uint64_t Fill(Image& image, float to, double duration, Callback onComplete = {},
+                       Ease ease = Ease::OutQuad);
+
+    void Kill(std::uint64_t id);
+    void KillAll(const Object& owner);
+    bool IsRunning(std::uint64_t id) const;
+    std::size_t Count() const { return tweens.size(); }
+
+    void SetNow(Micros now) { current = now; }
+    // Advances every tween to `now`; completion callbacks run after their final value is set.
+    void Run(Micros now);
+
+private:
+    struct Tween {
+        std::uint64_t id;
+        Ref<Object> owner;
+        Micros start;
+        Micros duration;
+        Setter apply;
+        Callback onComplete;
+        Ease ease;
+        bool dead = false;
+    };
+    std::deque<Tween> tweens; // a deque: starting a tween from a callback must not move the running one
+    Micros current = 0;
+    std::uint64_t nextId = 1;
+};
+
+} // namespace engine

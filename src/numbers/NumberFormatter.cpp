@@ -1,0 +1,327 @@
+// Arithmetic on decimal digit texts and the short notation of coin amounts.
+//
+// Sums and differences walk the digits from the back, as on paper. Products and quotients work on
+// limbs of eight digits (values below 10^8), which is far fewer steps than digit by digit and
+// gives the very same texts.
+#include "numbers/NumberFormatter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace parkhaven {
+namespace {
+
+constexpr int DigitOf(char c) {
+    return c - '0';
+}
+constexpr char CharOf(int digit) {
+    return static_cast<char>('0' + digit);
+}
+
+constexpr std::size_t kLimbDigits = 8;
+constexpr std::uint64_t kLimbBase = 100'000'000;
+constexpr std::array<std::uint64_t, kLimbDigits + 1> kPowersOfTen = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// A cell of the product takes one limb product (below 10^16) per row. This many rows fit in 64
+// bits on top of a carried-over cell and its incoming carry before the carries must be passed on.
+constexpr std::size_t kRowsPerCarry = 1000;
+static_assert(kRowsPerCarry + 2 <=
+              std::numeric_limits<std::uint64_t>::max() / ((kLimbBase - 1) * (kLimbBase - 1)));
+
+// Products of up to this many limbs in all (factors and result) need no heap scratch.
+constexpr std::size_t kStackLimbs = 64;
+
+// "00" to "99", to print two digits per lookup.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = CharOf(i / 10);
+        pairs[2 * i + 1] = CharOf(i % 10);
+    }
+    return pairs;
+}();
+
+constexpr std::size_t LimbCount(std::size_t digits) {
+    return (digits + kLimbDigits - 1) / kLimbDigits;
+}
+
+// The value of `count` (at most 8) digits. Unsigned, so stray non-digits wrap instead of overflowing.
+std::uint64_t ParseLimb(const char* digits, std::size_t count) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        value = value * 10 + static_cast<unsigned char>(DigitOf(digits[i]));
+    }
+    return value;
+}
+
+// Splits a non-empty digit text into limbs, least significant first: LimbCount(size) of them.
+void ToLimbs(std::string_view digits, std::uint64_t* limbs) {
+    std::size_t end = digits.size();
+    for (; end > kLimbDigits; end -= kLimbDigits) {
+        *limbs++ = ParseLimb(digits.data() + end - kLimbDigits, kLimbDigits);
+    }
+    *limbs = ParseLimb(digits.data(), end);
+}
+
+// Writes a limb (below 10^8) as exactly eight digits, leading zeros included.
+void WriteLimb(std::uint64_t limb, char* out) {
+    const auto high = static_cast<std::uint32_t>(limb / 10'000);
+    const auto low = static_cast<std::uint32_t>(limb % 10'000);
+    std::memcpy(out + 0, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+}
+
+// Writes the last `count` (1 to 8) of the eight digits of a limb.
+void WriteLimbTail(std::uint64_t limb, std::size_t count, char* out) {
+    std::array<char, kLimbDigits> digits;
+    WriteLimb(limb, digits.data());
+    std::memcpy(out, digits.data() + kLimbDigits - count, count);
+}
+
+// Digits of a limb without leading zeros (1 for 0).
+std::size_t DigitCount(std::uint64_t limb) {
+    std::size_t count = 1;
+    while (count < kLimbDigits && limb >= kPowersOfTen[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// Brings every cell below kLimbBase, passing the excess on to the next one.
+void PassCarries(std::uint64_t* cells, std::size_t count) {
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t value = cells[k] + carry;
+        cells[k] = value % kLimbBase;
+        carry = value / kLimbBase;
+    }
+}
+
+// The canonical text of carried-over limbs, least significant first.
+std::string LimbsToText(const std::uint64_t* limbs, std::size_t count) {
+    std::size_t top = count;
+    while (top > 0 && limbs[top - 1] == 0) {
+        --top;
+    }
+    if (top == 0) {
+        return "0";
+    }
+    --top;
+    const std::size_t topDigits = DigitCount(limbs[top]);
+    std::string text(topDigits + top * kLimbDigits, '0');
+    char* out = text.data();
+    WriteLimbTail(limbs[top], topDigits, out);
+    out += topDigits;
+    for (std::size_t k = top; k-- > 0; out += kLimbDigits) {
+        WriteLimb(limbs[k], out);
+    }
+    return text;
+}
+
+// Drops leading zeros but keeps one digit: "000" and "" become "0".
+void DropLeadingZeros(std::string& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        digits.assign(1, '0');
+    } else {
+        digits.erase(0, first);
+    }
+}
+
+} // namespace
+
+NumberFormatter& NumberFormatter::Instance() {
+    static NumberFormatter instance;
+    return instance;
+}
+
+NumberFormatter::NumberFormatter()
+    : shortNames{"T(s)",    "M(s)",     "B(s)",    "T(s)",    "Quad(s)",  "Quin(s)",   "Sex(s)",
+                 "Sep(s)",  "Oc(s)",    "Non(s)",  "Dec(s)",  "Undec(s)", "Duodec(s)", "Tre(s)",
+                 "Quat(s)", "Quind(s)", "Sexd(s)", "Sept(s)", "Oct(s)",   "Nov(s)",    "Vig(s)"},
+      fullNames{"Thousand(s)",     "Million(s)",         "Billion(s)",           "Trillion(s)",
+                "Quadrillion(s)",  "Quintillion(s)",     "Sextillion(s)",        "Septillion(s)",
+                "Octillion(s)",    "Nonillion(s)",       "Decillion(s)",         "Undecillion(s)",
+                "Duodecillion(s)", "Tredecillion(s)",    "Quattuordecillion(s)", "Quindecillion(s)",
+                "Sexdecillion(s)", "Septemdecillion(s)", "Octodecillion(s)",     "Novemdecillion(s)",
+                "Vigintillion(s)"} {
+}
+
+std::string NumberFormatter::findSum(std::string_view str1, std::string_view str2) const {
+    const bool firstIsShorter = str1.size() <= str2.size();
+    const std::string_view shorter = firstIsShorter ? str1 : str2;
+    const std::string_view longer = firstIsShorter ? str2 : str1;
+
+    // Digit i of the sum sits under digit i of the longer operand; a final carry goes in front.
+    std::string sum;
+    sum.reserve(longer.size() + 1);
+    sum.resize(longer.size());
+    char* out = sum.data();
+    std::size_t i = longer.size();
+    int carry = 0;
+    for (std::size_t j = shorter.size(); j-- > 0;) {
+        --i;
+        const int digits = carry + DigitOf(shorter[j]) + DigitOf(longer[i]);
+        carry = digits >= 10 ? 1 : 0;
+        out[i] = CharOf(digits - 10 * carry);
+    }
+    while (i > 0 && carry != 0) {
+        --i;
+        const int digits = carry + DigitOf(longer[i]);
+        carry = digits >= 10 ? 1 : 0;
+        out[i] = CharOf(digits - 10 * carry);
+    }
+    // Without a carry, the remaining leading digits of the longer operand come over unchanged.
+    std::copy_n(longer.data(), i, out);
+    if (carry != 0) {
+        sum.insert(sum.begin(), '1');
+    }
+    return sum;
+}
+
+std::string NumberFormatter::findDiff(std::string_view str1, std::string_view str2) const {
+    const bool firstIsSmaller = isSmaller(str1, str2);
+    const std::string_view larger = firstIsSmaller ? str2 : str1;
+    const std::string_view smaller = firstIsSmaller ? str1 : str2;
+
+    // isSmaller goes by length first, so the larger operand is never the shorter one. Digit i of the
+    // difference sits under digit i of the larger operand.
+    std::string difference(larger.size(), '0');
+    char* out = difference.data();
+    std::size_t i = larger.size();
+    int borrow = 0;
+    for (std::size_t j = smaller.size(); j-- > 0;) {
+        --i;
+        const int digit = DigitOf(larger[i]) - borrow - DigitOf(smaller[j]);
+        borrow = digit < 0 ? 1 : 0;
+        out[i] = CharOf(digit + 10 * borrow);
+    }
+    // A borrow runs on through the zeros, turning them into nines, and stops at the first other digit.
+    while (i > 0 && borrow != 0) {
+        --i;
+        if (larger[i] == '0') {
+            out[i] = '9';
+        } else {
+            out[i] = CharOf(DigitOf(larger[i]) - 1);
+            borrow = 0;
+        }
+    }
+    std::copy_n(larger.data(), i, out);
+    DropLeadingZeros(difference);
+    return difference;
+}
+
+std::string NumberFormatter::findmultiply(std::string_view num1, std::string_view num2) const {
+    if (num1.empty() || num2.empty()) {
+        return "0";
+    }
+    const std::size_t count1 = LimbCount(num1.size());
+    const std::size_t count2 = LimbCount(num2.size());
+    const std::size_t productCount = count1 + count2;
+
+    // One scratch block holds both factors and the product, on the stack for every everyday size.
+    std::array<std::uint64_t, kStackLimbs> stackLimbs;
+    std::vector<std::uint64_t> heapLimbs;
+    std::uint64_t* factor1 = stackLimbs.data();
+    if (2 * productCount > kStackLimbs) {
+        heapLimbs.resize(2 * productCount);
+        factor1 = heapLimbs.data();
+    }
+    std::uint64_t* factor2 = factor1 + count1;
+    std::uint64_t* product = factor2 + count2;
+    ToLimbs(num1, factor1);
+    ToLimbs(num2, factor2);
+    std::fill_n(product, productCount, 0);
+
+    // Schoolbook multiplication, one row per limb of the first factor; the carries wait until the
+    // end, or until the cells could not take another kRowsPerCarry rows.
+    for (std::size_t i = 0; i < count1; ++i) {
+        const std::uint64_t limb = factor1[i];
+        for (std::size_t j = 0; j < count2; ++j) {
+            product[i + j] += limb * factor2[j];
+        }
+        if ((i + 1) % kRowsPerCarry == 0) {
+            PassCarries(product, productCount);
+        }
+    }
+    PassCarries(product, productCount);
+    return LimbsToText(product, productCount);
+}
+
+std::string NumberFormatter::findDivision(std::string_view number, std::int32_t divisor) const {
+    if (number.empty() || divisor < 1) {
+        return "0";
+    }
+    const auto wideDivisor = static_cast<std::uint64_t>(divisor);
+
+    // Long division, bringing down a limb of eight digits at a time; the first step takes the
+    // leading 1 to 8 digits so that the rest come in whole limbs. Digit i of the quotient sits under
+    // digit i of the number; its leading zeros go at the end.
+    std::string quotient(number.size(), '0');
+    std::uint64_t remainder = 0;
+    std::size_t length = (number.size() - 1) % kLimbDigits + 1;
+    for (std::size_t at = 0; at < number.size(); at += length, length = kLimbDigits) {
+        // remainder < divisor < 2^31, so running < 2^31 * 10^8 and the quotient limb < 10^length.
+        const std::uint64_t running =
+            remainder * kPowersOfTen[length] + ParseLimb(number.data() + at, length);
+        remainder = running % wideDivisor;
+        // The % kLimbBase only matters for texts holding non-digits: it keeps the limb printable.
+        WriteLimbTail(running / wideDivisor % kLimbBase, length, quotient.data() + at);
+    }
+    DropLeadingZeros(quotient);
+    return quotient;
+}
+
+bool NumberFormatter::isSmaller(std::string_view str1, std::string_view str2) const {
+    if (str1.size() != str2.size()) {
+        return str1.size() < str2.size();
+    }
+    return str1.compare(str2) < 0;
+}
+
+std::string NumberFormatter::shortNotation(std::string_view value, bool full) const {
+    const std::size_t length = value.size();
+    std::string text;
+    if (length < 5) {
+        text.reserve(length + 1);
+        text.append(value);
+        text.push_back(' ');
+        return text;
+    }
+    // 5 to 7 digits are thousands, 6 to 8 millions, ...: a number of 3k digits reads as a fraction
+    // of the next magnitude (123456 is 0.12 millions).
+    const std::size_t nameIndex = length / 3 - 1;
+    if (nameIndex >= kNameCount) {
+        return text;
+    }
+    const std::string_view name = full ? fullNames[nameIndex] : shortNames[nameIndex];
+    text.reserve(5 + 1 + name.size());
+    switch (length % 3) {
+    case 1: // 1.23
+        text += value[0];
+        text += '.';
+        text.append(value.substr(1, 2));
+        break;
+    case 2: // 12.34
+        text.append(value.substr(0, 2));
+        text += '.';
+        text.append(value.substr(2, 2));
+        break;
+    default: // 0.12
+        text += "0.";
+        text.append(value.substr(0, 2));
+        break;
+    }
+    text += ' ';
+    text.append(name);
+    return text;
+}
+
+} // namespace parkhaven
