@@ -18,6 +18,7 @@ Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
 Engine::~Engine() {
     if (scene) {
         scene->Shutdown();
+        tweens.KillScene(scene.get());
         scene.reset();
     }
     if (current == this) {
@@ -41,6 +42,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     if (scene) {
         scene->Shutdown();
+        tweens.KillScene(scene.get());
         scene.reset();
     }
     scene = std::move(next);
@@ -70,17 +72,16 @@ AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
     }
     pendingLoad = std::make_unique<AsyncOperation>();
     pendingLoad->sceneName = std::string(name);
+    // Building a scene takes well under a frame, so it is loaded at once; the switch waits.
+    pendingLoad->loaded = builders.find(name)->second(*this);
+    pendingLoad->progress = 0.9f;
+    pendingLoad->allowSceneActivation = false;
     return pendingLoad.get();
 }
 
 void Engine::AdvanceSceneLoad() {
     if (!pendingLoad || pendingLoad->done) {
         return;
-    }
-    if (!pendingLoad->loaded) {
-        // Building a scene is quick: it is loaded within the frame after the request.
-        pendingLoad->loaded = builders.find(pendingLoad->sceneName)->second(*this);
-        pendingLoad->progress = 0.9f;
     }
     if (pendingLoad->allowSceneActivation) {
         pendingLoad->progress = 1.0f;

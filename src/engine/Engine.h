@@ -69,8 +69,9 @@ public:
     bool LoadScene(std::string_view name);
     // Starts the named scene given (for tests and tools).
     void LoadScene(std::unique_ptr<Scene> scene);
-    // Loads the named scene in the background; it replaces the running one at the end of the frame
-    // in which it is loaded and `allowSceneActivation` is set. Null when no such scene is known.
+    // Loads the named scene with the switch held back (`allowSceneActivation` starts false); it
+    // replaces the running one at the end of the frame in which `allowSceneActivation` is set.
+    // Null when no such scene is known.
     AsyncOperation* LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return scene.get(); }
 

@@ -1,12 +1,13 @@
 // Arithmetic on decimal digit texts and the short notation of coin amounts.
 //
-// Sums and differences walk the digits from the back, as on paper. Products and quotients work on
-// limbs of eight digits (values below 10^8), which is far fewer steps than digit by digit and
-// gives the very same texts.
+// Sums and differences walk the digits from the back, as on paper, but eight digits per step where
+// both operands have them. Products and quotients work on limbs of eight digits (values below 10^8),
+// which is far fewer steps than digit by digit and gives the very same texts.
 #include "numbers/NumberFormatter.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,51 @@ constexpr char CharOf(int digit) {
     return static_cast<char>('0' + digit);
 }
 
+// Sums and differences take blocks of eight digit characters into a 64-bit word, one digit value per
+// byte with the last digit in the lowest byte, so that the word's own carries and borrows run from
+// digit to digit.
+constexpr std::size_t kBlockDigits = 8;
+constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101;
+constexpr std::uint64_t kZeroChars = kEveryByte * '0';
+
+std::uint64_t LoadBlock(const char* digits) {
+    std::uint64_t word;
+    std::memcpy(&word, digits, kBlockDigits);
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    return word - kZeroChars;
+}
+
+void StoreBlock(std::uint64_t values, char* out) {
+    std::uint64_t word = values + kZeroChars;
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    std::memcpy(out, &word, kBlockDigits);
+}
+
+// Adds two blocks and a carry (0 or 1); returns the carry out of the block's first digit.
+int AddBlock(const char* a, const char* b, int carry, char* out) {
+    // With 246 added to every byte, a byte overflows into the next one exactly when its digit sum
+    // reaches 10, and keeps sum - 10. The others keep sum + 246, which has the top bit set.
+    const std::uint64_t raw =
+        LoadBlock(a) + LoadBlock(b) + kEveryByte * 246 + static_cast<std::uint64_t>(carry);
+    const std::uint64_t kept = (raw >> 7) & kEveryByte; // 1 in each byte that did not carry
+    StoreBlock(raw - kept * 246, out);
+    return (kept >> 56) == 0 ? 1 : 0;
+}
+
+// Subtracts block b and a borrow (0 or 1) from block a; returns the borrow out of the first digit.
+int SubtractBlock(const char* a, const char* b, int borrow, char* out) {
+    // A byte that goes below zero borrows from the next one and keeps difference + 256, which has
+    // the top bit set; taking 246 off leaves difference + 10.
+    const std::uint64_t raw = LoadBlock(a) - LoadBlock(b) - static_cast<std::uint64_t>(borrow);
+    const std::uint64_t borrowed = (raw >> 7) & kEveryByte; // 1 in each byte that borrowed
+    StoreBlock(raw - borrowed * 246, out);
+    return static_cast<int>(borrowed >> 56);
+}
+
 constexpr std::size_t kLimbDigits = 8;
 constexpr std::uint64_t kLimbBase = 100'000'000;
 constexpr std::array<std::uint64_t, kLimbDigits + 1> kPowersOfTen = {
@@ -33,7 +79,7 @@ constexpr std::size_t kRowsPerCarry = 1000;
 static_assert(kRowsPerCarry + 2 <=
               std::numeric_limits<std::uint64_t>::max() / ((kLimbBase - 1) * (kLimbBase - 1)));
 
-// Products of up to this many limbs in all (factors and result) need no heap scratch.
+// Scratch limbs up to this many live on the stack.
 constexpr std::size_t kStackLimbs = 64;
 
 // "00" to "99", to print two digits per lookup.
@@ -50,8 +96,9 @@ constexpr std::size_t LimbCount(std::size_t digits) {
     return (digits + kLimbDigits - 1) / kLimbDigits;
 }
 
-// The value of `count` (at most 8) digits. Unsigned, so stray non-digits wrap instead of overflowing.
-std::uint64_t ParseLimb(const char* digits, std::size_t count) {
+// The value of `count` (at most 8) digits, one by one. Unsigned, so stray non-digits wrap instead
+// of overflowing.
+std::uint64_t ParseDigits(const char* digits, std::size_t count) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < count; ++i) {
         value = value * 10 + static_cast<unsigned char>(DigitOf(digits[i]));
@@ -59,13 +106,23 @@ std::uint64_t ParseLimb(const char* digits, std::size_t count) {
     return value;
 }
 
+// The value of eight digits, combining neighbours in the word instead of going digit by digit:
+// pairs of digits into values 0..99 in 16-bit lanes, pairs of those into 0..9999 in 32-bit lanes,
+// then the two halves.
+std::uint64_t ParseLimb(const char* digits) {
+    const std::uint64_t values = LoadBlock(digits);
+    const std::uint64_t pairs = (values + (values >> 8) * 10) & 0x00FF'00FF'00FF'00FF;
+    const std::uint64_t quads = (pairs + (pairs >> 16) * 100) & 0x0000'FFFF'0000'FFFF;
+    return (quads & 0xFFFF'FFFF) + (quads >> 32) * 10'000;
+}
+
 // Splits a non-empty digit text into limbs, least significant first: LimbCount(size) of them.
 void ToLimbs(std::string_view digits, std::uint64_t* limbs) {
     std::size_t end = digits.size();
     for (; end > kLimbDigits; end -= kLimbDigits) {
-        *limbs++ = ParseLimb(digits.data() + end - kLimbDigits, kLimbDigits);
+        *limbs++ = ParseLimb(digits.data() + end - kLimbDigits);
     }
-    *limbs = ParseLimb(digits.data(), end);
+    *limbs = ParseDigits(digits.data(), end);
 }
 
 // Writes a limb (below 10^8) as exactly eight digits, leading zeros included.
@@ -125,6 +182,17 @@ std::string LimbsToText(const std::uint64_t* limbs, std::size_t count) {
     return text;
 }
 
+// Returns use(limbs) for `count` limbs of scratch, on the stack for every everyday size.
+template <typename Use>
+std::string WithScratchLimbs(std::size_t count, Use use) {
+    if (count <= kStackLimbs) {
+        std::array<std::uint64_t, kStackLimbs> limbs;
+        return use(limbs.data());
+    }
+    std::vector<std::uint64_t> limbs(count);
+    return use(limbs.data());
+}
+
 // Drops leading zeros but keeps one digit: "000" and "" become "0".
 void DropLeadingZeros(std::string& digits) {
     const std::size_t first = digits.find_first_not_of('0');
@@ -165,8 +233,13 @@ std::string NumberFormatter::findSum(std::string_view str1, std::string_view str
     sum.resize(longer.size());
     char* out = sum.data();
     std::size_t i = longer.size();
+    std::size_t j = shorter.size();
     int carry = 0;
-    for (std::size_t j = shorter.size(); j-- > 0;) {
+    for (; j >= kBlockDigits; j -= kBlockDigits) {
+        i -= kBlockDigits;
+        carry = AddBlock(longer.data() + i, shorter.data() + j - kBlockDigits, carry, out + i);
+    }
+    while (j-- > 0) {
         --i;
         const int digits = carry + DigitOf(shorter[j]) + DigitOf(longer[i]);
         carry = digits >= 10 ? 1 : 0;
@@ -196,8 +269,13 @@ std::string NumberFormatter::findDiff(std::string_view str1, std::string_view st
     std::string difference(larger.size(), '0');
     char* out = difference.data();
     std::size_t i = larger.size();
+    std::size_t j = smaller.size();
     int borrow = 0;
-    for (std::size_t j = smaller.size(); j-- > 0;) {
+    for (; j >= kBlockDigits; j -= kBlockDigits) {
+        i -= kBlockDigits;
+        borrow = SubtractBlock(larger.data() + i, smaller.data() + j - kBlockDigits, borrow, out + i);
+    }
+    while (j-- > 0) {
         --i;
         const int digit = DigitOf(larger[i]) - borrow - DigitOf(smaller[j]);
         borrow = digit < 0 ? 1 : 0;
@@ -225,34 +303,27 @@ std::string NumberFormatter::findmultiply(std::string_view num1, std::string_vie
     const std::size_t count1 = LimbCount(num1.size());
     const std::size_t count2 = LimbCount(num2.size());
     const std::size_t productCount = count1 + count2;
+    return WithScratchLimbs(2 * productCount, [&](std::uint64_t* factor1) {
+        std::uint64_t* factor2 = factor1 + count1;
+        std::uint64_t* product = factor2 + count2;
+        ToLimbs(num1, factor1);
+        ToLimbs(num2, factor2);
+        std::fill_n(product, productCount, 0);
 
-    // One scratch block holds both factors and the product, on the stack for every everyday size.
-    std::array<std::uint64_t, kStackLimbs> stackLimbs;
-    std::vector<std::uint64_t> heapLimbs;
-    std::uint64_t* factor1 = stackLimbs.data();
-    if (2 * productCount > kStackLimbs) {
-        heapLimbs.resize(2 * productCount);
-        factor1 = heapLimbs.data();
-    }
-    std::uint64_t* factor2 = factor1 + count1;
-    std::uint64_t* product = factor2 + count2;
-    ToLimbs(num1, factor1);
-    ToLimbs(num2, factor2);
-    std::fill_n(product, productCount, 0);
-
-    // Schoolbook multiplication, one row per limb of the first factor; the carries wait until the
-    // end, or until the cells could not take another kRowsPerCarry rows.
-    for (std::size_t i = 0; i < count1; ++i) {
-        const std::uint64_t limb = factor1[i];
-        for (std::size_t j = 0; j < count2; ++j) {
-            product[i + j] += limb * factor2[j];
+        // Schoolbook multiplication, one row per limb of the first factor; the carries wait until
+        // the end, or until the cells could not take another kRowsPerCarry rows.
+        for (std::size_t i = 0; i < count1; ++i) {
+            const std::uint64_t limb = factor1[i];
+            for (std::size_t j = 0; j < count2; ++j) {
+                product[i + j] += limb * factor2[j];
+            }
+            if ((i + 1) % kRowsPerCarry == 0) {
+                PassCarries(product, productCount);
+            }
         }
-        if ((i + 1) % kRowsPerCarry == 0) {
-            PassCarries(product, productCount);
-        }
-    }
-    PassCarries(product, productCount);
-    return LimbsToText(product, productCount);
+        PassCarries(product, productCount);
+        return LimbsToText(product, productCount);
+    });
 }
 
 std::string NumberFormatter::findDivision(std::string_view number, std::int32_t divisor) const {
@@ -260,23 +331,20 @@ std::string NumberFormatter::findDivision(std::string_view number, std::int32_t 
         return "0";
     }
     const auto wideDivisor = static_cast<std::uint64_t>(divisor);
-
-    // Long division, bringing down a limb of eight digits at a time; the first step takes the
-    // leading 1 to 8 digits so that the rest come in whole limbs. Digit i of the quotient sits under
-    // digit i of the number; its leading zeros go at the end.
-    std::string quotient(number.size(), '0');
-    std::uint64_t remainder = 0;
-    std::size_t length = (number.size() - 1) % kLimbDigits + 1;
-    for (std::size_t at = 0; at < number.size(); at += length, length = kLimbDigits) {
-        // remainder < divisor < 2^31, so running < 2^31 * 10^8 and the quotient limb < 10^length.
-        const std::uint64_t running =
-            remainder * kPowersOfTen[length] + ParseLimb(number.data() + at, length);
-        remainder = running % wideDivisor;
-        // The % kLimbBase only matters for texts holding non-digits: it keeps the limb printable.
-        WriteLimbTail(running / wideDivisor % kLimbBase, length, quotient.data() + at);
-    }
-    DropLeadingZeros(quotient);
-    return quotient;
+    const std::size_t count = LimbCount(number.size());
+    return WithScratchLimbs(count, [&](std::uint64_t* limbs) {
+        ToLimbs(number, limbs);
+        // Long division a limb at a time, from the most significant one, each limb replaced by its
+        // quotient. remainder < divisor < 2^31, so running < 2^31 * 10^8 and its quotient < 10^8.
+        std::uint64_t remainder = 0;
+        for (std::size_t k = count; k-- > 0;) {
+            const std::uint64_t running = remainder * kLimbBase + limbs[k];
+            remainder = running % wideDivisor;
+            // The % kLimbBase only matters for texts holding non-digits: it keeps the limb printable.
+            limbs[k] = running / wideDivisor % kLimbBase;
+        }
+        return LimbsToText(limbs, count);
+    });
 }
 
 bool NumberFormatter::isSmaller(std::string_view str1, std::string_view str2) const {

@@ -36,6 +36,18 @@ public:
     // Every object with this tag (active or not).
     std::vector<Object*> FindWithTag(std::string_view tag) const;
     const std::vector<Object*>& Roots() const { return roots; }
+    // The first component of type T on any live object, in creation order of the slots.
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const Slot& slot : slots) {
+            if (slot.object && !slot.object->IsDestroyed()) {
+                if (T* found = slot.object->GetComponent<T>()) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
 
     // Copies `original` with its whole subtree and every component, under `parent` (nullptr: the
     // root). References inside the copied subtree are pointed at the copy's objects; references to

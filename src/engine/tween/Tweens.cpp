@@ -55,6 +55,10 @@ void Tweens::KillAll(const Object& owner) {
     }
 }
 
+void Tweens::KillScene(const Scene* scene) {
+    std::erase_if(tweens, [scene](const Tween& t) { return t.owner.scene == scene; });
+}
+
 bool Tweens::IsRunning(std::uint64_t id) const {
     return std::any_of(tweens.begin(), tweens.end(), [id](const Tween& t) { return t.id == id && !t.dead; });
 }

@@ -32,6 +32,8 @@ public:
 
     void Kill(std::uint64_t id);
     void KillAll(const Object& owner);
+    // Kills every tween on an object of `scene` (the scene is ending).
+    void KillScene(const Scene* scene);
     bool IsRunning(std::uint64_t id) const;
     std::size_t Count() const { return tweens.size(); }
 

@@ -1,0 +1,209 @@
+// The big-number operations against GMP doing the same job from text to text: parse the operands,
+// operate, print the result. GMP keeps its numbers and a print buffer across iterations, as a
+// careful caller would; ours returns a fresh std::string each time. Each pair runs side by side,
+// BM_Sum_Ours/20 next to BM_Sum_Gmp/20, at 5, 20 and 65 digits.
+#include "numbers/NumberFormatter.h"
+
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using parkhaven::NumberFormatter;
+
+constexpr std::size_t kPoolSize = 64; // operands cycled through, so no single input is learnt
+
+// Operands of one size, the same on every run: x[i] op y[i], or x[i] / divisors[i].
+struct Operands {
+    std::vector<std::string> x;
+    std::vector<std::string> y;
+    std::vector<std::int32_t> divisors;
+};
+
+Operands MakeOperands(std::size_t digits) {
+    std::mt19937_64 random(digits);
+    std::uniform_int_distribution<int> digit(0, 9);
+    const auto number = [&] {
+        std::string text(digits, '0');
+        for (char& c : text) {
+            c = static_cast<char>('0' + digit(random));
+        }
+        if (digits > 1 && text[0] == '0') {
+            text[0] = '1';
+        }
+        return text;
+    };
+    Operands operands;
+    for (std::size_t i = 0; i < kPoolSize; ++i) {
+        operands.x.push_back(number());
+        operands.y.push_back(number());
+        // Divisors of every bit length, from single digits to 2^31 - 1.
+        const int bits = std::uniform_int_distribution<int>(1, 31)(random);
+        const auto top = static_cast<std::int32_t>((std::int64_t{1} << bits) - 1);
+        operands.divisors.push_back(std::uniform_int_distribution<std::int32_t>(1, top)(random));
+    }
+    return operands;
+}
+
+// Everything GMP needs, made once per benchmark.
+struct Gmp {
+    Gmp() { mpz_inits(a, b, r, nullptr); }
+    ~Gmp() { mpz_clears(a, b, r, nullptr); }
+    Gmp(const Gmp&) = delete;
+    Gmp& operator=(const Gmp&) = delete;
+
+    void Load(const std::string& x, const std::string& y) {
+        mpz_set_str(a, x.c_str(), 10);
+        mpz_set_str(b, y.c_str(), 10);
+    }
+    void Print(const mpz_t value) {
+        mpz_get_str(text.data(), 10, value);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+
+    mpz_t a, b, r;
+    std::array<char, 256> text{};
+};
+
+// Runs `job(i)` on operand pair i, cycling through the pool.
+template <typename Job>
+void Run(benchmark::State& state, Job job) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        job(i);
+        i = (i + 1) % kPoolSize;
+    }
+}
+
+template <typename Result>
+void Keep(Result&& result) {
+    benchmark::DoNotOptimize(result);
+}
+
+using Benchmark = void (*)(benchmark::State&, const Operands&);
+
+// Registers ours and GMP's side of one operation as a pair.
+void Register(const std::string& name, const Operands& operands, Benchmark ours, Benchmark gmp) {
+    const std::string size = std::string(1, '/').append(std::to_string(operands.x.front().size()));
+    benchmark::RegisterBenchmark((name + "_Ours" + size).c_str(),
+                                 [&operands, ours](benchmark::State& state) { ours(state, operands); });
+    benchmark::RegisterBenchmark((name + "_Gmp" + size).c_str(),
+                                 [&operands, gmp](benchmark::State& state) { gmp(state, operands); });
+}
+
+const NumberFormatter& Formatter() {
+    return NumberFormatter::Instance();
+}
+
+void SumOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().findSum(o.x[i], o.y[i])); });
+}
+void SumGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        gmp.Load(o.x[i], o.y[i]);
+        mpz_add(gmp.r, gmp.a, gmp.b);
+        gmp.Print(gmp.r);
+    });
+}
+
+void DiffOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().findDiff(o.x[i], o.y[i])); });
+}
+void DiffGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        gmp.Load(o.x[i], o.y[i]);
+        mpz_sub(gmp.r, gmp.a, gmp.b);
+        mpz_abs(gmp.r, gmp.r);
+        gmp.Print(gmp.r);
+    });
+}
+
+void MultiplyOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().findmultiply(o.x[i], o.y[i])); });
+}
+void MultiplyGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        gmp.Load(o.x[i], o.y[i]);
+        mpz_mul(gmp.r, gmp.a, gmp.b);
+        gmp.Print(gmp.r);
+    });
+}
+
+void DivisionOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().findDivision(o.x[i], o.divisors[i])); });
+}
+void DivisionGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        mpz_set_str(gmp.a, o.x[i].c_str(), 10);
+        mpz_tdiv_q_ui(gmp.r, gmp.a, static_cast<unsigned long>(o.divisors[i]));
+        gmp.Print(gmp.r);
+    });
+}
+
+// Equal lengths, so the digits decide.
+void IsSmallerOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().isSmaller(o.x[i], o.y[i])); });
+}
+void IsSmallerGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        gmp.Load(o.x[i], o.y[i]);
+        Keep(mpz_cmp(gmp.a, gmp.b) < 0);
+    });
+}
+
+// GMP holds no digit text, so its side parses and prints the number before formatting the digits.
+void ShortNotationOurs(benchmark::State& state, const Operands& o) {
+    Run(state, [&](std::size_t i) { Keep(Formatter().shortNotation(o.x[i], false)); });
+}
+void ShortNotationGmp(benchmark::State& state, const Operands& o) {
+    Gmp gmp;
+    Run(state, [&](std::size_t i) {
+        mpz_set_str(gmp.a, o.x[i].c_str(), 10);
+        gmp.Print(gmp.a);
+        Keep(Formatter().shortNotation(gmp.text.data(), false));
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Made once, read by the benchmarks until the end.
+    static const std::array<Operands, 3> operands = {MakeOperands(5), MakeOperands(20), MakeOperands(65)};
+    struct Pair {
+        const char* name;
+        Benchmark ours;
+        Benchmark gmp;
+    };
+    const Pair pairs[] = {
+        {"BM_Sum", SumOurs, SumGmp},
+        {"BM_Diff", DiffOurs, DiffGmp},
+        {"BM_Multiply", MultiplyOurs, MultiplyGmp},
+        {"BM_Division", DivisionOurs, DivisionGmp},
+        {"BM_IsSmaller", IsSmallerOurs, IsSmallerGmp},
+        {"BM_ShortNotation", ShortNotationOurs, ShortNotationGmp},
+    };
+    for (const Pair& pair : pairs) {
+        for (const Operands& sized : operands) {
+            Register(pair.name, sized, pair.ours, pair.gmp);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The coins a parked car, a sold ticket and an enclosure visit bring in.
+#include "game/GameManager.h"
+
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+
+namespace parkhaven {
+
+void GameManager::AddToBalance(const std::string& amount) {
+    Preferences::Instance().SetScore(NumberFormatter::Instance().findSum(Preferences::Instance().Score(), amount));
+    UpdateCoins();
+}
+
+void GameManager::AddParkingAmount() {
+    const SavedProgress progress = SavedProgress::Current();
+    const NumberFormatter& n = NumberFormatter::Instance();
+    // The default follows the rule, from the level read now; a stored amount is used as stored.
+    const std::string rule = n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
+    AddToBalance(progress.ParkingAmount(rule));
+}
+
+void GameManager::AddTicketAmount() {
+    const SavedProgress progress = SavedProgress::Current();
+    const NumberFormatter& n = NumberFormatter::Instance();
+    const std::string rule =
+        n.findmultiply(ticketStartValue, std::to_string(progress.ItemLevel(items::ticketOffice)));
+    AddToBalance(progress.TicketAmount(rule));
+}
+
+void GameManager::AddAnimalVisitAmount() {
+    const SavedProgress progress = SavedProgress::Current();
+    const NumberFormatter& n = NumberFormatter::Instance();
+    const int enclosure = currentItemSelected;
+    const std::string rule = n.findmultiply(n.findmultiply(animalStartValue, std::to_string(enclosure)),
+                                            std::to_string(progress.ItemLevel(enclosure)));
+    AddToBalance(progress.VisitAmount(enclosure, rule));
+}
+
+} // namespace parkhaven

@@ -1,0 +1,248 @@
+#include "game/GameManager.h"
+
+#include "camera/LookAtObjects.h"
+#include "engine/Engine.h"
+#include "engine/render/Shape.h"
+#include "engine/tween/TweenAnimation.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/CarSpawner.h"
+#include "simulation/CharacterSpawner.h"
+#include "ui/Tutorials.h"
+
+namespace parkhaven {
+
+GameManager* GameManager::_instance = nullptr;
+bool GameManager::isPanelOpen = false;
+std::int32_t GameManager::rewardedVideoID = 0;
+bool GameManager::isMarketingActive = false;
+std::int32_t GameManager::t1 = 0;
+std::int32_t GameManager::t2 = 0;
+std::int32_t GameManager::t3 = 0;
+
+GameManager::GameManager()
+    : _1Queue(10), _2Queue(10), _3Queue(10), _4Queue(10), _5Queue(10), _6Queue(10), _7Queue(10), _8Queue(10),
+      _9Queue(10), _10Queue(10), _11Queue(10), _12Queue(10), _ParkingQueue(48), ticketingQueue1(12),
+      ticketingQueue2(12), ticketingQueue3(12) {}
+
+void GameManager::VisitRefs(engine::RefVisitor& v) {
+    v(tutorials, FadeEffectPanel, RCam, closeCam, coins, coinsUnit, levelText, levelPercent, levelFillImage,
+      UpdateLevelBtn, LevelUpdatePanel, LevelUpdateDouble, LevelUpdateRewardText, settingsPanel, sound, music,
+      musicSource);
+    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemImage, itemDetail,
+      Elements);
+    v(UEB1icon, UEB2icon, UEB3icon, UEB1title, UEB2title, UEB3title, UEB1details, UEB2details, UEB3details,
+      UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
+    v(areas, shops, animals, offices, entrances);
+    v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn, buildPanel,
+      marketingPanel, statsPanel);
+    v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel, shipRewardedPeoplesText,
+      parkingCounter, CCTVs, security);
+}
+
+namespace {
+void SetActive(const engine::Ref<engine::Object>& ref, bool active) {
+    if (engine::Object* o = ref.Get()) {
+        o->SetActive(active);
+    }
+}
+void SetText(const engine::Ref<engine::Text>& ref, std::string text) {
+    if (engine::Text* label = ref.Get()) {
+        label->text = std::move(text);
+    }
+}
+} // namespace
+
+void GameManager::Start() {
+    GetEngine().GetAnalytics().Initialize();
+    rewardedVideoID = 0;
+    t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
+    t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
+    t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
+    currentItemSelected = 0;
+    _instance = this;
+    moveCameraToArea = false;
+
+    const Preferences profile = Preferences::Instance();
+    SetText(levelText, std::to_string(profile.Level()));
+    SetText(levelPercent, LevelProgressText());
+    if (engine::Image* fill = levelFillImage.Get()) {
+        fill->SetFillAmount(levelPercentValue);
+    }
+
+    if (engine::AudioSource* source = musicSource.Get()) {
+        source->volume = profile.Music();
+    }
+    for (const auto& group : animals) {
+        if (engine::Object* o = group.Get()) {
+            if (auto* source = o->GetComponent<engine::AudioSource>()) {
+                source->volume = profile.Sound();
+            }
+        }
+    }
+
+    StartLevelTimer();
+    UpdateCoins();
+    SetActive(heliBtn, false);
+    SetActive(shipBtn, false);
+
+    SavedProgress progress = SavedProgress::Current();
+    if (progress.TutorialSeen(TutorialFlag::Opening)) {
+        ActivateMach();
+    } else {
+        if (Tutorials* t = tutorials.Get()) {
+            t->ShowText(0);
+        }
+        // Stored at once: a second start never shows the opening again, finished or not.
+        progress.MarkTutorialSeen(TutorialFlag::Opening);
+    }
+
+    UpdateArea();
+    OnChangeParkingNumber(0);
+    OnClickCloseRotatingCamera();
+
+    for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
+        SetActive(shops[i], true);
+    }
+    if (shops.size() > 2 && Preferences::Instance().UnlockLevel() > 8) {
+        SetActive(shops[2], true);
+    }
+    if (progress.HasCctv()) {
+        SetActive(CCTVs, true);
+    }
+    if (progress.HasSecurity()) {
+        SetActive(security, true);
+    }
+    UpdateEliteArea(progress.ExtraCounters());
+}
+
+void GameManager::OnDestroy() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void GameManager::StartLevelTimer() {
+    InvokeRepeating(levelTimer, levelTickSeconds, levelTickSeconds, [this] { LevelUpdate(); });
+}
+
+std::string GameManager::LevelProgressText() const {
+    return std::to_string(static_cast<std::int32_t>(levelPercentValue * 100.0f)) + " %";
+}
+
+void GameManager::UpdateCoins() {
+    const std::string t = NumberFormatter::Instance().shortNotation(Preferences::Instance().Score(), true);
+    const auto blank = t.find(' ');
+    SetText(coins, t.substr(0, blank));
+    SetText(coinsUnit, blank == std::string::npos ? std::string() : t.substr(blank + 1));
+    if (engine::Object* label = coins.GetObject()) {
+        engine::TweenAnimation::RestartOn(*label, {}, GetEngine().Time().Time());
+    }
+    if (isAnimalsPanelOpen) {
+        CalculateAmountOfUpdate();
+    }
+    if (isParkingPanelOpen) {
+        CalculateAmountOfUpdateParking();
+    }
+    if (isTicketingPanelOpen) {
+        CalculateAmountOfUpdateTicket();
+    }
+    if (isOfficePanelOpen) {
+        UpdateArea();
+        CalculateMarketingAmounts();
+    }
+}
+
+void GameManager::LevelUpdate() {
+    // 32-bit float on purpose: ten steps of 0.1f add up to just over 1, so the tenth tick levels up.
+    levelPercentValue = levelPercentValue + 0.1f;
+    if (levelPercentValue > 1.0f) {
+        Preferences profile = Preferences::Instance();
+        profile.SetLevel(profile.Level() + 1);
+        levelPercentValue = 0.0f;
+        CancelInvoke(levelTimer);
+        SetActive(UpdateLevelBtn, true);
+        if (engine::Image* fill = levelFillImage.Get()) {
+            if (engine::Object* parent = fill->GetObject()->Parent()) {
+                if (engine::Object* bar = parent->Parent()) {
+                    bar->SetActive(false);
+                }
+            }
+        }
+    }
+    SetText(levelText, std::to_string(Preferences::Instance().Level()));
+    SetText(levelPercent, LevelProgressText());
+    if (engine::Image* fill = levelFillImage.Get()) {
+        fill->SetFillAmount(levelPercentValue);
+    }
+}
+
+void GameManager::ActivateMach() {
+    if (auto* spawner = GetObject()->GetComponent<CharacterSpawner>()) {
+        spawner->SetEnabled(true);
+    }
+    if (auto* spawner = GetObject()->GetComponent<CarSpawner>()) {
+        spawner->SetEnabled(true);
+    }
+    SendHeliAfter(60);
+    ShowShipAfter(100);
+}
+
+void GameManager::OnChangeParkingNumber(std::int32_t no) {
+    parkingCount = parkingCount + no;
+    if (engine::TextLabel3D* label = parkingCounter.Get()) {
+        label->text = std::to_string(parkingCount);
+    }
+    if (isPanelOpen) {
+        UpdateParkingVehicleCount();
+    }
+}
+
+void GameManager::FadeEffect() {
+    if (engine::Object* panel = FadeEffectPanel.Get()) {
+        panel->SetActive(true);
+        engine::TweenAnimation::RestartOn(*panel, "0", GetEngine().Time().Time());
+    }
+}
+
+void GameManager::TutorialChar() { StartSequence(waitForChar()); }
+
+engine::Sequence GameManager::waitForChar() {
+    if (_instance) {
+        _instance->FadeEffect();
+    }
+    co_await engine::Wait(1.75);
+    if (engine::Object* car = GetScene().Find("Tutorial")) {
+        if (auto* mover = car->GetComponent<CarMoveToParkingPoint>()) {
+            mover->CreateCharacter();
+        }
+    }
+}
+
+void GameManager::OnClickHome() {
+    if (areas.size() < 2) {
+        return;
+    }
+    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
+    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    if (focus) {
+        focus->obj = areas[areas.size() - 2];
+        focus->SetEnabled(true);
+    }
+}
+
+void GameManager::OnButtonClickSound() {
+    if (auto* source = GetObject()->GetComponent<engine::AudioSource>()) {
+        source->PlayOneShot(buttonClick);
+    }
+}
+
+void GameManager::OnClickCloseTutorials() {
+    if (Tutorials* t = tutorials.Get()) {
+        t->OnClose();
+    }
+}
+
+} // namespace parkhaven

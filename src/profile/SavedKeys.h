@@ -1,0 +1,107 @@
+// The catalogue of saved keys: the one place where key texts are formed, with the kind of value
+// each holds and the defaults its readers use. Nothing else in the game spells a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace parkhaven {
+
+// Item numbers: enclosures are 1, 2, 3, ...; these name the other items.
+namespace items {
+inline constexpr int parkingLot = 101;
+inline constexpr int ticketOffice = 102;
+inline constexpr int office = 103;        // tap target only
+inline constexpr int investorOffer = 104; // tap target only
+inline constexpr int shipOffer = 105;     // tap target only
+} // namespace items
+
+namespace keys {
+// The player profile's keys.
+inline constexpr const char* profileQuality = "_quality";
+inline constexpr const char* profileSound = "_sound";
+inline constexpr const char* profileMusic = "_music";
+inline constexpr const char* profileLevel = "_Level";
+inline constexpr const char* profileLevelUnlock = "_LevelUnlock";
+inline constexpr const char* profileScore = "_score";
+inline constexpr const char* profileDiamonds = "_diamonds";
+inline constexpr const char* profileShowAds = "_showads";
+
+// Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
+std::string Level(int item);       // integer: "3", "101", "102"
+std::string AnimalCount(int n);    // integer: "3count", extra animals 0..2
+std::string Queue(int n);          // integer: "3queue", queue places 5..10
+std::string VisitAmount(int n);    // big number: "3AVA"
+std::string ParkingAmount();       // big number: "101LA"
+std::string TicketAmount();        // big number: "102TA"
+std::string ParkingSecurity();     // integer flag: "101security"
+std::string ParkingCctv();         // integer flag: "101cctv"
+std::string IssueTime();           // integer: "102time", 5 + issuing-time upgrades bought
+std::string ExtraCounters();       // integer: "102count", extra ticket counters 0..2
+std::string LastAreaCost();        // big number: "lastareacost", price of the next island
+} // namespace keys
+
+// The first-run tutorials whose showing is remembered, each under its own flag.
+enum class TutorialFlag {
+    Opening,             // "t0": tutorial 0 has been started
+    FirstEnclosurePanel, // "t1": tutorial 3
+    HelicopterMarker,    // "t2": tutorial 4
+    ShipButton,          // "t3": tutorial 5
+    OfficePanel,         // "t5": tutorial 6
+};
+
+// Reads and writes the park's progress with each reader's default. Every call goes to the
+// store: nothing is cached here.
+class SavedProgress {
+public:
+    // Progress in the running engine's store.
+    static SavedProgress Current();
+    explicit SavedProgress(engine::KeyValueStore& kv) : store(&kv) {}
+
+    // An item's level as prices, charges and incomes see it: a missing key is level 1.
+    std::int32_t ItemLevel(int item) const;
+    // An item's level as the level bar and the stage sets see it: a missing key is 0.
+    std::int32_t ItemLevelShown(int item) const;
+    void SetItemLevel(int item, std::int32_t level);
+
+    std::int32_t AnimalCount(int n) const; // default 0
+    void SetAnimalCount(int n, std::int32_t count);
+    std::int32_t QueueSize(int n) const;       // default 5
+    std::int32_t QueueSizeStored(int n) const; // default 0: whether a queue place was ever bought
+    void SetQueueSize(int n, std::int32_t size);
+
+    std::int32_t IssueTime() const; // default 5
+    void SetIssueTime(std::int32_t value);
+    std::int32_t ExtraCounters() const; // default 0
+    void SetExtraCounters(std::int32_t value);
+    bool HasSecurity() const; // bought when greater than 0
+    void SetSecurity();
+    bool HasCctv() const;
+    void SetCctv();
+
+    bool HasVisitAmount(int n) const;
+    std::string VisitAmount(int n, const std::string& def) const;
+    void SetVisitAmount(int n, const std::string& amount);
+    std::string ParkingAmount(const std::string& def) const;
+    void SetParkingAmount(const std::string& amount);
+    std::string TicketAmount(const std::string& def) const;
+    void SetTicketAmount(const std::string& amount);
+
+    bool HasLastAreaCost() const;
+    std::string LastAreaCost(const std::string& def) const;
+    void SetLastAreaCost(const std::string& cost);
+
+    // True once the tutorial has been shown (its flag reads non-zero).
+    bool TutorialSeen(TutorialFlag flag) const;
+    void MarkTutorialSeen(TutorialFlag flag);
+    static const char* FlagKey(TutorialFlag flag);
+
+private:
+    engine::KeyValueStore* store;
+};
+
+} // namespace parkhaven

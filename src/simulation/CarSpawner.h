@@ -1,0 +1,11 @@
+// Sends a car onto an entry road every 10 seconds. Enabled by the traffic switch; until the
+// cars are built it sends none.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace parkhaven {
+
+class CarSpawner final : public engine::BehaviourOf<CarSpawner> {};
+
+} // namespace parkhaven

@@ -1,0 +1,26 @@
+#include "ui/Loading.h"
+
+namespace parkhaven {
+
+void Loading::Start() {
+    async = GetEngine().LoadSceneAsync(sceneToLoad);
+    if (async) {
+        async->allowSceneActivation = false;
+    }
+    Load();
+}
+
+void Loading::Load() {
+    engine::Image* fill = fillImage.Get();
+    if (!async || !fill) {
+        return;
+    }
+    const float progress = async->Progress();
+    if (progress >= 0.9f) {
+        GetEngine().GetTweens().Fill(*fill, 1.0f, 3.0, [this] { async->allowSceneActivation = true; });
+    } else {
+        GetEngine().GetTweens().Fill(*fill, progress, 2.0, [this] { Invoke("Load", 3.0, [this] { Load(); }); });
+    }
+}
+
+} // namespace parkhaven
