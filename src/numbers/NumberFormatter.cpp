@@ -82,16 +82,6 @@ static_assert(kRowsPerCarry + 2 <=
 // Scratch limbs up to this many live on the stack.
 constexpr std::size_t kStackLimbs = 64;
 
-// "00" to "99", to print two digits per lookup.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = CharOf(i / 10);
-        pairs[2 * i + 1] = CharOf(i % 10);
-    }
-    return pairs;
-}();
-
 constexpr std::size_t LimbCount(std::size_t digits) {
     return (digits + kLimbDigits - 1) / kLimbDigits;
 }
@@ -125,21 +115,29 @@ void ToLimbs(std::string_view digits, std::uint64_t* limbs) {
     *limbs = ParseDigits(digits.data(), end);
 }
 
+// The eight digit values of a limb (below 10^8), the last one in the lowest byte: ParseLimb in
+// reverse, halves into 32-bit lanes, then pairs of digits into 16-bit lanes, then digits into bytes.
+// A lane is divided by multiplying and shifting: x / 100 is (x * 5243) >> 19 for x below 10^4, and
+// y / 10 is (y * 103) >> 10 for y below 100.
+std::uint64_t SplitLimb(std::uint64_t limb) {
+    const std::uint64_t quads = (limb / 10'000) << 32 | limb % 10'000;
+    const std::uint64_t hundreds = ((quads * 5243) >> 19) & 0x0000'007F'0000'007F;
+    const std::uint64_t pairs = hundreds << 16 | (quads - hundreds * 100);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000F;
+    return tens << 8 | (pairs - tens * 10);
+}
+
 // Writes a limb (below 10^8) as exactly eight digits, leading zeros included.
 void WriteLimb(std::uint64_t limb, char* out) {
-    const auto high = static_cast<std::uint32_t>(limb / 10'000);
-    const auto low = static_cast<std::uint32_t>(limb % 10'000);
-    std::memcpy(out + 0, &kDigitPairs[2 * (high / 100)], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
-    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
-    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+    StoreBlock(SplitLimb(limb), out);
 }
 
 // Writes the last `count` (1 to 8) of the eight digits of a limb.
 void WriteLimbTail(std::uint64_t limb, std::size_t count, char* out) {
-    std::array<char, kLimbDigits> digits;
-    WriteLimb(limb, digits.data());
-    std::memcpy(out, digits.data() + kLimbDigits - count, count);
+    const std::uint64_t digits = SplitLimb(limb);
+    for (std::size_t k = 0; k < count; ++k) {
+        out[count - 1 - k] = CharOf(static_cast<int>((digits >> (8 * k)) & 0xFF));
+    }
 }
 
 // Digits of a limb without leading zeros (1 for 0).
@@ -161,16 +159,13 @@ void PassCarries(std::uint64_t* cells, std::size_t count) {
     }
 }
 
-// The canonical text of carried-over limbs, least significant first.
+// The canonical text of `count` (at least 1) carried-over limbs, least significant first.
 std::string LimbsToText(const std::uint64_t* limbs, std::size_t count) {
-    std::size_t top = count;
-    while (top > 0 && limbs[top - 1] == 0) {
+    // The highest non-zero limb leads; when all are zero, limb 0 prints as "0".
+    std::size_t top = count - 1;
+    while (top > 0 && limbs[top] == 0) {
         --top;
     }
-    if (top == 0) {
-        return "0";
-    }
-    --top;
     const std::size_t topDigits = DigitCount(limbs[top]);
     std::string text(topDigits + top * kLimbDigits, '0');
     char* out = text.data();

@@ -107,7 +107,8 @@ std::string UtcStamp() {
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
 }
 
 // Runs `sql`, calling `row` for each result row. Returns SQLITE_OK or the error code, with the
@@ -131,7 +132,9 @@ int Query(sqlite3* db, const char* sql, std::string* error,
     return rc;
 }
 
-int Exec(sqlite3* db, const char* sql, std::string* error) { return Query(db, sql, error); }
+int Exec(sqlite3* db, const char* sql, std::string* error) {
+    return Query(db, sql, error);
+}
 
 // Brings the schema from version `from` to the last one, in one transaction.
 int Migrate(sqlite3* db, int from, std::string* error) {
@@ -192,13 +195,14 @@ Inspection FromError(int rc, bool writing, const std::string& what, const std::s
 bool HasSaveShape(sqlite3* db, std::string* why) {
     std::string error;
     std::string objects;
-    int rc = Query(db,
-                   "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                   "ORDER BY type, name",
-                   &error, [&](sqlite3_stmt* s) {
-                       objects += objects.empty() ? "" : ", ";
-                       objects += ColumnText(s, 0);
-                   });
+    int rc =
+        Query(db,
+              "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+              "ORDER BY type, name",
+              &error, [&](sqlite3_stmt* s) {
+                  objects += objects.empty() ? "" : ", ";
+                  objects += ColumnText(s, 0);
+              });
     if (rc != SQLITE_OK) {
         *why = error;
         return false;
@@ -208,19 +212,21 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
         return false;
     }
     bool plain = false;
-    rc = Query(db, "SELECT wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'store'", &error,
-               [&](sqlite3_stmt* s) { plain = sqlite3_column_int(s, 0) == 1 && sqlite3_column_int(s, 1) == 1; });
+    rc = Query(
+        db, "SELECT wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'store'", &error,
+        [&](sqlite3_stmt* s) { plain = sqlite3_column_int(s, 0) == 1 && sqlite3_column_int(s, 1) == 1; });
     std::size_t n = 0;
     bool columnsMatch = true;
     if (rc == SQLITE_OK) {
-        rc = Query(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('store') ORDER BY cid", &error,
-                   [&](sqlite3_stmt* s) {
+        rc = Query(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('store') ORDER BY cid",
+                   &error, [&](sqlite3_stmt* s) {
                        if (n >= kStoreColumns.size()) {
                            columnsMatch = false;
                        } else {
                            const Column& c = kStoreColumns[n];
-                           columnsMatch = columnsMatch && ColumnText(s, 0) == c.name && ColumnText(s, 1) == c.type &&
-                                          sqlite3_column_int(s, 2) == c.notNull && sqlite3_column_int(s, 3) == c.pk;
+                           columnsMatch =
+                               columnsMatch && ColumnText(s, 0) == c.name && ColumnText(s, 1) == c.type &&
+                               sqlite3_column_int(s, 2) == c.notNull && sqlite3_column_int(s, 3) == c.pk;
                        }
                        ++n;
                    });
@@ -342,7 +348,8 @@ Inspection Inspect(const fs::path& file) {
     }
 
     int version = 0;
-    rc = Query(raw, "PRAGMA user_version", &error, [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    rc = Query(raw, "PRAGMA user_version", &error,
+               [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) {
         return FromError(rc, false, "it cannot be read", error);
     }
@@ -506,7 +513,9 @@ std::unique_ptr<SqliteStore> Refuse(OpenResult& r, OpenStatus status, std::strin
 
 } // namespace
 
-int SqliteStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); }
+int SqliteStore::SchemaVersion() {
+    return static_cast<int>(kMigrations.size());
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult* result) {
     OpenResult local;
@@ -538,7 +547,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
             if (errno == EWOULDBLOCK) {
-                return Refuse(r, OpenStatus::InUse, "This save is already in use by another Parkhaven game: " + name);
+                return Refuse(r, OpenStatus::InUse,
+                              "This save is already in use by another Parkhaven game: " + name);
             }
             Log::Warning("Could not lock the save " + name + " (" + std::strerror(errno) +
                          "): a second game on it would not be stopped.");
@@ -561,9 +571,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
                 auto moved = MoveAside(file, &why);
                 if (!moved) {
                     return Refuse(r, OpenStatus::Failed,
-                                  "Could not move aside the leftover journal of the save " + name + ": " + why);
+                                  "Could not move aside the leftover journal of the save " + name + ": " +
+                                      why);
                 }
-                Log::Warning("The save " + name + " was missing but its journal files were there; they were moved to " +
+                Log::Warning("The save " + name +
+                             " was missing but its journal files were there; they were moved to " +
                              moved->string() + "-*.");
             }
             if (!CreateFresh(file, &why)) {
@@ -600,7 +612,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
         std::unique_ptr<SqliteStore> store(new SqliteStore(file, lock.Release(), found.db.release()));
         store->values = std::move(found.values);
         if (!store->PrepareStatements()) {
-            return Refuse(r, OpenStatus::Failed, "Could not open the save " + name + ": " + sqlite3_errmsg(store->db));
+            return Refuse(r, OpenStatus::Failed,
+                          "Could not open the save " + name + ": " + sqlite3_errmsg(store->db));
         }
         return store;
     } catch (const std::exception& e) {

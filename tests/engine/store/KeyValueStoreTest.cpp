@@ -40,7 +40,8 @@ protected:
 
     std::vector<std::pair<std::string, StoredValue>> Contents() const {
         std::vector<std::pair<std::string, StoredValue>> all;
-        store->ForEach([&](const std::string& key, const StoredValue& value) { all.emplace_back(key, value); });
+        store->ForEach(
+            [&](const std::string& key, const StoredValue& value) { all.emplace_back(key, value); });
         return all;
     }
 
@@ -118,8 +119,9 @@ TEST_P(KeyValueStoreTest, DeleteAllRemovesEveryKeyAndLaterWritesStay) {
 }
 
 TEST_P(KeyValueStoreTest, ForEachVisitsKeysInAscendingOrder) {
-    const std::vector<std::string> scrambled = {"level_2", "", "Level_1", "level_10", "_score", "a", "\xc3\xa9t\xc3\xa9",
-                                                "level_1", "Z", "aa", "10", "9"};
+    const std::vector<std::string> scrambled = {
+        "level_2",           "",        "Level_1", "level_10", "_score", "a",
+        "\xc3\xa9t\xc3\xa9", "level_1", "Z",       "aa",       "10",     "9"};
     for (std::size_t i = 0; i < scrambled.size(); ++i) {
         store->SetInt(scrambled[i], static_cast<std::int32_t>(i));
     }
@@ -176,8 +178,9 @@ TEST_P(KeyValueStoreTest, ValuesComeBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, KeyValueStoreTest,
-    ::testing::Values(StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }, false},
-                      StoreMaker{"Sqlite", [](const fs::path& file) { return SqliteStore::Open(file); }, true}),
+    ::testing::Values(
+        StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }, false},
+        StoreMaker{"Sqlite", [](const fs::path& file) { return SqliteStore::Open(file); }, true}),
     [](const ::testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.name); });
 
 } // namespace

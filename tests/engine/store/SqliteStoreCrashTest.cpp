@@ -17,7 +17,9 @@ namespace {
 constexpr std::uint64_t kStartBalance = 1000;
 constexpr std::uint64_t kPrice = 150;
 
-std::uint64_t Number(const std::string& text) { return text.empty() ? 0 : std::stoull(text); }
+std::uint64_t Number(const std::string& text) {
+    return text.empty() ? 0 : std::stoull(text);
+}
 
 // Plays frames until killed: each frame earns, buys a level when it can and commits. The total
 // earned is written in the same frame, so balance + level * price == start + earned holds after
@@ -42,7 +44,8 @@ std::uint64_t Number(const std::string& text) { return text.empty() ? 0 : std::s
             store->SetInt("level", store->GetInt("level") + 1);
         }
         // Texts of changing length under changing keys, so frames rewrite and split pages.
-        store->SetString("note_" + std::to_string(frame % 64), std::string(rng() % 3000, char('a' + frame % 26)));
+        store->SetString("note_" + std::to_string(frame % 64),
+                         std::string(rng() % 3000, char('a' + frame % 26)));
         store->Commit();
     }
 }

@@ -27,8 +27,9 @@ class TempFolder {
 public:
     TempFolder() {
         static std::atomic<int> counter{0};
-        path = fs::temp_directory_path() / ("parkhaven-store-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
+        path = fs::temp_directory_path() /
+               ("parkhaven-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(std::random_device{}()));
         fs::create_directories(path);
     }
     ~TempFolder() {
@@ -81,7 +82,8 @@ inline std::string RawValue(const fs::path& file, const std::string& key) {
     std::string value = "<none>";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(stmt) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));

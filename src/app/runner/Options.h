@@ -1,0 +1,36 @@
+// The command line of the parkhaven executable.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace parkhaven::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<double> seconds;        // game time to run; unset: the script's length, or until closed
+    std::optional<std::filesystem::path> save; // unset: the user's data folder
+    bool fresh = false;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> stateOut;
+    std::optional<std::filesystem::path> screenshot;
+    bool summary = false; // print a closing summary of the run
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the arguments were fine
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+// Where saves live: $XDG_DATA_HOME/parkhaven, else ~/.local/share/parkhaven.
+std::filesystem::path DataFolder();
+
+} // namespace parkhaven::app

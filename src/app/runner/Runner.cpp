@@ -1,0 +1,172 @@
+#include "app/runner/Runner.h"
+
+#include "app/runner/Session.h"
+#include "app/runner/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace parkhaven::app {
+
+bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& error) {
+    using Kind = ScriptAction::Kind;
+    engine::Scene* scene = engine.ActiveScene();
+    const std::string where = "script line " + std::to_string(action.line) + ": ";
+    switch (action.kind) {
+    case Kind::Wait:
+        return true;
+    case Kind::Dump:
+        return WriteState(engine, action.path, error);
+    case Kind::Click: {
+        engine::Object* o = scene ? scene->FindPath(action.path) : nullptr;
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            engine::Log::Warning(where + "no button at " + action.path);
+        } else if (!o->ActiveInHierarchy()) {
+            engine::Log::Info(where + "the button " + action.path + " is not active: nothing happens");
+        } else if (!button->interactable) {
+            engine::Log::Info(where + "the button " + action.path + " is not interactable: nothing happens");
+        } else {
+            button->Click();
+        }
+        return true;
+    }
+    case Kind::Slider: {
+        engine::Object* o = scene ? scene->FindPath(action.path) : nullptr;
+        auto* slider = o ? o->GetComponent<engine::Slider>() : nullptr;
+        if (!slider) {
+            engine::Log::Warning(where + "no slider at " + action.path);
+        } else if (!o->ActiveInHierarchy() || !slider->interactable) {
+            engine::Log::Info(where + "the slider " + action.path + " cannot be moved now: nothing happens");
+        } else {
+            slider->SetValue(action.value);
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
+                 const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
+                 std::string& error) {
+    const engine::Micros end = engine.Time().Now() + engine::ToMicros(seconds);
+    engine::Micros due = engine.Time().Now(); // when the next action runs
+    std::size_t next = 0;
+    for (;;) {
+        // Every action that is due runs before the next frame.
+        while (next < script.actions.size() && due <= engine.Time().Now()) {
+            const ScriptAction& action = script.actions[next++];
+            if (action.kind == ScriptAction::Kind::Wait) {
+                due += engine::ToMicros(action.seconds);
+            } else if (!RunAction(engine, action, error)) {
+                return false;
+            }
+        }
+        if (engine.Time().Now() >= end) {
+            break;
+        }
+        step(engine);
+        if (onFrame) {
+            onFrame(engine.Time().Time());
+        }
+    }
+    if (next < script.actions.size()) {
+        engine::Log::Info("the run ended before script line " + std::to_string(script.actions[next].line));
+    }
+    return true;
+}
+
+std::string Summary(engine::Engine& engine) {
+    const Preferences profile(engine.Store());
+    const std::string balance = NumberFormatter::Instance().shortNotation(profile.Score(), true);
+    char line[256];
+    std::snprintf(line, sizeof line, "%.1f s of game time, %llu frames: balance %s coins (%s), player level %d\n",
+                  engine.Time().Time(), static_cast<unsigned long long>(engine.Time().FrameCount()),
+                  profile.Score().c_str(), balance.c_str(), profile.Level());
+    return line;
+}
+
+namespace {
+
+class ProgressBar {
+public:
+    explicit ProgressBar(double total) : total(total), enabled(total > 0 && isatty(STDERR_FILENO)) {}
+    ~ProgressBar() {
+        if (enabled && drawn) {
+            std::fputs("\n", stderr);
+        }
+    }
+    void Show(double now) {
+        if (!enabled) {
+            return;
+        }
+        const int percent = static_cast<int>(std::floor(100.0 * std::min(1.0, now / total)));
+        if (percent == last) {
+            return;
+        }
+        last = percent;
+        drawn = true;
+        const int width = 40;
+        const int filled = percent * width / 100;
+        std::fprintf(stderr, "\r[%.*s%*s] %3d%%  %.0f / %.0f s", filled, "########################################",
+                     width - filled, "", percent, now, total);
+        std::fflush(stderr);
+    }
+
+private:
+    double total;
+    bool enabled;
+    bool drawn = false;
+    int last = -1;
+};
+
+} // namespace
+
+int RunHeadless(const Options& options) {
+    Script script;
+    if (options.script) {
+        script = LoadScript(*options.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "parkhaven: %s\n", script.error.c_str());
+            return 1;
+        }
+    }
+    const double seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 60.0;
+
+    std::string error;
+    auto session = Session::Start(options, error);
+    if (!session) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine& engine = session->GetEngine();
+    ProgressBar bar(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    const bool ok = RunTimeline(
+        engine, script, seconds, [](engine::Engine& e) { e.Step(headlessFrame); },
+        [&bar](double now) { bar.Show(now); }, error);
+    if (!ok) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.stateOut && !WriteState(engine, *options.stateOut, error)) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.summary) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("Parkhaven headless run: %s", Summary(engine).c_str());
+        std::printf("Saved to %s; ran in %.2f s of wall time.\n", session->SaveDescription().c_str(), wall);
+    }
+    return 0;
+}
+
+} // namespace parkhaven::app

@@ -1,0 +1,36 @@
+// Runs the game: headless with a fixed frame time as fast as the machine allows, following a
+// script, or in the window. Returns the process's exit code.
+#pragma once
+
+#include "app/runner/Options.h"
+#include "app/runner/Script.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace parkhaven::app {
+
+// The fixed frame time of headless runs (and of the window's screenshot runs).
+inline constexpr double headlessFrame = 1.0 / 50.0;
+
+// Carries out one script action on the running game; false (with `error`) stops the run.
+bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& error);
+
+// Steps `engine` with `step` for `seconds` of game time, carrying out the script's actions at
+// their times; `onFrame` sees every frame's game time (for a progress bar). Returns false (with
+// `error`) when an action failed.
+bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
+                 const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
+                 std::string& error);
+
+// The whole headless run for `options`: 0 completed, 1 failed.
+int RunHeadless(const Options& options);
+
+// A summary of the state for the end of a run: balance, level, game time.
+std::string Summary(engine::Engine& engine);
+
+} // namespace parkhaven::app

@@ -1,0 +1,49 @@
+#include "app/runner/Session.h"
+
+#include "content/Scenes.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+
+namespace parkhaven::app {
+
+std::unique_ptr<Session> Session::Start(const Options& options, std::string& error,
+                                        engine::EngineOptions engineOptions) {
+    std::unique_ptr<Session> session(new Session());
+    std::filesystem::path dataFolder;
+    if (options.fresh && !options.save) {
+        // A fresh run without a save of its own must not touch the player's save.
+        session->store = std::make_unique<engine::MemoryStore>();
+        session->saveDescription = "a fresh store in memory (nothing is saved)";
+    } else {
+        const std::filesystem::path file = options.save ? *options.save : DataFolder() / "save.db";
+        engine::OpenResult result;
+        auto sqlite = engine::SqliteStore::Open(file, &result);
+        if (!sqlite) {
+            error = result.message.empty() ? "cannot open the save " + file.string() : result.message;
+            return nullptr;
+        }
+        if (options.fresh) {
+            sqlite->DeleteAll();
+            sqlite->Save();
+        }
+        dataFolder = file.has_parent_path() ? file.parent_path() : std::filesystem::current_path();
+        session->saveDescription = file.string();
+        session->store = std::move(sqlite);
+    }
+    engineOptions.seed = options.seed;
+    engineOptions.dataFolder = dataFolder;
+    session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);
+    content::RegisterScenes(*session->engine);
+    session->engine->LoadScene(content::loadingScene);
+    return session;
+}
+
+Session::~Session() {
+    // The engine ends the scene (which may still write) before the store makes it durable.
+    engine.reset();
+    if (store) {
+        store->Save();
+    }
+}
+
+} // namespace parkhaven::app

@@ -1,0 +1,33 @@
+// One run of the game: the save store (opened safely, or refused), the engine and the scenes,
+// starting on the loading screen. The headless runner and the window share it.
+#pragma once
+
+#include "app/runner/Options.h"
+#include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <memory>
+#include <string>
+
+namespace parkhaven::app {
+
+class Session {
+public:
+    // Opens the save and starts the engine on the loading screen; null with `error` set when the
+    // save cannot be used (another game holds it, or it cannot be opened).
+    static std::unique_ptr<Session> Start(const Options& options, std::string& error,
+                                          engine::EngineOptions engineOptions = {});
+    ~Session();
+
+    engine::Engine& GetEngine() { return *engine; }
+    engine::KeyValueStore& Store() { return *store; }
+    std::string SaveDescription() const { return saveDescription; }
+
+private:
+    Session() = default;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::Engine> engine;
+    std::string saveDescription;
+};
+
+} // namespace parkhaven::app

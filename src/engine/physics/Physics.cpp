@@ -1,0 +1,115 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+namespace {
+
+// Walks the active objects below `object` (and it), testing their enabled colliders.
+void CastInto(const Object& object, const Ray& ray, float maxDistance, RaycastHit& best, bool& found) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    for (BoxCollider* collider : object.GetComponents<BoxCollider>()) {
+        RaycastHit hit;
+        if (collider->enabled && Physics::Raycast(*collider, ray, hit, maxDistance) &&
+            (!found || hit.distance < best.distance)) {
+            best = hit;
+            found = true;
+        }
+    }
+    for (const Object* child : object.Children()) {
+        CastInto(*child, ray, maxDistance, best, found);
+    }
+}
+
+} // namespace
+
+bool Physics::Raycast(const BoxCollider& collider, const Ray& given, RaycastHit& hit, float maxDistance) {
+    const float length = glm::length(given.direction);
+    if (length <= 0.0f) {
+        return false;
+    }
+    const Ray ray{given.origin, given.direction / length};
+    Object* object = collider.GetObject();
+    if (!object) {
+        return false;
+    }
+    // Into the box's own space, where it is axis aligned; the ray's parameter stays the world
+    // distance because the direction is carried over unnormalised.
+    const glm::mat4 world = object->WorldMatrix();
+    const glm::mat4 toLocal = glm::inverse(world);
+    const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f)) - collider.center;
+    const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    const glm::vec3 half = glm::abs(collider.size) * 0.5f;
+
+    float tNear = -std::numeric_limits<float>::infinity();
+    float tFar = std::numeric_limits<float>::infinity();
+    int nearAxis = -1;
+    float nearSign = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < -half[axis] || origin[axis] > half[axis]) {
+                return false; // parallel to this pair of faces and outside them
+            }
+            continue;
+        }
+        float t0 = (-half[axis] - origin[axis]) / direction[axis];
+        float t1 = (half[axis] - origin[axis]) / direction[axis];
+        float sign = -1.0f; // entering through the face on the negative side
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1.0f;
+        }
+        if (t0 > tNear) {
+            tNear = t0;
+            nearAxis = axis;
+            nearSign = sign;
+        }
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) {
+            return false;
+        }
+    }
+    if (tFar < 0.0f) {
+        return false; // the box lies behind the ray
+    }
+    const float distance = std::max(tNear, 0.0f);
+    if (distance > maxDistance) {
+        return false;
+    }
+    hit.object = object;
+    hit.collider = const_cast<BoxCollider*>(&collider);
+    hit.distance = distance;
+    hit.point = ray.GetPoint(distance);
+    glm::vec3 localNormal(0.0f);
+    if (tNear >= 0.0f && nearAxis >= 0) {
+        localNormal[nearAxis] = nearSign;
+    } else {
+        localNormal = -ray.direction; // started inside: no face was crossed
+    }
+    const glm::vec3 worldNormal = tNear >= 0.0f && nearAxis >= 0
+                                      ? glm::vec3(glm::transpose(toLocal) * glm::vec4(localNormal, 0.0f))
+                                      : localNormal;
+    hit.normal = glm::normalize(worldNormal);
+    return true;
+}
+
+bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance) {
+    RaycastHit best;
+    bool found = false;
+    for (const Object* root : scene.Roots()) {
+        CastInto(*root, ray, maxDistance, best, found);
+    }
+    if (found) {
+        hit = best;
+    }
+    return found;
+}
+
+} // namespace engine
