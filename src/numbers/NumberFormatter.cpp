@@ -68,6 +68,8 @@ int SubtractBlock(const char* a, const char* b, int borrow, char* out) {
     return static_cast<int>(borrowed >> 56);
 }
 
+// Products and quotients split the digits into limbs of eight from the back (the first limb may be
+// shorter), least significant limb first.
 constexpr std::size_t kLimbDigits = 8;
 constexpr std::uint64_t kLimbBase = 100'000'000;
 constexpr std::array<std::uint64_t, kLimbDigits + 1> kPowersOfTen = {
@@ -358,8 +360,8 @@ std::string NumberFormatter::shortNotation(std::string_view value, bool full) co
         text.push_back(' ');
         return text;
     }
-    // 5 to 7 digits are thousands, 6 to 8 millions, ...: a number of 3k digits reads as a fraction
-    // of the next magnitude (123456 is 0.12 millions).
+    // 5 digits are thousands, 6 to 8 millions, 9 to 11 billions, ...: a number of 3k digits reads as
+    // a fraction of the next magnitude (123456 is 0.12 millions).
     const std::size_t nameIndex = length / 3 - 1;
     if (nameIndex >= kNameCount) {
         return text;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace parkhaven {
@@ -36,6 +37,7 @@ TEST(NumberFormatterSum, Table) {
         {"5", "5", "10"},
         {"007", "5", "012"}, // the longer operand's leading zeros stay
         {"99999999999999999999", "1", "100000000000000000000"},
+        {"4545454545454545", "5454545454545455", "10000000000000000"}, // one carry through 16 digits
     };
     for (const auto& [a, b, expected] : cases) {
         EXPECT_EQ(Formatter().findSum(a, b), expected) << a << " + " << b;
@@ -53,6 +55,7 @@ TEST(NumberFormatterDiff, Table) {
         {"", "", "0"},
         {"", "5", "5"},
         {"1", "10000000000000000000000", "9999999999999999999999"},
+        {"10000000000000000", "9999999999999999", "1"}, // one borrow through 16 digits
     };
     for (const auto& [a, b, expected] : cases) {
         EXPECT_EQ(Formatter().findDiff(a, b), expected) << a << " - " << b;
@@ -180,14 +183,17 @@ protected:
     NumberFormatterVsGmp() { mpz_inits(a, b, r, nullptr); }
     ~NumberFormatterVsGmp() override { mpz_clears(a, b, r, nullptr); }
 
-    // A canonical number of `length` digits ("0" now and then for length 1).
+    // A canonical number of `length` digits ("0" now and then for length 1). A third of them have
+    // only nines and zeros, for long runs of carries and borrows.
     std::string RandomNumber(std::size_t length) {
+        const bool ninesAndZeros = std::uniform_int_distribution<int>(0, 2)(random) == 0;
+        std::uniform_int_distribution<int> digit(0, 9);
         std::string digits(length, '0');
-        for (char& digit : digits) {
-            digit = static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+        for (char& c : digits) {
+            c = ninesAndZeros ? (digit(random) < 5 ? '0' : '9') : static_cast<char>('0' + digit(random));
         }
         if (length > 1 && digits[0] == '0') {
-            digits[0] = static_cast<char>('1' + std::uniform_int_distribution<int>(0, 8)(random));
+            digits[0] = '9';
         }
         return digits;
     }
@@ -291,6 +297,29 @@ TEST_F(NumberFormatterVsGmp, ShortNotation) {
             ASSERT_EQ(Formatter().shortNotation(x, false), expectedShort) << x;
             ASSERT_EQ(Formatter().shortNotation(x, true), expectedFull) << x;
         }
+    }
+}
+
+// Beyond everyday sizes: past the scratch kept on the stack (256 digits in all), and factors of
+// 16000 nines, whose product's cells (eight-digit limbs) would overflow 64 bits if they kept all
+// their carries to the end.
+TEST_F(NumberFormatterVsGmp, LongOperands) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {RandomNumber(300), RandomNumber(290)},
+        {RandomNumber(9000), RandomNumber(8500)},
+        {std::string(16000, '9'), std::string(16000, '9')},
+    };
+    for (const auto& [x, y] : pairs) {
+        Load(x, y);
+        mpz_mul(r, a, b);
+        EXPECT_EQ(Formatter().findmultiply(x, y), Text(r)) << x.size() << " * " << y.size() << " digits";
+        mpz_add(r, a, b);
+        EXPECT_EQ(Formatter().findSum(x, y), Text(r));
+        mpz_sub(r, a, b);
+        mpz_abs(r, r);
+        EXPECT_EQ(Formatter().findDiff(x, y), Text(r));
+        mpz_tdiv_q_ui(r, a, 2147483647);
+        EXPECT_EQ(Formatter().findDivision(x, 2147483647), Text(r));
     }
 }
 

@@ -29,9 +29,10 @@ bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& 
         if (!button) {
             engine::Log::Warning(where + "no button at " + action.path);
         } else if (!o->ActiveInHierarchy()) {
-            engine::Log::Info(where + "the button " + action.path + " is not active: nothing happens");
+            engine::Log::Warning(where + "the button " + action.path + " is not active: nothing happens");
         } else if (!button->interactable) {
-            engine::Log::Info(where + "the button " + action.path + " is not interactable: nothing happens");
+            engine::Log::Warning(where + "the button " + action.path +
+                                 " is not interactable: nothing happens");
         } else {
             button->Click();
         }
@@ -43,7 +44,8 @@ bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& 
         if (!slider) {
             engine::Log::Warning(where + "no slider at " + action.path);
         } else if (!o->ActiveInHierarchy() || !slider->interactable) {
-            engine::Log::Info(where + "the slider " + action.path + " cannot be moved now: nothing happens");
+            engine::Log::Warning(where + "the slider " + action.path +
+                                 " cannot be moved now: nothing happens");
         } else {
             slider->SetValue(action.value);
         }
@@ -87,7 +89,8 @@ std::string Summary(engine::Engine& engine) {
     const Preferences profile(engine.Store());
     const std::string balance = NumberFormatter::Instance().shortNotation(profile.Score(), true);
     char line[256];
-    std::snprintf(line, sizeof line, "%.1f s of game time, %llu frames: balance %s coins (%s), player level %d\n",
+    std::snprintf(line, sizeof line,
+                  "%.1f s of game time, %llu frames: balance %s coins (%s), player level %d\n",
                   engine.Time().Time(), static_cast<unsigned long long>(engine.Time().FrameCount()),
                   profile.Score().c_str(), balance.c_str(), profile.Level());
     return line;
@@ -115,8 +118,8 @@ public:
         drawn = true;
         const int width = 40;
         const int filled = percent * width / 100;
-        std::fprintf(stderr, "\r[%.*s%*s] %3d%%  %.0f / %.0f s", filled, "########################################",
-                     width - filled, "", percent, now, total);
+        std::fprintf(stderr, "\r[%.*s%*s] %3d%%  %.0f / %.0f s", filled,
+                     "########################################", width - filled, "", percent, now, total);
         std::fflush(stderr);
     }
 
@@ -161,8 +164,7 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     if (options.summary) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("Parkhaven headless run: %s", Summary(engine).c_str());
         std::printf("Saved to %s; ran in %.2f s of wall time.\n", session->SaveDescription().c_str(), wall);
     }

@@ -211,10 +211,11 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
         *why = "it holds " + (objects.empty() ? std::string("no tables") : objects);
         return false;
     }
-    bool plain = false;
-    rc = Query(
-        db, "SELECT wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'store'", &error,
-        [&](sqlite3_stmt* s) { plain = sqlite3_column_int(s, 0) == 1 && sqlite3_column_int(s, 1) == 1; });
+    bool strictWithoutRowid = false;
+    rc = Query(db, "SELECT wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'store'",
+               &error, [&](sqlite3_stmt* s) {
+                   strictWithoutRowid = sqlite3_column_int(s, 0) == 1 && sqlite3_column_int(s, 1) == 1;
+               });
     std::size_t n = 0;
     bool columnsMatch = true;
     if (rc == SQLITE_OK) {
@@ -235,7 +236,7 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
         *why = error;
         return false;
     }
-    if (!plain || !columnsMatch || n != kStoreColumns.size()) {
+    if (!strictWithoutRowid || !columnsMatch || n != kStoreColumns.size()) {
         *why = "its key table has the wrong shape";
         return false;
     }
@@ -310,7 +311,7 @@ Inspection Inspect(const fs::path& file) {
         }
         std::ifstream in(file, std::ios::binary);
         in.read(head, sizeof head);
-        if (in && (size < 512 || std::memcmp(head, kHeader, sizeof kHeader) != 0)) {
+        if (!ec && (size < 512 || !in || std::memcmp(head, kHeader, sizeof kHeader) != 0)) {
             return Verdicted(Verdict::Damaged, "it is not a database");
         }
     }

@@ -1,0 +1,41 @@
+// Sends the pointer (the mouse, or the first finger) into the scene. A press over a widget goes
+// to the user interface: a button under it is held down and is clicked if the pointer is lifted
+// over it again; a slider under it follows the pointer. A press anywhere else is cast as a ray
+// from the main camera: the object whose box collider it hits first gets OnPointerDown on its
+// behaviours, and OnPointerUp when the pointer is lifted, wherever that is.
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Scene;
+class Button;
+class Slider;
+
+class PointerDispatch {
+public:
+    // Points are screen pixels from the bottom-left corner of a screen `screen` pixels large.
+    void Down(Scene& scene, glm::vec2 point, glm::vec2 screen);
+    void Move(Scene& scene, glm::vec2 point, glm::vec2 screen);
+    void Up(Scene& scene, glm::vec2 point, glm::vec2 screen);
+    // Forgets the press in progress without touching its scene (the scene has ended).
+    void Reset();
+
+    // What the press in progress landed on (empty when nothing is held).
+    Object* PressedObject() const { return pressedObject.Get(); }
+    Button* PressedButton() const { return pressedButton.Get(); }
+    Slider* DraggedSlider() const { return draggedSlider.Get(); }
+
+private:
+    bool SameScene(const Scene& scene);
+
+    const Scene* current = nullptr;
+    Ref<Object> pressedObject;
+    Ref<Button> pressedButton;
+    Ref<Slider> draggedSlider;
+};
+
+} // namespace engine

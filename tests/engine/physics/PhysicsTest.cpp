@@ -1,0 +1,97 @@
+// Ray casts against box colliders: nearest hit, distance limit, what is skipped, and boxes that
+// are moved, turned, scaled and offset.
+#include "engine/physics/Physics.h"
+#include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    // A unit box collider at `position`, under `parent` if given.
+    Object* AddBox(const char* name, glm::vec3 position, Object* parent = nullptr) {
+        Object* box = scene.Create(name, parent);
+        box->transform.position = position;
+        box->AddComponent<BoxCollider>();
+        return box;
+    }
+    bool Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance = 1000.0f) {
+        return Physics::Raycast(scene, Ray{origin, direction}, hit, maxDistance);
+    }
+
+    Scene scene{"Physics"};
+    RaycastHit hit;
+};
+
+TEST_F(PhysicsTest, HitsTheNearestBoxWhateverTheSceneOrder) {
+    Object* far = AddBox("Far", {0, 0, -10});
+    Object* nearBox = AddBox("Near", {0, 0, -5});
+    ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, -1}));
+    EXPECT_EQ(hit.object, nearBox);
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    EXPECT_NEAR(hit.point.z, -4.5f, 1e-5f);
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-5f);
+    EXPECT_EQ(hit.collider, nearBox->GetComponent<BoxCollider>());
+    (void)far;
+}
+
+TEST_F(PhysicsTest, MissesBeyondTheMaximumDistanceAndBehindTheRay) {
+    AddBox("Box", {0, 0, -5});
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, -1}, 4.4f));
+    EXPECT_TRUE(Cast({0, 0, 0}, {0, 0, -1}, 4.6f));
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_FALSE(Cast({0, 2, 0}, {0, 0, -1})); // passes above it
+}
+
+TEST_F(PhysicsTest, SkipsDisabledCollidersAndInactiveObjects) {
+    Object* first = AddBox("First", {0, 0, -3});
+    Object* parent = scene.Create("Parent");
+    AddBox("Second", {0, 0, -6}, parent);
+    Object* third = AddBox("Third", {0, 0, -9});
+
+    first->GetComponent<BoxCollider>()->enabled = false;
+    parent->SetActive(false);
+    ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, -1}));
+    EXPECT_EQ(hit.object, third);
+
+    third->SetActive(false);
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, -1}));
+}
+
+TEST_F(PhysicsTest, FollowsTheObjectsTurnScaleAndColliderOffset) {
+    Object* parent = scene.Create("Parent");
+    parent->transform.scale = {2, 2, 2};
+    Object* box = AddBox("Box", {0, 0, -5}, parent); // at z = -10 in the world, 2 units wide
+    box->transform.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    auto* collider = box->GetComponent<BoxCollider>();
+    collider->size = {1, 1, 1};
+
+    // A turned box of side 2: its near corner is sqrt(2) in front of the centre.
+    ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, -1}));
+    EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-4f);
+
+    // The collider's centre moves the box up in local units (scaled by 2).
+    box->transform.rotation = glm::quat(1, 0, 0, 0);
+    collider->center = {0, 1, 0};
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, -1}));
+    ASSERT_TRUE(Cast({0, 2, 0}, {0, 0, -1}));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ARayStartingInsideHitsAtZeroAndDirectionsNeedNotBeUnit) {
+    AddBox("Box", {0, 0, 0});
+    ASSERT_TRUE(Cast({0.1f, 0, 0}, {5, 0, 0}));
+    EXPECT_FLOAT_EQ(hit.distance, 0.0f);
+
+    AddBox("Right", {10, 0, 0});
+    ASSERT_TRUE(Cast({3, 0, 0}, {7, 0, 0}));
+    EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+    EXPECT_FALSE(Cast({3, 0, 0}, {0, 0, 0}));
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The game screen's start-up, coin display and level tick, on the real "GamePlay" scene.
+#include "camera/LookAtObjects.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/TweenAnimation.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "simulation/CarSpawner.h"
+#include "simulation/CharacterSpawner.h"
+#include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+using testing::PlayFixture;
+
+constexpr const char* coinsPath = "Canvas/CoinsPanel/Coins";
+constexpr const char* unitPath = "Canvas/CoinsPanel/CoinsUnit";
+constexpr const char* levelPath = "Canvas/LevelPanel/LevelText";
+constexpr const char* percentPath = "Canvas/LevelPanel/LevelPercent";
+constexpr const char* barPath = "Canvas/LevelPanel/LevelBar";
+constexpr const char* levelUpPath = "Canvas/LevelPanel/LevelUpButton";
+
+bool TrafficOn(const GameManager& gm) {
+    return gm.GetObject()->GetComponent<CarSpawner>()->Enabled() &&
+           gm.GetObject()->GetComponent<CharacterSpawner>()->Enabled();
+}
+
+TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
+    PlayFixture play;
+    play.Start();
+    EXPECT_EQ(play.Label(levelPath), "0");
+    EXPECT_EQ(play.Label(percentPath), "0 %");
+    EXPECT_EQ(play.Label(coinsPath), "5000");
+    EXPECT_EQ(play.Label(unitPath), "");
+    EXPECT_EQ(play.gm->tutorials->lastShown, 0);
+    EXPECT_EQ(play.store->GetInt("t0"), 1);
+    EXPECT_FALSE(TrafficOn(*play.gm));
+    EXPECT_EQ(GameManager::_instance, play.gm);
+    EXPECT_EQ(GameManager::t1, 11);
+    EXPECT_EQ(GameManager::t3, 11);
+    EXPECT_FALSE(play.gm->heliBtn);
+
+    // The second start of the game screen skips the opening and starts the traffic at once.
+    play.Start();
+    EXPECT_EQ(play.gm->tutorials->lastShown, -1);
+    EXPECT_TRUE(TrafficOn(*play.gm));
+}
+
+TEST(GameStartTest, StaticsAreResetOnEveryStart) {
+    GameManager::rewardedVideoID = 3;
+    PlayFixture play;
+    play.Start();
+    EXPECT_EQ(GameManager::rewardedVideoID, 0);
+    EXPECT_EQ(play.gm->currentItemSelected, 0);
+    play.engine.reset();
+    EXPECT_EQ(GameManager::_instance, nullptr) << "no controller outlives its scene";
+}
+
+TEST(GameStartTest, SavedProgressDecidesWhatTheParkShows) {
+    struct Case {
+        const char* name;
+        int unlocked, cctv, security;
+        bool thirdShop, cameras, guards;
+    };
+    const Case cases[] = {
+        {"new park", 1, -1, -1, false, false, false},
+        {"guards only", 1, 0, 2, false, false, true},
+        {"cameras only", 8, 1, -1, false, true, false},
+        {"nine islands", 9, 1, 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        PlayFixture play;
+        Preferences(play.own).SetUnlockLevel(c.unlocked);
+        if (c.cctv >= 0) {
+            play.own.SetInt("101cctv", c.cctv);
+        }
+        if (c.security >= 0) {
+            play.own.SetInt("101security", c.security);
+        }
+        play.Start();
+        EXPECT_TRUE(play.gm->shops[0]->ActiveSelf()) << c.name;
+        EXPECT_TRUE(play.gm->shops[1]->ActiveSelf()) << c.name;
+        EXPECT_EQ(play.gm->shops[2]->ActiveSelf(), c.thirdShop) << c.name;
+        EXPECT_EQ(play.gm->CCTVs->ActiveSelf(), c.cameras) << c.name;
+        EXPECT_EQ(play.gm->security->ActiveSelf(), c.guards) << c.name;
+    }
+}
+
+TEST(GameStartTest, VolumesComeFromTheProfile) {
+    PlayFixture play;
+    Preferences profile(play.own);
+    profile.SetMusic(0.25f);
+    profile.SetSound(0.5f);
+    play.Start();
+    EXPECT_EQ(play.gm->musicSource->volume, 0.25f);
+    EXPECT_EQ(play.gm->animals[0]->GetComponent<engine::AudioSource>()->volume, 0.5f);
+}
+
+TEST(CoinDisplayTest, BalanceIsShownInShortNotationWithFullNames) {
+    const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
+        {"999", {"999", ""}},
+        {"5000", {"5000", ""}},
+        {"12345", {"12.34", "Thousand(s)"}},
+        {"123456", {"0.12", "Million(s)"}},
+        {"1000000000", {"1.00", "Billion(s)"}},
+    };
+    for (const auto& [balance, shown] : cases) {
+        PlayFixture play;
+        Preferences(play.own).SetScore(balance);
+        play.Start();
+        EXPECT_EQ(play.Label(coinsPath), shown.first) << balance;
+        EXPECT_EQ(play.Label(unitPath), shown.second) << balance;
+    }
+}
+
+TEST(CoinDisplayTest, EveryRefreshRestartsTheLabelsAnimation) {
+    PlayFixture play;
+    play.Start();
+    auto* punch = play.Path(coinsPath)->GetComponent<engine::TweenAnimation>();
+    const int before = punch->RestartCount();
+    play.gm->UpdateCoins();
+    play.gm->UpdateCoins();
+    EXPECT_EQ(punch->RestartCount(), before + 2);
+}
+
+class LevelTickTest : public ::testing::Test {
+protected:
+    void SetUp() override { play.Start(); }
+    // Runs up to just after tick `n` of the level timer (which started with the first frame).
+    void RunToTick(int n) { play.Run(15.0 * n - play.engine->Time().Time() + 0.01); }
+
+    PlayFixture play;
+};
+
+TEST_F(LevelTickTest, NineTicksFillTheBarToNinetyPercent) {
+    const char* expected[] = {"10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %"};
+    for (int tick = 1; tick <= 9; ++tick) {
+        RunToTick(tick);
+        EXPECT_EQ(play.Label(percentPath), expected[tick - 1]) << "tick " << tick;
+    }
+    EXPECT_NEAR(play.gm->levelFillImage->fillAmount, 0.9f, 1e-5f);
+    EXPECT_EQ(play.Label(levelPath), "0");
+    EXPECT_TRUE(play.Path(barPath)->ActiveSelf());
+    EXPECT_FALSE(play.Path(levelUpPath)->ActiveSelf());
+}
+
+TEST_F(LevelTickTest, TheTenthTickRaisesTheLevelAndStopsTheTimer) {
+    RunToTick(9);
+    play.Run(14.9);
+    EXPECT_EQ(Preferences(play.own).Level(), 0) << "not before the tenth tick";
+    RunToTick(10);
+    EXPECT_EQ(Preferences(play.own).Level(), 1);
+    EXPECT_EQ(play.Label(levelPath), "1");
+    EXPECT_EQ(play.Label(percentPath), "0 %");
+    EXPECT_EQ(play.gm->levelFillImage->fillAmount, 0.0f);
+    EXPECT_FALSE(play.Path(barPath)->ActiveSelf());
+    EXPECT_TRUE(play.Path(levelUpPath)->ActiveSelf());
+    EXPECT_FALSE(play.gm->IsInvoking(GameManager::levelTimer));
+
+    play.Run(300);
+    EXPECT_EQ(Preferences(play.own).Level(), 1) << "no ticks until the reward is taken";
+    EXPECT_EQ(play.Label(percentPath), "0 %");
+}
+
+TEST_F(LevelTickTest, ALevelRaisedBeforeIsKeptAndProgressStartsAtZero) {
+    RunToTick(10);
+    play.Start();
+    EXPECT_EQ(play.Label(levelPath), "1");
+    EXPECT_EQ(play.Label(percentPath), "0 %");
+    EXPECT_TRUE(play.Path(barPath)->ActiveSelf());
+}
+
+TEST(GameHandlersTest, SmallHandlers) {
+    PlayFixture play;
+    play.Start();
+    GameManager& gm = *play.gm;
+
+    gm.OnChangeParkingNumber(1);
+    gm.OnChangeParkingNumber(1);
+    gm.OnChangeParkingNumber(-1);
+    EXPECT_EQ(gm.parkingCount, 1);
+    EXPECT_EQ(gm.parkingCounter->text, "1");
+
+    gm.FadeEffect();
+    EXPECT_TRUE(gm.FadeEffectPanel->ActiveSelf());
+    EXPECT_EQ(gm.FadeEffectPanel->GetComponent<engine::TweenAnimation>()->RestartCount(), 1);
+
+    gm.OnButtonClickSound();
+    auto* source = gm.GetObject()->GetComponent<engine::AudioSource>();
+    EXPECT_EQ(source->OneShotCount(), 1);
+    EXPECT_EQ(source->LastOneShot(), gm.buttonClick);
+
+    // Home flies the main camera to the second-to-last area.
+    ASSERT_TRUE(play.Path("Canvas/HomeButton")->GetComponent<engine::Button>()->Click());
+    auto* focus = play.engine->ActiveScene()->Find("Main Camera")->GetComponent<LookAtObjects>();
+    EXPECT_TRUE(focus->Enabled());
+    EXPECT_EQ(focus->obj.GetObject(), gm.areas[gm.areas.size() - 2].GetObject());
+    EXPECT_EQ(source->OneShotCount(), 2);
+}
+
+TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {
+    PlayFixture play;
+    play.Start();
+    play.gm->TutorialChar();
+    EXPECT_TRUE(play.gm->FadeEffectPanel->ActiveSelf()) << "the fade starts at once";
+    // The car's visitor comes with the cars; here only the wait itself can be seen to end.
+    play.Run(1.8);
+}
+
+} // namespace
+} // namespace parkhaven

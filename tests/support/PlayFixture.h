@@ -1,0 +1,57 @@
+// Runs the real "GamePlay" scene on a store of the test's choosing, frame by frame.
+#pragma once
+
+#include "content/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/store/MemoryStore.h"
+#include "game/GameManager.h"
+
+#include <functional>
+#include <memory>
+
+namespace parkhaven::testing {
+
+class PlayFixture {
+public:
+    static constexpr double frame = 1.0 / 50.0;
+
+    explicit PlayFixture(engine::KeyValueStore* external = nullptr) : store(external ? external : &own) {}
+
+    // Starts (or restarts, as a new game screen) the park and runs its first frame.
+    void Start() {
+        engine.reset();
+        engine = std::make_unique<engine::Engine>(*store);
+        engine->LoadScene(content::BuildGamePlay(*engine));
+        gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
+        engine->Step(frame);
+    }
+
+    void Run(double seconds) {
+        const engine::Micros end = engine->Time().Now() + engine::ToMicros(seconds);
+        while (engine->Time().Now() < end) {
+            engine->Step(frame);
+        }
+    }
+
+    // Steps until `done` holds or `maxSeconds` pass; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        const engine::Micros end = engine->Time().Now() + engine::ToMicros(maxSeconds);
+        while (!done()) {
+            if (engine->Time().Now() >= end) {
+                return false;
+            }
+            engine->Step(frame);
+        }
+        return true;
+    }
+
+    engine::Object* Path(const char* path) const { return engine->ActiveScene()->FindPath(path); }
+    std::string Label(const char* path) const { return Path(path)->GetComponent<engine::Text>()->text; }
+
+    engine::MemoryStore own;
+    engine::KeyValueStore* store;
+    std::unique_ptr<engine::Engine> engine;
+    GameManager* gm = nullptr;
+};
+
+} // namespace parkhaven::testing
