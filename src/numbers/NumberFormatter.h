@@ -4,7 +4,7 @@
 //
 // Inputs are digit texts. Results of findSum, findDiff, findmultiply and findDivision are canonical
 // (no leading zeros, zero is "0") whenever their inputs are. Nothing is validated; texts holding
-// anything but digits give unspecified (but safe) results, never a crash.
+// anything but digits give meaningless results, but never a crash or undefined behaviour.
 #pragma once
 
 #include <array>
