@@ -162,7 +162,7 @@ struct Inspection {
     Verdict verdict = Verdict::Failed;
     std::string reason;
     DbHandle db;
-    std::map<std::string, StoredValue, std::less<>> values;
+    ValueMap values;
 };
 
 Inspection Verdicted(Verdict verdict, std::string reason) {
@@ -244,7 +244,7 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
 }
 
 // Reads every row into `values`. False (with `why`) when a row's value does not match its kind.
-int LoadValues(sqlite3* db, std::map<std::string, StoredValue, std::less<>>* values, std::string* why) {
+int LoadValues(sqlite3* db, ValueMap* values, std::string* why) {
     std::string error;
     bool rowsMatch = true;
     int rc = Query(db, "SELECT key, kind, value FROM store ORDER BY key", &error, [&](sqlite3_stmt* s) {

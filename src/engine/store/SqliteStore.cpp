@@ -13,12 +13,6 @@
 namespace engine {
 
 namespace {
-template <typename T>
-const T* Find(const std::map<std::string, StoredValue, std::less<>>& values, std::string_view key) {
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) {
         return true;
@@ -54,25 +48,6 @@ SqliteStore::~SqliteStore() {
     if (lockFd >= 0) {
         ::close(lockFd);
     }
-}
-
-std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t def) const {
-    const auto* v = Find<std::int32_t>(values, key);
-    return v ? *v : def;
-}
-
-float SqliteStore::GetFloat(std::string_view key, float def) const {
-    const auto* v = Find<float>(values, key);
-    return v ? *v : def;
-}
-
-std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
-    const auto* v = Find<std::string>(values, key);
-    return v ? *v : std::string(def);
-}
-
-bool SqliteStore::HasKey(std::string_view key) const {
-    return values.find(key) != values.end();
 }
 
 template <typename T>
@@ -114,12 +89,6 @@ void SqliteStore::DeleteAll() {
     values.clear();
     pending.clear();
     pendingDeleteAll = true;
-}
-
-void SqliteStore::ForEach(const std::function<void(const std::string&, const StoredValue&)>& visit) const {
-    for (const auto& [key, value] : values) {
-        visit(key, value);
-    }
 }
 
 void SqliteStore::Commit() {

@@ -6,7 +6,7 @@
 // is started; a save held by another running game is refused.
 #pragma once
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/MirroredStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,7 +36,7 @@ struct OpenResult {
     std::string message;           // for refusals and recoveries: what happened, naming the files
 };
 
-class SqliteStore final : public KeyValueStore {
+class SqliteStore final : public MirroredStore {
 public:
     // The schema version this build writes (the number of migrations).
     static int SchemaVersion();
@@ -51,10 +51,6 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const override;
-    float GetFloat(std::string_view key, float def = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view def = {}) const override;
-    bool HasKey(std::string_view key) const override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
@@ -63,8 +59,6 @@ public:
     // On failure the error is logged, LastCommitFailed() turns true and everything stays pending,
     // so the next call retries it.
     void Commit() override;
-    void ForEach(
-        const std::function<void(const std::string& key, const StoredValue& value)>& visit) const override;
 
     // True when the latest commit that had something to write failed.
     bool LastCommitFailed() const { return lastCommitFailed; }
@@ -89,7 +83,6 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteAllStmt = nullptr;
 
-    std::map<std::string, StoredValue, std::less<>> values;
     std::set<std::string, std::less<>> pending;
     bool pendingDeleteAll = false;
     bool lastCommitFailed = false;
