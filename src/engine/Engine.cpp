@@ -85,10 +85,8 @@ void Engine::AdvanceSceneLoad() {
     }
     if (pendingLoad->allowSceneActivation) {
         pendingLoad->progress = 1.0f;
-        pendingLoad->done = true;
-        auto next = std::move(pendingLoad->loaded);
-        auto finished = std::move(pendingLoad); // whoever held it dies with the old scene
-        SwitchTo(std::move(next));
+        pendingLoad->done = true; // kept, so that whoever holds it reads it done
+        SwitchTo(std::move(pendingLoad->loaded));
     }
 }
 
@@ -97,6 +95,10 @@ void Engine::Step(double dt) {
     clock.Advance(frame);
     timers.SetNow(clock.Now());
     tweens.SetNow(clock.Now());
+
+    if (scene) {
+        scene->BeginFrame();
+    }
 
     // Physics steps of 0.02 s while game time is owed.
     physicsOwed += frame;

@@ -71,7 +71,7 @@ public:
     void LoadScene(std::unique_ptr<Scene> scene);
     // Loads the named scene with the switch held back (`allowSceneActivation` starts false); it
     // replaces the running one at the end of the frame in which `allowSceneActivation` is set.
-    // Null when no such scene is known.
+    // Null when no such scene is known. The operation stays readable until the next call.
     AsyncOperation* LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return scene.get(); }
 

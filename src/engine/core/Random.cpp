@@ -38,8 +38,9 @@ std::int32_t Random::Range(std::int32_t min, std::int32_t maxExclusive) {
         return min;
     }
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
-    // Lemire's multiply-shift, with rejection so every value is equally likely.
-    const std::uint64_t limit = (0 - span) % span;
+    // Lemire's multiply-shift on 32 random bits, rejecting the 2^32 mod span low products that
+    // would make some values more likely than others.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) % span;
     for (;;) {
         const std::uint64_t bits = NextBits() >> 32;
         const std::uint64_t product = bits * span;

@@ -61,6 +61,10 @@ void Object::SetParent(Object* newParent) {
     std::erase(from, this);
     parent = newParent;
     (parent ? parent->children : scene->roots).push_back(this);
+    if (parent && parent->destroyed) {
+        scene->Destroy(this); // it goes with its parent at the end of the frame
+        return;
+    }
     scene->RefreshEnabled(*this);
 }
 

@@ -33,6 +33,10 @@ Object* Scene::Create(std::string objectName, Object* parent) {
     object->parent = parent;
     (parent ? parent->children : roots).push_back(object);
     ++liveObjects;
+    if (parent && parent->destroyed) {
+        object->destroyed = true; // it goes with its parent at the end of the frame
+        anyDestroyed = true;
+    }
     return object;
 }
 
@@ -99,20 +103,39 @@ std::vector<Object*> Scene::FindWithTag(std::string_view tag) const {
 
 Object* Scene::CopySubtree(const Object& original, Object* parent,
                            std::vector<std::pair<ObjectId, Object*>>& map) {
-    Object* copy = Create(original.Name(), parent);
-    copy->tag = original.tag;
-    copy->activeSelf = original.activeSelf;
-    copy->transform = original.transform;
-    map.emplace_back(original.Id(), copy);
-    for (const auto& component : original.Components()) {
-        copy->Attach(component->Clone());
-    }
-    for (const Object* child : original.Children()) {
-        if (!child->IsDestroyed()) {
-            CopySubtree(*child, copy, map);
+    // Gather the subtree (depth first, parents before children) before making anything: the copy
+    // may be placed inside the original, and must not copy itself.
+    struct Source {
+        const Object* object;
+        std::size_t parent; // index in `sources`; npos for the top
+    };
+    std::vector<Source> sources;
+    std::vector<Source> stack{{&original, std::string::npos}};
+    while (!stack.empty()) {
+        Source next = stack.back();
+        stack.pop_back();
+        sources.push_back(next);
+        const auto& children = next.object->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->IsDestroyed()) {
+                stack.push_back({*it, sources.size() - 1});
+            }
         }
     }
-    return copy;
+    const std::size_t first = map.size();
+    for (const Source& source : sources) {
+        Object* copy =
+            Create(source.object->Name(),
+                   source.parent == std::string::npos ? parent : map[first + source.parent].second);
+        copy->tag = source.object->tag;
+        copy->activeSelf = source.object->activeSelf;
+        copy->transform = source.object->transform;
+        map.emplace_back(source.object->Id(), copy);
+        for (const auto& component : source.object->Components()) {
+            copy->Attach(component->Clone());
+        }
+    }
+    return map[first].second;
 }
 
 Object* Scene::Instantiate(const Object& original, Object* parent) {
@@ -168,6 +191,15 @@ void Scene::MarkDestroyed(Object& object) {
         Object* o = stack.back();
         stack.pop_back();
         o->destroyed = true;
+        // Its timers and sequences end now, not at the end of the frame.
+        for (const auto& c : o->components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (engine) {
+                    engine->GetTimers().CancelAll(b);
+                }
+                StopSequences(*b);
+            }
+        }
         stack.insert(stack.end(), o->children.begin(), o->children.end());
     }
     anyDestroyed = true;
@@ -211,9 +243,9 @@ void Scene::UpdateEnabled(Behaviour& behaviour) {
     } else if (!should && behaviour.notifiedEnabled) {
         behaviour.notifiedEnabled = false;
         behaviour.OnDisable();
-        if (!objectActive) {
-            StopSequences(behaviour);
-        }
+    }
+    if (!objectActive) {
+        StopSequences(behaviour); // with the object, whether or not the behaviour was enabled
     }
 }
 
@@ -257,11 +289,12 @@ void Scene::FixedUpdate() {
     }
 }
 
+void Scene::BeginFrame() {
+    behaviours.insert(behaviours.end(), joiningBehaviours.begin(), joiningBehaviours.end());
+    joiningBehaviours.clear();
+}
+
 void Scene::StartAndUpdate() {
-    if (!joiningBehaviours.empty()) {
-        behaviours.insert(behaviours.end(), joiningBehaviours.begin(), joiningBehaviours.end());
-        joiningBehaviours.clear();
-    }
     // Behaviours made during this walk join the list next frame, so the indexes stay valid.
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
@@ -349,18 +382,25 @@ void Scene::RemoveDestroyed() {
             doomed.push_back(slot.object.get());
         }
     }
+    std::vector<Behaviour*> dying;
     for (Object* o : doomed) {
         for (const auto& c : o->components) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->OnDestroy();
-                if (engine) {
-                    engine->GetTimers().CancelAll(b);
-                }
-                StopSequences(*b);
-                std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
-                std::erase(joiningBehaviours, b);
+                dying.push_back(b);
             }
         }
+    }
+    for (Behaviour* b : dying) {
+        b->OnDestroy();
+    }
+    // Only after every OnDestroy: one of them may have set timers on another dying behaviour.
+    for (Behaviour* b : dying) {
+        if (engine) {
+            engine->GetTimers().CancelAll(b);
+        }
+        StopSequences(*b);
+        std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+        std::erase(joiningBehaviours, b);
     }
     for (Object* o : doomed) {
         if (!o->parent) {
@@ -400,11 +440,16 @@ void Scene::Shutdown() {
     for (Behaviour* b : behaviours) {
         if (b) {
             b->OnDestroy();
-            engine->GetTimers().CancelAll(b);
         }
     }
     for (Behaviour* b : joiningBehaviours) {
         b->OnDestroy();
+    }
+    // Only after every OnDestroy: one of them may have set timers on another behaviour.
+    for (Behaviour* b : behaviours) {
+        engine->GetTimers().CancelAll(b);
+    }
+    for (Behaviour* b : joiningBehaviours) {
         engine->GetTimers().CancelAll(b);
     }
     engine->GetTimers().CancelAll(this);

@@ -64,7 +64,9 @@ public:
     bool IsActive() const { return engine != nullptr; }
     Engine* GetEngine() const { return engine; }
 
-    // The frame's parts, called by the engine in this order.
+    // The frame's parts, called by the engine in this order. BeginFrame lets the behaviours made
+    // since the last frame take part in this one.
+    void BeginFrame();
     void FixedUpdate();
     void StartAndUpdate();
     void RunSequences();

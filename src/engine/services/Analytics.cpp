@@ -22,7 +22,8 @@ void Analytics::LogEvent(std::string_view name, const std::map<std::string, std:
         Log::Warning("analytics: cannot write " + FilePath().string());
         return;
     }
-    out << line.dump() << '\n';
+    // Bytes that are not UTF-8 (a name typed in another encoding) are replaced, never thrown on.
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 } // namespace engine

@@ -1,0 +1,124 @@
+// The engine's frame: physics steps for the time owed (bounded after a stall), and switching
+// scenes, at once or by a background load whose switch is held back.
+#include "SceneTestSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::test {
+namespace {
+
+struct PhysicsCase {
+    const char* name;
+    int maxCatchUpSteps;
+    std::vector<double> frames;
+    std::uint64_t steps;
+};
+
+class PhysicsStepTest : public ::testing::TestWithParam<PhysicsCase> {};
+
+TEST_P(PhysicsStepTest, RunsOneStepPerFixedStepOwed) {
+    MemoryStore store;
+    EngineOptions options;
+    options.maxCatchUpSteps = GetParam().maxCatchUpSteps;
+    Engine engine(store, options);
+    for (double dt : GetParam().frames) {
+        engine.Step(dt);
+    }
+    EXPECT_EQ(engine.PhysicsSteps(), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PhysicsStepTest,
+                         ::testing::Values(PhysicsCase{"CarriesTheRemainderOver", 0, {0.05, 0.05}, 5},
+                                           PhysicsCase{"ShortFramesAddUp", 0, {0.01, 0.01, 0.01}, 1},
+                                           PhysicsCase{"ExactSteps", 0, {0.02, 0.02, 0.02}, 3},
+                                           PhysicsCase{"UnboundedCatchesUpInFull", 0, {1.0}, 50},
+                                           PhysicsCase{"AStallIsBoundedAndTheRestDropped", 5, {1.0, 0.02}, 6},
+                                           PhysicsCase{"AStallKeepsThePartStep", 5, {1.01, 0.01}, 6},
+                                           PhysicsCase{"ABoundNotReachedChangesNothing", 5, {0.05, 0.05}, 5},
+                                           PhysicsCase{"NegativeFramesOweNothing", 0, {-1.0, 0.02}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A running scene "Test" with the recorder "Old", and a scene "Next" the engine can build.
+class SceneSwitchTest : public SceneFixture {
+protected:
+    SceneSwitchTest() {
+        old = Recorded("Old");
+        engine->RegisterScene("Next", [this](Engine&) {
+            ++built;
+            auto next = std::make_unique<Scene>("Next");
+            next->Create("New")->AddComponent<Recorder>(&journal);
+            return next;
+        });
+        Run();
+        Frames(1);
+        Take();
+    }
+
+    Recorder* old;
+    int built = 0;
+};
+
+TEST_F(SceneSwitchTest, LoadSceneSwitchesAtOnce) {
+    ASSERT_TRUE(engine->LoadScene("Next"));
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Next");
+    EXPECT_EQ(Take(), (Journal{"Old.OnDisable", "Old.OnDestroy", "New.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"New.Start", "New.Update"}));
+}
+
+TEST_F(SceneSwitchTest, AnAsyncLoadIsHeldBackUntilActivationIsAllowed) {
+    AsyncOperation* op = engine->LoadSceneAsync("Next");
+    ASSERT_NE(op, nullptr);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FALSE(op->allowSceneActivation);
+    EXPECT_EQ(built, 1);
+    Frames(3);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Test");
+    EXPECT_EQ(Take(), (Journal{"Old.Update", "Old.Update", "Old.Update"}));
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+
+    // Allowed during a frame: the switch comes at the end of that same frame.
+    old->onUpdate = [op](Recorder&) { op->allowSceneActivation = true; };
+    Frames(1);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Next");
+    EXPECT_EQ(Take(), (Journal{"Old.Update", "Old.OnDisable", "Old.OnDestroy", "New.OnEnable"}));
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"New.Start", "New.Update"}));
+    EXPECT_EQ(built, 1);
+}
+
+TEST_F(SceneSwitchTest, TheOldScenesTimersAndTweensEndWithIt) {
+    bool fired = false;
+    old->Invoke("late", 1.0, [&] { fired = true; });
+    scene->Destroy(scene->Create("Doomed"), 1.0);
+    Image* image = old->GetObject()->AddComponent<Image>();
+    engine->GetTweens().Fill(*image, 0.0f, 1.0, [&] { fired = true; });
+    ASSERT_GT(engine->GetTimers().Count(), 0u);
+    ASSERT_GT(engine->GetTweens().Count(), 0u);
+
+    engine->LoadSceneAsync("Next")->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Next");
+    EXPECT_EQ(engine->GetTimers().Count(), 0u);
+    EXPECT_EQ(engine->GetTweens().Count(), 0u);
+    Frames(100);
+    EXPECT_FALSE(fired);
+}
+
+TEST_F(SceneSwitchTest, UnknownScenesAreRefusedAndTheSceneRunsOn) {
+    Log::Instance().Clear();
+    EXPECT_FALSE(engine->LoadScene("Missing"));
+    EXPECT_EQ(engine->LoadSceneAsync("Missing"), nullptr);
+    EXPECT_TRUE(Log::Instance().Contains(LogLevel::Error, "Missing"));
+    Frames(1);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Test");
+    EXPECT_EQ(Take(), (Journal{"Old.Update"}));
+    EXPECT_EQ(built, 0);
+}
+
+} // namespace
+} // namespace engine::test

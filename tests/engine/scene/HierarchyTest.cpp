@@ -1,0 +1,100 @@
+// The object tree: look-up by name (active objects only) and by path (inactive ones too), tags,
+// children by index, moving objects between parents, and world positions through the parents.
+#include "SceneTestSupport.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine::test {
+namespace {
+
+// Canvas > (HUD > (Coins, Gems), Shop [inactive] > Buy), and a second root "Coins".
+class HierarchyTest : public SceneFixture {
+protected:
+    HierarchyTest() {
+        canvas = Make("Canvas");
+        hud = Make("HUD", canvas);
+        coins = Make("Coins", hud);
+        gems = Make("Gems", hud);
+        shop = Make("Shop", canvas);
+        buy = Make("Buy", shop);
+        shop->SetActive(false);
+        otherCoins = Make("Coins");
+        Run();
+    }
+
+    Object *canvas, *hud, *coins, *gems, *shop, *buy, *otherCoins;
+};
+
+TEST_F(HierarchyTest, FindByNameSeesActiveObjectsOnly) {
+    EXPECT_EQ(scene->Find("Coins"), coins) << "depth first from the first root";
+    EXPECT_EQ(scene->Find("Shop"), nullptr);
+    EXPECT_EQ(scene->Find("Buy"), nullptr) << "under an inactive parent";
+    EXPECT_EQ(scene->Find("Nobody"), nullptr);
+    hud->SetActive(false);
+    EXPECT_EQ(scene->Find("Coins"), otherCoins);
+    scene->Destroy(otherCoins);
+    EXPECT_EQ(scene->Find("Coins"), nullptr);
+}
+
+TEST_F(HierarchyTest, FindPathSeesInactiveObjects) {
+    EXPECT_EQ(scene->FindPath("Canvas/Shop/Buy"), buy);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop"), shop);
+    EXPECT_EQ(scene->FindPath("Canvas"), canvas);
+    EXPECT_EQ(canvas->Find("HUD/Gems"), gems);
+    EXPECT_EQ(scene->FindPath("Canvas/Buy"), nullptr);
+    EXPECT_EQ(scene->FindPath("Canvas/HUD/Gems/More"), nullptr);
+    EXPECT_EQ(scene->FindPath("Shop"), nullptr);
+    EXPECT_EQ(buy->Path(), "Canvas/Shop/Buy");
+    scene->Destroy(shop);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop/Buy"), nullptr);
+}
+
+TEST_F(HierarchyTest, TagsFindActiveAndInactiveObjects) {
+    buy->SetTag("Button");
+    gems->SetTag("Button");
+    EXPECT_EQ(scene->FindWithTag("Button"), (std::vector<Object*>{gems, buy}));
+    EXPECT_TRUE(coins->CompareTag("Untagged"));
+}
+
+TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndMoveAsLastChild) {
+    EXPECT_EQ(hud->Child(0), coins);
+    EXPECT_EQ(hud->Child(1), gems);
+    EXPECT_EQ(hud->Child(2), nullptr);
+    EXPECT_EQ(gems->SiblingIndex(), 1u);
+
+    coins->SetParent(shop);
+    EXPECT_EQ(hud->Children(), (std::vector<Object*>{gems}));
+    EXPECT_EQ(shop->Children(), (std::vector<Object*>{buy, coins}));
+    EXPECT_EQ(coins->Parent(), shop);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop/Coins"), coins);
+
+    coins->SetParent(nullptr);
+    EXPECT_EQ(scene->Roots(), (std::vector<Object*>{canvas, otherCoins, coins}));
+    EXPECT_EQ(coins->SiblingIndex(), 2u);
+
+    // An object never goes under its own subtree.
+    canvas->SetParent(gems);
+    EXPECT_EQ(canvas->Parent(), nullptr);
+    canvas->SetParent(canvas);
+    EXPECT_EQ(canvas->Parent(), nullptr);
+    EXPECT_EQ(gems->ChildCount(), 0u);
+}
+
+TEST_F(HierarchyTest, WorldPositionGoesThroughEveryParent) {
+    canvas->transform.position = {10.0f, 0.0f, 0.0f};
+    hud->transform.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    hud->transform.scale = glm::vec3(2.0f);
+    coins->transform.position = {1.0f, 0.0f, 0.0f};
+    const glm::vec3 world = coins->WorldPosition();
+    EXPECT_NEAR(world.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(world.z, -2.0f, 1e-5f);
+
+    coins->SetWorldPosition({4.0f, 5.0f, 6.0f});
+    const glm::vec3 back = coins->WorldPosition();
+    EXPECT_NEAR(back.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(back.z, 6.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace engine::test
