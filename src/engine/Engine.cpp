@@ -57,11 +57,16 @@ bool Engine::LoadScene(std::string_view name) {
         Log::Error("no scene named " + std::string(name));
         return false;
     }
-    SwitchTo(it->second(*this));
+    LoadScene(it->second(*this));
     return true;
 }
 
 void Engine::LoadScene(std::unique_ptr<Scene> next) {
+    if (stepping) {
+        // The running scene is being walked: it ends at the end of the frame.
+        pendingSwitch = std::move(next);
+        return;
+    }
     SwitchTo(std::move(next));
 }
 
@@ -91,6 +96,7 @@ void Engine::AdvanceSceneLoad() {
 }
 
 void Engine::Step(double dt) {
+    stepping = true;
     const Micros frame = std::max<Micros>(0, ToMicros(dt));
     clock.Advance(frame);
     timers.SetNow(clock.Now());
@@ -128,6 +134,10 @@ void Engine::Step(double dt) {
         scene->RemoveDestroyed();
     }
     store.Commit();
+    stepping = false;
+    if (pendingSwitch) {
+        SwitchTo(std::move(pendingSwitch));
+    }
     AdvanceSceneLoad();
 }
 

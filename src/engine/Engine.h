@@ -65,7 +65,8 @@ public:
     Analytics& GetAnalytics() { return analytics; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
-    // Ends the running scene and starts the named one at once.
+    // Ends the running scene and starts the named one: at once, or at the end of the frame when
+    // asked during one.
     bool LoadScene(std::string_view name);
     // Starts the named scene given (for tests and tools).
     void LoadScene(std::unique_ptr<Scene> scene);
@@ -95,6 +96,8 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AsyncOperation> pendingLoad;
+    std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
+    bool stepping = false;
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };

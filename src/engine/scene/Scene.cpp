@@ -425,29 +425,28 @@ void Scene::Shutdown() {
     }
     sequences.clear();
     joiningSequences.clear();
+    // Handlers may make behaviours while the scene ends: walk one list of all that were there.
+    std::vector<Behaviour*> all;
     for (Behaviour* b : behaviours) {
-        if (b && b->notifiedEnabled) {
-            b->notifiedEnabled = false;
-            b->OnDisable();
+        if (b) {
+            all.push_back(b);
         }
     }
-    for (Behaviour* b : joiningBehaviours) {
+    all.insert(all.end(), joiningBehaviours.begin(), joiningBehaviours.end());
+    for (Behaviour* b : all) {
         if (b->notifiedEnabled) {
             b->notifiedEnabled = false;
             b->OnDisable();
         }
     }
-    for (Behaviour* b : behaviours) {
-        if (b) {
-            b->OnDestroy();
-        }
-    }
-    for (Behaviour* b : joiningBehaviours) {
+    for (Behaviour* b : all) {
         b->OnDestroy();
     }
     // Only after every OnDestroy: one of them may have set timers on another behaviour.
     for (Behaviour* b : behaviours) {
-        engine->GetTimers().CancelAll(b);
+        if (b) {
+            engine->GetTimers().CancelAll(b);
+        }
     }
     for (Behaviour* b : joiningBehaviours) {
         engine->GetTimers().CancelAll(b);

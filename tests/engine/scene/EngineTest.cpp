@@ -67,6 +67,14 @@ TEST_F(SceneSwitchTest, LoadSceneSwitchesAtOnce) {
     EXPECT_EQ(Take(), (Journal{"New.Start", "New.Update"}));
 }
 
+TEST_F(SceneSwitchTest, LoadSceneFromInsideAFrameSwitchesAtItsEnd) {
+    // The old scene is being walked while its behaviour asks: it must live to the frame's end.
+    old->onUpdate = [this](Recorder&) { engine->LoadScene("Next"); };
+    Frames(1);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Next");
+    EXPECT_EQ(Take(), (Journal{"Old.Update", "Old.OnDisable", "Old.OnDestroy", "New.OnEnable"}));
+}
+
 TEST_F(SceneSwitchTest, AnAsyncLoadIsHeldBackUntilActivationIsAllowed) {
     AsyncOperation* op = engine->LoadSceneAsync("Next");
     ASSERT_NE(op, nullptr);
