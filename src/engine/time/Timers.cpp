@@ -1,7 +1,6 @@
 #include "engine/time/Timers.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
@@ -11,73 +10,67 @@ void Timers::After(const void* owner, std::string_view name, double delay, Handl
 
 void Timers::Repeat(const void* owner, std::string_view name, double firstDelay, double period,
                     Handler handler) {
-    Micros p = period > 0.0 ? std::max<Micros>(1, ToMicros(period)) : 0;
-    timers.push_back({owner, std::string(name), current + std::max<Micros>(0, ToMicros(firstDelay)), p,
-                      nextOrder++, std::move(handler), false, running});
+    const Micros p = period > 0.0 ? std::max<Micros>(1, ToMicros(period)) : 0;
+    const Key key{current + std::max<Micros>(0, ToMicros(firstDelay)), nextOrder++};
+    Timer timer{owner, std::string(name), p, std::move(handler)};
+    if (running) {
+        held.emplace_back(key, std::move(timer));
+    } else {
+        queue.emplace(key, std::move(timer));
+    }
 }
 
 void Timers::Cancel(const void* owner, std::string_view name) {
-    for (auto& t : timers) {
-        if (t.owner == owner && t.name == name) {
-            t.cancelled = true;
-        }
+    const auto matches = [&](const Timer& t) { return t.owner == owner && t.name == name; };
+    std::erase_if(queue, [&](const auto& entry) { return matches(entry.second); });
+    std::erase_if(held, [&](const auto& entry) { return matches(entry.second); });
+    if (firing && matches(*firing)) {
+        firingCancelled = true;
     }
 }
 
 void Timers::CancelAll(const void* owner) {
-    for (auto& t : timers) {
-        if (t.owner == owner) {
-            t.cancelled = true;
-        }
+    std::erase_if(queue, [&](const auto& entry) { return entry.second.owner == owner; });
+    std::erase_if(held, [&](const auto& entry) { return entry.second.owner == owner; });
+    if (firing && firing->owner == owner) {
+        firingCancelled = true;
     }
 }
 
 bool Timers::IsRunning(const void* owner, std::string_view name) const {
-    return std::any_of(timers.begin(), timers.end(),
-                       [&](const Timer& t) { return !t.cancelled && t.owner == owner && t.name == name; });
+    const auto matches = [&](const Timer& t) { return t.owner == owner && t.name == name; };
+    return std::any_of(queue.begin(), queue.end(), [&](const auto& e) { return matches(e.second); }) ||
+           std::any_of(held.begin(), held.end(), [&](const auto& e) { return matches(e.second); }) ||
+           (firing && !firingCancelled && matches(*firing) && firing->period > 0);
 }
 
 std::size_t Timers::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers.begin(), timers.end(), [](const Timer& t) { return !t.cancelled; }));
+    return queue.size() + held.size();
 }
 
 void Timers::Run(Micros now) {
     current = now;
     running = true;
-    // Handlers may set and cancel timers while we run: always pick the earliest due timer afresh,
-    // by index, since the vector may grow under us.
-    for (;;) {
-        std::size_t best = std::numeric_limits<std::size_t>::max();
-        for (std::size_t i = 0; i < timers.size(); ++i) {
-            const Timer& t = timers[i];
-            if (t.cancelled || t.fresh || t.due > now) {
-                continue;
-            }
-            if (best == std::numeric_limits<std::size_t>::max() || t.due < timers[best].due ||
-                (t.due == timers[best].due && t.order < timers[best].order)) {
-                best = i;
-            }
-        }
-        if (best == std::numeric_limits<std::size_t>::max()) {
-            break;
-        }
-        Timer& t = timers[best];
-        Handler handler = t.handler; // the handler may cancel its own timer
-        if (t.period > 0) {
-            t.due += t.period;
-            t.order = nextOrder++;
-        } else {
-            t.cancelled = true;
-        }
+    while (!queue.empty() && queue.begin()->first.due <= now) {
+        auto node = queue.extract(queue.begin());
+        // A repeat's next turn is numbered before its handler runs, so that timers the handler
+        // sets come after it on a tie.
+        const Key next{node.key().due + node.mapped().period, nextOrder++};
+        firing = &node.mapped();
+        firingCancelled = false;
         current = now;
-        handler();
+        node.mapped().handler();
+        firing = nullptr;
+        if (node.mapped().period > 0 && !firingCancelled) {
+            node.key() = next;
+            queue.insert(std::move(node));
+        }
     }
     running = false;
-    std::erase_if(timers, [](const Timer& t) { return t.cancelled; });
-    for (auto& t : timers) {
-        t.fresh = false;
+    for (auto& [key, timer] : held) {
+        queue.emplace(key, std::move(timer));
     }
+    held.clear();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,25 @@ public:
     void SetNow(Micros now) { current = now; }
 
 private:
+    struct Key {
+        Micros due;
+        std::uint64_t order; // ties go in the order the timers were set
+        auto operator<=>(const Key&) const = default;
+    };
     struct Timer {
         const void* owner;
         std::string name;
-        Micros due;
         Micros period; // 0: once
-        std::uint64_t order;
         Handler handler;
-        bool cancelled = false;
-        bool fresh = false; // set while Run() was running: waits for the next Run()
     };
-    std::vector<Timer> timers;
+    using Queue = std::map<Key, Timer>;
+
+    // Due timers come off the front of the queue; timers set while Run() runs wait in `held`
+    // for the next Run(), so a handler that sets a timer of no delay cannot loop for ever.
+    Queue queue;
+    std::vector<std::pair<Key, Timer>> held;
+    const Timer* firing = nullptr; // the timer whose handler runs now
+    bool firingCancelled = false;  // ... and whether that handler cancelled it
     Micros current = 0;
     std::uint64_t nextOrder = 0;
     bool running = false;
