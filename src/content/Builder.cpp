@@ -8,8 +8,8 @@ engine::Object* Builder::Node(std::string name, engine::Object* parent, glm::vec
     return o;
 }
 
-engine::Object* Builder::Solid(std::string name, engine::Object* parent, engine::ShapeKind kind, glm::vec3 position,
-                               glm::vec3 scale, glm::vec4 color) {
+engine::Object* Builder::Solid(std::string name, engine::Object* parent, engine::ShapeKind kind,
+                               glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
     engine::Object* o = Node(std::move(name), parent, position);
     o->transform.scale = scale;
     o->AddComponent<engine::Shape>(kind, color);
@@ -45,8 +45,8 @@ engine::Image* Builder::Panel(std::string name, engine::Object* parent, const La
     return image;
 }
 
-engine::Image* Builder::Picture(std::string name, engine::Object* parent, const Layout& layout, std::string sprite,
-                                glm::vec4 color) {
+engine::Image* Builder::Picture(std::string name, engine::Object* parent, const Layout& layout,
+                                std::string sprite, glm::vec4 color) {
     auto* image = Widget(std::move(name), parent, layout)->AddComponent<engine::Image>();
     image->sprite = std::move(sprite);
     image->color = color;
@@ -63,12 +63,13 @@ engine::Text* Builder::Label(std::string name, engine::Object* parent, const Lay
     return label;
 }
 
-engine::Button* Builder::Button(std::string name, engine::Object* parent, const Layout& layout, std::string caption,
-                                glm::vec4 color, float fontSize) {
+engine::Button* Builder::Button(std::string name, engine::Object* parent, const Layout& layout,
+                                std::string caption, glm::vec4 color, float fontSize) {
     engine::Image* back = Panel(std::move(name), parent, layout, color, 28.0f);
     auto* button = back->GetObject()->AddComponent<engine::Button>();
     if (!caption.empty()) {
-        Label("Label", back->GetObject(), Layout::Fill(8.0f), std::move(caption), fontSize, colors::white)->bold = true;
+        Label("Label", back->GetObject(), Layout::Fill(8.0f), std::move(caption), fontSize, colors::white)
+            ->bold = true;
     }
     return button;
 }
@@ -84,7 +85,8 @@ engine::Image* Builder::Bar(std::string name, engine::Object* parent, const Layo
                             glm::vec4 fillColor) {
     engine::Object* bar = Widget(std::move(name), parent, layout);
     engine::Image* back = Panel("Back", bar, Layout::Fill(), colors::barBack, layout.size.y * 0.5f);
-    engine::Image* image = Panel("Fill", back->GetObject(), Layout::Fill(6.0f), fillColor, layout.size.y * 0.5f - 6.0f);
+    engine::Image* image =
+        Panel("Fill", back->GetObject(), Layout::Fill(6.0f), fillColor, layout.size.y * 0.5f - 6.0f);
     image->type = engine::ImageType::Filled;
     image->fillMethod = engine::FillMethod::Horizontal;
     image->fillAmount = fill;

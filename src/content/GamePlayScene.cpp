@@ -31,7 +31,8 @@ constexpr glm::vec4 trunk{0.45f, 0.30f, 0.18f, 1.0f};
 // An island: a sandy shore with a grass top.
 engine::Object* Island(Builder& b, std::string name, glm::vec3 centre, glm::vec2 size) {
     engine::Object* island = b.Node(std::move(name), nullptr, centre);
-    b.Solid("Shore", island, ShapeKind::Cylinder, {0.0f, -0.6f, 0.0f}, {size.x + 6.0f, 1.6f, size.y + 6.0f}, sand);
+    b.Solid("Shore", island, ShapeKind::Cylinder, {0.0f, -0.6f, 0.0f}, {size.x + 6.0f, 1.6f, size.y + 6.0f},
+            sand);
     b.Solid("Grass", island, ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f}, {size.x, 1.0f, size.y}, grass);
     return island;
 }
@@ -53,7 +54,8 @@ void BuildPark(Builder& b, GameManager& gm) {
         b.Solid("Line", parking, ShapeKind::Box, {-6.0f, 0.08f, -12.5f + 5.0f * static_cast<float>(i)},
                 {10.0f, 0.05f, 0.3f}, colors::white);
     }
-    auto* counter = b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f})->AddComponent<engine::TextLabel3D>();
+    auto* counter =
+        b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f})->AddComponent<engine::TextLabel3D>();
     counter->size = 3.0f;
     counter->color = colors::white;
     gm.parkingCounter = counter;
@@ -78,7 +80,8 @@ void BuildPark(Builder& b, GameManager& gm) {
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side % 2 == 0;
         const float offset = side < 2 ? 9.0f : -9.0f;
-        b.Solid("Fence", enclosure, ShapeKind::Box, alongX ? glm::vec3(0.0f, 0.8f, offset) : glm::vec3(offset, 0.8f, 0.0f),
+        b.Solid("Fence", enclosure, ShapeKind::Box,
+                alongX ? glm::vec3(0.0f, 0.8f, offset) : glm::vec3(offset, 0.8f, 0.0f),
                 alongX ? glm::vec3(18.0f, 1.6f, 0.4f) : glm::vec3(0.4f, 1.6f, 18.0f), fence);
     }
     Tree(b, first, {20.0f, 0.5f, 8.0f});
@@ -88,7 +91,8 @@ void BuildPark(Builder& b, GameManager& gm) {
 
     engine::Object* shops = b.Node("Shops");
     for (int i = 0; i < 3; ++i) {
-        engine::Object* shop = b.Node("Shop " + std::to_string(i + 1), shops, {-26.0f + 9.0f * static_cast<float>(i), 0.5f, -46.0f});
+        engine::Object* shop = b.Node("Shop " + std::to_string(i + 1), shops,
+                                      {-26.0f + 9.0f * static_cast<float>(i), 0.5f, -46.0f});
         b.Solid("Kiosk", shop, ShapeKind::Box, {0.0f, 1.5f, 0.0f}, {5.0f, 3.0f, 4.0f}, wall);
         b.Solid("Awning", shop, ShapeKind::Box, {0.0f, 3.2f, 0.5f}, {5.6f, 0.4f, 5.0f}, colors::gold);
         shop->SetActive(false);
@@ -101,14 +105,16 @@ void BuildPark(Builder& b, GameManager& gm) {
     tutorialCar->AddComponent<CarMoveToParkingPoint>();
 
     engine::Object* camera = b.Node("Main Camera", nullptr, {0.0f, 95.0f, -115.0f});
-    camera->transform.rotation = glm::quatLookAt(glm::normalize(glm::vec3(0.0f, -95.0f, 105.0f)), glm::vec3(0, 1, 0));
+    camera->transform.rotation =
+        glm::quatLookAt(glm::normalize(glm::vec3(0.0f, -95.0f, 105.0f)), glm::vec3(0, 1, 0));
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 50.0f;
     cam->background = {0.60f, 0.82f, 0.96f, 1.0f};
     camera->AddComponent<LookAtObjects>()->SetEnabled(false);
 
     engine::Object* light = b.Node("Directional Light");
-    light->transform.rotation = glm::quatLookAt(glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0));
+    light->transform.rotation =
+        glm::quatLookAt(glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0));
     light->AddComponent<engine::DirectionalLight>();
 }
 
@@ -116,42 +122,48 @@ void BuildHud(Builder& b, GameManager& gm) {
     engine::Object* canvas = b.Canvas();
 
     // The balance: a coin, the number and its magnitude.
-    engine::Object* coinsPanel = b.Panel("CoinsPanel", canvas, Layout::At({0.0f, 1.0f}, {40.0f, -40.0f}, {520.0f, 130.0f}),
-                                         colors::panel, 65.0f)
-                                     ->GetObject();
-    coinsPanel->GetComponent<engine::RectTransform>()->pivot = {0.0f, 1.0f};
-    b.Picture("CoinIcon", coinsPanel, Layout::At({0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f}), "coin", colors::gold);
-    engine::Text* coins = b.Label("Coins", coinsPanel, Layout::At({0.0f, 0.5f}, {250.0f, 14.0f}, {260.0f, 80.0f}), "",
-                                  64.0f, colors::white, engine::TextAlign::Left);
+    engine::Object* coinsPanel =
+        b.Panel("CoinsPanel", canvas, Layout::At({0.0f, 1.0f}, {40.0f, -40.0f}, {520.0f, 130.0f}),
+                colors::panel, 65.0f)
+            ->GetObject();
+    b.Picture("CoinIcon", coinsPanel, Layout::At({0.0f, 0.5f}, {15.0f, 0.0f}, {100.0f, 100.0f}), "coin",
+              colors::gold);
+    engine::Text* coins =
+        b.Label("Coins", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, 14.0f}, {370.0f, 80.0f}), "", 64.0f,
+                colors::white, engine::TextAlign::Left);
     coins->bold = true;
     auto* punch = coins->GetObject()->AddComponent<engine::TweenAnimation>();
     punch->kind = engine::TweenAnimationKind::Punch;
     punch->duration = 0.3;
     gm.coins = coins;
-    gm.coinsUnit = b.Label("CoinsUnit", coinsPanel, Layout::At({0.0f, 0.5f}, {250.0f, -38.0f}, {260.0f, 44.0f}), "",
-                           34.0f, colors::gold, engine::TextAlign::Left);
+    gm.coinsUnit =
+        b.Label("CoinsUnit", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, -38.0f}, {370.0f, 44.0f}), "",
+                34.0f, colors::gold, engine::TextAlign::Left);
 
     // The player level: a star with the level, the bar, its percent, and the level-up button.
-    engine::Object* levelPanel = b.Panel("LevelPanel", canvas, Layout::At({1.0f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 130.0f}),
-                                         colors::panel, 65.0f)
-                                     ->GetObject();
-    levelPanel->GetComponent<engine::RectTransform>()->pivot = {1.0f, 1.0f};
-    b.Picture("LevelStar", levelPanel, Layout::At({0.0f, 0.5f}, {70.0f, 0.0f}, {110.0f, 110.0f}), "star", colors::gold);
-    gm.levelText = b.Label("LevelText", levelPanel, Layout::At({0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 60.0f}), "0", 44.0f,
-                           colors::ink);
+    engine::Object* levelPanel =
+        b.Panel("LevelPanel", canvas, Layout::At({1.0f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 130.0f}),
+                colors::panel, 65.0f)
+            ->GetObject();
+    b.Picture("LevelStar", levelPanel, Layout::At({0.0f, 0.5f}, {15.0f, 0.0f}, {110.0f, 110.0f}), "star",
+              colors::gold);
+    gm.levelText = b.Label("LevelText", levelPanel, Layout::At({0.0f, 0.5f}, {15.0f, -4.0f}, {110.0f, 60.0f}),
+                           "0", 44.0f, colors::ink);
     gm.levelText->bold = true;
-    engine::Image* fill = b.Bar("LevelBar", levelPanel, Layout::At({0.0f, 0.5f}, {275.0f, 18.0f}, {250.0f, 40.0f}), 0.0f);
+    engine::Image* fill =
+        b.Bar("LevelBar", levelPanel, Layout::At({0.0f, 0.5f}, {145.0f, 20.0f}, {265.0f, 40.0f}), 0.0f);
     gm.levelFillImage = fill;
-    gm.levelPercent = b.Label("LevelPercent", levelPanel, Layout::At({0.0f, 0.5f}, {275.0f, -34.0f}, {250.0f, 40.0f}),
-                              "0 %", 32.0f);
-    engine::Button* levelUp = b.Button("LevelUpButton", levelPanel,
-                                       Layout::At({0.0f, 0.5f}, {275.0f, 0.0f}, {250.0f, 90.0f}), "Level up!",
-                                       colors::button, 40.0f);
+    gm.levelPercent = b.Label("LevelPercent", levelPanel,
+                              Layout::At({0.0f, 0.5f}, {145.0f, -32.0f}, {265.0f, 44.0f}), "0 %", 32.0f);
+    engine::Button* levelUp =
+        b.Button("LevelUpButton", levelPanel, Layout::At({0.0f, 0.5f}, {145.0f, 0.0f}, {270.0f, 96.0f}),
+                 "Level up!", colors::button, 40.0f);
     levelUp->GetObject()->SetActive(false);
     gm.UpdateLevelBtn = levelUp->GetObject();
 
-    engine::Button* home = b.Button("HomeButton", canvas, Layout::At({0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 110.0f}),
-                                    "Home", colors::button, 46.0f);
+    engine::Button* home =
+        b.Button("HomeButton", canvas, Layout::At({0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 110.0f}), "Home",
+                 colors::button, 46.0f);
     home->AddListener([&gm] { gm.OnButtonClickSound(); });
     home->AddListener([&gm] { gm.OnClickHome(); });
 

@@ -18,11 +18,12 @@ std::unique_ptr<engine::Scene> BuildLoading(engine::Engine&) {
     b.Label("Title", canvas, Layout::At({0.5f, 0.62f}, {0.0f, 0.0f}, {900.0f, 200.0f}), "Parkhaven", 140.0f,
             colors::white)
         ->bold = true;
-    b.Label("Tagline", canvas, Layout::At({0.5f, 0.55f}, {0.0f, 0.0f}, {900.0f, 80.0f}), "Your island park", 56.0f,
-            colors::gold);
-    engine::Image* fill = b.Bar("LoadingBar", canvas, Layout::At({0.5f, 0.25f}, {0.0f, 0.0f}, {760.0f, 64.0f}), 0.0f,
-                                colors::gold);
-    b.Label("Status", canvas, Layout::At({0.5f, 0.25f}, {0.0f, -90.0f}, {760.0f, 60.0f}), "Loading...", 44.0f);
+    b.Label("Tagline", canvas, Layout::At({0.5f, 0.55f}, {0.0f, 0.0f}, {900.0f, 80.0f}), "Your island park",
+            56.0f, colors::gold);
+    engine::Image* fill = b.Bar("LoadingBar", canvas,
+                                Layout::At({0.5f, 0.25f}, {0.0f, 0.0f}, {760.0f, 64.0f}), 0.0f, colors::gold);
+    b.Label("Status", canvas, Layout::At({0.5f, 0.25f}, {0.0f, -90.0f}, {760.0f, 60.0f}), "Loading...",
+            44.0f);
 
     auto* loading = b.Node("Loading")->AddComponent<Loading>();
     loading->fillImage = fill;
