@@ -10,6 +10,7 @@
 
 #ifdef PARKHAVEN_HAS_WINDOW
 #include "app/window/WindowMain.h"
+#include "game/GameManager.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -30,7 +31,11 @@ int main(int argc, char** argv) {
         return RunHeadless(options);
     }
 #ifdef PARKHAVEN_HAS_WINDOW
-    return RunWindowed(options);
+    return RunWindowed(options, [](engine::Engine&) {
+        if (parkhaven::GameManager::_instance) {
+            parkhaven::GameManager::_instance->OnBackKey();
+        }
+    });
 #else
     std::fputs("parkhaven: this build has no window; run it with --headless\n", stderr);
     return 1;

@@ -47,10 +47,11 @@ public:
     engine::Scene& scene;
 
     // An empty object.
-    engine::Object* Node(std::string name, engine::Object* parent = nullptr, glm::vec3 position = glm::vec3(0.0f));
+    engine::Object* Node(std::string name, engine::Object* parent = nullptr,
+                         glm::vec3 position = glm::vec3(0.0f));
     // A solid: a unit shape scaled to `scale`, in `color`.
-    engine::Object* Solid(std::string name, engine::Object* parent, engine::ShapeKind kind, glm::vec3 position,
-                          glm::vec3 scale, glm::vec4 color);
+    engine::Object* Solid(std::string name, engine::Object* parent, engine::ShapeKind kind,
+                          glm::vec3 position, glm::vec3 scale, glm::vec4 color);
 
     // A canvas at the root, and widgets on it.
     engine::Object* Canvas(std::string name = "Canvas");
@@ -63,8 +64,8 @@ public:
                         float fontSize = 48.0f, glm::vec4 color = colors::white,
                         engine::TextAlign align = engine::TextAlign::Center);
     // A button: a rounded panel with a label of `caption` (no label for an empty caption).
-    engine::Button* Button(std::string name, engine::Object* parent, const Layout& layout, std::string caption,
-                           glm::vec4 color = colors::button, float fontSize = 44.0f);
+    engine::Button* Button(std::string name, engine::Object* parent, const Layout& layout,
+                           std::string caption, glm::vec4 color = colors::button, float fontSize = 44.0f);
     engine::Slider* Slider(std::string name, engine::Object* parent, const Layout& layout, float value);
     // A filled image on a dark back: returns the fill image, a child of the back, itself a child of `parent`.
     engine::Image* Bar(std::string name, engine::Object* parent, const Layout& layout, float fill,

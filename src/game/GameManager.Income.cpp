@@ -8,7 +8,8 @@
 namespace parkhaven {
 
 void GameManager::AddToBalance(const std::string& amount) {
-    Preferences::Instance().SetScore(NumberFormatter::Instance().findSum(Preferences::Instance().Score(), amount));
+    Preferences::Instance().SetScore(
+        NumberFormatter::Instance().findSum(Preferences::Instance().Score(), amount));
     UpdateCoins();
 }
 
@@ -16,7 +17,8 @@ void GameManager::AddParkingAmount() {
     const SavedProgress progress = SavedProgress::Current();
     const NumberFormatter& n = NumberFormatter::Instance();
     // The default follows the rule, from the level read now; a stored amount is used as stored.
-    const std::string rule = n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
+    const std::string rule =
+        n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
     AddToBalance(progress.ParkingAmount(rule));
 }
 

@@ -25,21 +25,22 @@ std::int32_t GameManager::t3 = 0;
 GameManager::GameManager()
     : _1Queue(10), _2Queue(10), _3Queue(10), _4Queue(10), _5Queue(10), _6Queue(10), _7Queue(10), _8Queue(10),
       _9Queue(10), _10Queue(10), _11Queue(10), _12Queue(10), _ParkingQueue(48), ticketingQueue1(12),
-      ticketingQueue2(12), ticketingQueue3(12) {}
+      ticketingQueue2(12), ticketingQueue3(12) {
+}
 
 void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(tutorials, FadeEffectPanel, RCam, closeCam, coins, coinsUnit, levelText, levelPercent, levelFillImage,
       UpdateLevelBtn, LevelUpdatePanel, LevelUpdateDouble, LevelUpdateRewardText, settingsPanel, sound, music,
       musicSource);
-    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemImage, itemDetail,
-      Elements);
+    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemImage,
+      itemDetail, Elements);
     v(UEB1icon, UEB2icon, UEB3icon, UEB1title, UEB2title, UEB3title, UEB1details, UEB2details, UEB3details,
       UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
     v(areas, shops, animals, offices, entrances);
-    v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn, buildPanel,
-      marketingPanel, statsPanel);
-    v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel, shipRewardedPeoplesText,
-      parkingCounter, CCTVs, security);
+    v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
+      buildPanel, marketingPanel, statsPanel);
+    v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel,
+      shipRewardedPeoplesText, parkingCounter, CCTVs, security);
 }
 
 namespace {
@@ -207,7 +208,9 @@ void GameManager::FadeEffect() {
     }
 }
 
-void GameManager::TutorialChar() { StartSequence(waitForChar()); }
+void GameManager::TutorialChar() {
+    StartSequence(waitForChar());
+}
 
 engine::Sequence GameManager::waitForChar() {
     if (_instance) {
@@ -231,6 +234,19 @@ void GameManager::OnClickHome() {
         focus->obj = areas[areas.size() - 2];
         focus->SetEnabled(true);
     }
+}
+
+bool GameManager::OnBackKey() {
+    // The panel drawn last is the one on top.
+    const std::vector<engine::Object*> panels = GetScene().FindWithTag(panelTag);
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        if ((*it)->ActiveInHierarchy()) {
+            (*it)->SetActive(false);
+            isPanelOpen = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameManager::OnButtonClickSound() {

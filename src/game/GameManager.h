@@ -30,7 +30,7 @@ public:
 
     // Shared by the whole program.
     static GameManager* _instance;
-    static bool isPanelOpen;           // a modal panel is open: item taps and panning are ignored
+    static bool isPanelOpen;             // a modal panel is open: item taps and panning are ignored
     static std::int32_t rewardedVideoID; // 0 none, 1 doubled level-up reward, 2 investor coins, 3 ship
     static bool isMarketingActive;
     static std::int32_t t1, t2, t3; // next free ticket place of each counter
@@ -127,6 +127,10 @@ public:
     engine::Sequence waitForChar();
 
     void OnClickHome();
+    // The device's back key (Esc in the window): closes the topmost open panel, if any.
+    // Panels are the canvas objects tagged `panelTag`.
+    bool OnBackKey();
+    static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
     void OnClickCloseTutorials();
 

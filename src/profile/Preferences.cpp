@@ -8,14 +8,17 @@
 
 namespace parkhaven {
 
-Preferences Preferences::Instance() { return Preferences(engine::Engine::Current().Store()); }
+Preferences Preferences::Instance() {
+    return Preferences(engine::Engine::Current().Store());
+}
 
-Preferences::Preferences(engine::KeyValueStore& kv) : store(&kv) { Load(); }
+Preferences::Preferences(engine::KeyValueStore& kv) : store(&kv) {
+    Load();
+}
 
 std::string CleanBalance(const std::string& stored, bool* damaged) {
-    const bool digits = !stored.empty() && std::all_of(stored.begin(), stored.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digits = !stored.empty() && std::all_of(stored.begin(), stored.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
     if (damaged) {
         *damaged = !digits;
     }

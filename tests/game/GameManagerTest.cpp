@@ -1,5 +1,6 @@
 // The game screen's start-up, coin display and level tick, on the real "GamePlay" scene.
 #include "camera/LookAtObjects.h"
+#include "content/Builder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
 #include "profile/Preferences.h"
@@ -199,6 +200,26 @@ TEST(GameHandlersTest, SmallHandlers) {
     EXPECT_TRUE(focus->Enabled());
     EXPECT_EQ(focus->obj.GetObject(), gm.areas[gm.areas.size() - 2].GetObject());
     EXPECT_EQ(source->OneShotCount(), 2);
+}
+
+TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
+    PlayFixture play;
+    play.Start();
+    content::Builder b(*play.engine->ActiveScene());
+    engine::Object* canvas = play.Path("Canvas");
+    engine::Object* lower = b.Widget("Lower", canvas, content::Layout::Fill());
+    engine::Object* upper = b.Widget("Upper", canvas, content::Layout::Fill());
+    lower->SetTag(GameManager::panelTag);
+    upper->SetTag(GameManager::panelTag);
+    GameManager::isPanelOpen = true;
+
+    EXPECT_TRUE(play.gm->OnBackKey());
+    EXPECT_FALSE(upper->ActiveSelf());
+    EXPECT_TRUE(lower->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_TRUE(play.gm->OnBackKey());
+    EXPECT_FALSE(lower->ActiveSelf());
+    EXPECT_FALSE(play.gm->OnBackKey()) << "nothing open: nothing to close";
 }
 
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {

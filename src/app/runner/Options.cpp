@@ -107,8 +107,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = arg + " needs a path";
                 break;
             }
-            (arg == "--save"     ? o.save
-             : arg == "--script" ? o.script
+            (arg == "--save"        ? o.save
+             : arg == "--script"    ? o.script
              : arg == "--state-out" ? o.stateOut
                                     : o.screenshot) = std::filesystem::path(v);
         } else {

@@ -12,7 +12,7 @@ namespace parkhaven::app {
 struct Options {
     bool headless = false;
     bool help = false;
-    std::optional<double> seconds;        // game time to run; unset: the script's length, or until closed
+    std::optional<double> seconds; // game time to run; unset: the script's length, or until closed
     std::optional<std::filesystem::path> save; // unset: the user's data folder
     bool fresh = false;
     std::uint64_t seed = 0;

@@ -17,9 +17,9 @@ namespace parkhaven::app {
 struct ScriptAction {
     enum class Kind { Wait, Click, Slider, Dump } kind;
     int line = 0;
-    double seconds = 0;  // Wait
-    std::string path;    // Click, Slider: object path; Dump: file
-    float value = 0;     // Slider
+    double seconds = 0; // Wait
+    std::string path;   // Click, Slider: object path; Dump: file
+    float value = 0;    // Slider
 };
 
 struct Script {

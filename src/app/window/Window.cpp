@@ -1,1 +1,249 @@
-// temporary
+#include "app/window/Window.h"
+
+#include "app/window/AudioMixer.h"
+#include "app/window/InputTranslator.h"
+#include "app/window/Renderer.h"
+#include "app/window/Screenshot.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+namespace parkhaven {
+
+struct Window::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    gl::Api api = gl::Api::Core33;
+    bool sdlStarted = false;
+    bool started = false; // the first frame has run
+    bool vsync = false;
+    Uint64 last = 0;     // when the last frame began
+    int quickFrames = 0; // frames in a row that came back far sooner than a display refresh
+    int skipped = 0;     // frames of a screenshot run not drawn since the last one that was
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioMixer> audio;
+    std::unique_ptr<InputTranslator> input;
+    bool running = true;
+
+    double FrameTime() const {
+        return options.fixedFrameTime > 0.0     ? options.fixedFrameTime
+               : options.screenshotPath.empty() ? 0.0
+                                                : 1.0 / 60.0;
+    }
+    bool TryCreate(gl::Api kind, int samples);
+    glm::vec2 PixelSize() const;
+};
+
+bool Window::Impl::TryCreate(gl::Api kind, int samples) {
+    SDL_GL_ResetAttributes();
+    if (kind == gl::Api::Core33) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+    if (!window) {
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    api = kind;
+    return true;
+}
+
+glm::vec2 Window::Impl::PixelSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
+    impl->options = std::move(options);
+}
+
+Window::~Window() {
+    impl->audio.reset();
+    if (impl->context) {
+        impl->renderer.reset(); // its GL objects go while the context is still there
+        SDL_GL_DeleteContext(impl->context);
+    }
+    if (impl->window) {
+        SDL_DestroyWindow(impl->window);
+    }
+    if (impl->sdlStarted) {
+        SDL_Quit();
+    }
+}
+
+bool Window::Open() {
+    if (impl->window) {
+        return true;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    impl->sdlStarted = true;
+    const bool created = impl->TryCreate(gl::Api::Core33, 4) || impl->TryCreate(gl::Api::Core33, 0) ||
+                         impl->TryCreate(gl::Api::Es30, 4) || impl->TryCreate(gl::Api::Es30, 0);
+    if (!created) {
+        engine::Log::Error(std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError());
+        return false;
+    }
+    engine::Log::Info(std::string("OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                      " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    impl->input = std::make_unique<InputTranslator>(impl->window);
+    impl->renderer = std::make_unique<Renderer>();
+    if (!impl->renderer->Init(impl->api)) {
+        engine::Log::Error("the renderer could not start");
+        return false;
+    }
+    return gl::CheckErrors("start-up");
+}
+
+void Window::Close() {
+    impl->running = false;
+}
+
+int Window::PixelWidth() const {
+    return static_cast<int>(impl->PixelSize().x);
+}
+
+int Window::PixelHeight() const {
+    return static_cast<int>(impl->PixelSize().y);
+}
+
+FrameStats Window::Draw(engine::Engine& engine) {
+    const glm::ivec2 size(impl->PixelSize());
+    return impl->renderer->Render(engine.ActiveScene(), size, engine.Time().Time());
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(impl->window);
+}
+
+bool Window::IsOpen() const {
+    return impl->window != nullptr && impl->running;
+}
+
+bool Window::Frame(engine::Engine& engine) {
+    Impl& w = *impl;
+    if (!w.window || !w.running) {
+        return false;
+    }
+    const bool fixed = w.FrameTime() > 0.0;
+    if (!w.started) {
+        // A fixed-step run is as repeatable as a headless one: no vsync holds it back, no sound.
+        w.started = true;
+        w.vsync = !fixed && SDL_GL_SetSwapInterval(1) == 0;
+        if (fixed) {
+            SDL_GL_SetSwapInterval(0);
+        } else if (w.options.sound) {
+            w.audio = std::make_unique<AudioMixer>();
+            w.audio->Open();
+        }
+        w.last = SDL_GetPerformanceCounter();
+    }
+
+    // Events every frame, so that the window always answers.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            w.running = false;
+        }
+        w.input->Handle(event, engine, onBack);
+    }
+    if (!w.running) {
+        return false;
+    }
+    w.input->FeedInput(engine);
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - w.last) / static_cast<double>(frequency);
+    w.last = now;
+    engine.Step(fixed ? w.FrameTime() : std::min(elapsed, w.options.maxDeltaTime));
+    if (w.audio) {
+        w.audio->Update(engine.ActiveScene());
+    }
+    // A screenshot run shows every fifteenth frame, to show how it is getting on; the picture
+    // itself is drawn afresh at the end (drawing only reads the scene).
+    if (!fixed || w.options.screenshotPath.empty() || ++w.skipped >= 15) {
+        w.skipped = 0;
+        Draw(engine);
+        Present();
+    }
+
+    // Without a display that holds frames back, wait out the rest of a 60 Hz frame. Vsync that
+    // was granted but lets frames through far faster than any display counts as none.
+    w.quickFrames = elapsed < 0.004 ? w.quickFrames + 1 : 0;
+    if (w.vsync && w.quickFrames > 30) {
+        w.vsync = false;
+    }
+    if (!fixed && !w.vsync) {
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+        const double rest = 1.0 / 60.0 - spent;
+        if (rest > 0.001) {
+            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        }
+    }
+    return true;
+}
+
+bool Window::SaveScreenshot(engine::Engine& engine, const std::string& path) {
+    if (!impl->window) {
+        return false;
+    }
+    Draw(engine); // into the back buffer, which is read before it is ever shown
+    return Screenshot::Save(path, glm::ivec2(impl->PixelSize())) && gl::CheckErrors("the screenshot");
+}
+
+int Window::Run(engine::Engine& engine) {
+    if (!Open()) {
+        return 1;
+    }
+    const double start = engine.Time().Time();
+    const double seconds = std::max(0.0, impl->options.seconds);
+    const auto timeUp = [&] { return seconds > 0.0 && engine.Time().Time() - start >= seconds - 1e-9; };
+    if (!impl->options.screenshotPath.empty()) {
+        while (!timeUp() && Frame(engine)) {
+        }
+        return SaveScreenshot(engine, impl->options.screenshotPath) ? 0 : 1;
+    }
+    while (!timeUp() && Frame(engine)) {
+    }
+    return 0;
+}
+
+int RunWindow(engine::Engine& engine, const WindowOptions& options, std::function<void()> onBack) {
+    Window window(options);
+    window.onBack = std::move(onBack);
+    if (!window.Open()) {
+        return 1;
+    }
+    return window.Run(engine);
+}
+
+} // namespace parkhaven

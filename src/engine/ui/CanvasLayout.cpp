@@ -117,8 +117,8 @@ WidgetPlacement CanvasLayout::Child(const WidgetPlacement& parent, const Object&
         glm::mat3 scale(1.0f);
         scale[0][0] = t.scale.x;
         scale[1][1] = t.scale.y;
-        placement.toScreen = placement.toScreen * Translate(glm::vec2(t.position) + pivot) * turn * scale *
-                             Translate(-pivot);
+        placement.toScreen =
+            placement.toScreen * Translate(glm::vec2(t.position) + pivot) * turn * scale * Translate(-pivot);
     }
     return placement;
 }

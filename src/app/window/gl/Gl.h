@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace window::gl {
+namespace parkhaven::gl {
 
 enum class Api { Core33, Es30 };
 
@@ -20,4 +20,4 @@ std::string ShaderPrefix(Api api);
 // Logs any pending GL errors, naming `where`; true when there were none.
 bool CheckErrors(const char* where);
 
-} // namespace window::gl
+} // namespace parkhaven::gl

@@ -1,0 +1,282 @@
+#include "app/window/ScenePass.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace parkhaven {
+
+namespace {
+
+constexpr GLuint instanceLocation = 2; // model matrix in 2..5, colour in 6
+
+constexpr const char* solidVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals of a scaled solid: divide by the squared scale of each axis (no shear in a transform).
+    mat3 linear = mat3(model);
+    vec3 scale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vNormal = linear * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* solidFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uFogColor;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uWorldToShadow;
+uniform float uShadowTexel; // world units per texel of the shadow map
+out vec4 fragColor;
+// How much sunlight reaches this point: 1 in the open, 0 deep in shadow, soft at the edges.
+float Sunlight(vec3 n) {
+    vec4 p = uWorldToShadow * vec4(vWorld + n * uShadowTexel * 1.5, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) {
+        return 1.0;
+    }
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float lit = 0.0;
+    lit += texture(uShadowMap, c + vec3(-0.75, -0.75, 0.0) * texel);
+    lit += texture(uShadowMap, c + vec3(0.75, -0.75, 0.0) * texel);
+    lit += texture(uShadowMap, c + vec3(-0.75, 0.75, 0.0) * texel);
+    lit += texture(uShadowMap, c + vec3(0.75, 0.75, 0.0) * texel);
+    return lit * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        n = -n;
+    }
+    // Soft light: a wrapped diffuse term, so the sides turned away fall off gently, over an
+    // ambient that is sky-coloured above and warm below; shadows keep some of the sun's light.
+    float facing = dot(n, -uLightDirection);
+    float diffuse = max(facing, 0.0) * 0.75 + (facing * 0.5 + 0.5) * 0.25;
+    float sun = mix(0.35, 1.0, smoothstep(0.0, 0.15, facing) * Sunlight(n));
+    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+    // A faint sheen where the sun is mirrored towards the eye.
+    vec3 toEye = normalize(uEye - vWorld);
+    float sheen = pow(max(dot(n, normalize(toEye - uLightDirection)), 0.0), 60.0) * 0.18 * sun;
+    vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * sun) + uLightColor * sheen;
+    float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
+    color = mix(color, uFogColor, fog);
+    fragColor = vec4(color * vColor.a, vColor.a);
+}
+)";
+
+constexpr const char* skyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.999999, 1.0);
+}
+)";
+
+constexpr const char* skyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float height = clamp(direction.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uZenith, pow(height, 0.6));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+void SetVec3(const gl::Shader& shader, const char* name, glm::vec3 v) {
+    glUniform3f(shader.Uniform(name), v.x, v.y, v.z);
+}
+
+} // namespace
+
+bool ScenePass::Init(gl::Api api) {
+    if (!solids.Build(api, "solids", solidVertex, solidFragment) ||
+        !sky.Build(api, "sky", skyVertex, skyFragment) || !shadows.Init(api)) {
+        return false;
+    }
+    for (int kind = 0; kind < shapeKindCount; ++kind) {
+        meshes[static_cast<std::size_t>(kind)].Upload(BuildShapeMesh(static_cast<engine::ShapeKind>(kind)));
+    }
+    instances = std::make_unique<gl::InstanceBuffer>(instanceLocation, 5);
+    glGenVertexArrays(1, &emptyVao);
+    return true;
+}
+
+void ScenePass::DrawKind(int kind, std::size_t first, std::size_t count, bool cull, FrameStats& stats) {
+    if (count == 0) {
+        return;
+    }
+    if (cull && static_cast<engine::ShapeKind>(kind) != engine::ShapeKind::Plane) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    const gl::Mesh& mesh = meshes[static_cast<std::size_t>(kind)];
+    mesh.Bind();
+    instances->Attach(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+}
+
+void ScenePass::DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats) {
+    // The part of the world in view: around where the camera's gaze meets the ground.
+    const float aspect = static_cast<float>(view.screen.x) / static_cast<float>(std::max(view.screen.y, 1));
+    float distance = 60.0f;
+    if (view.forward.y < -0.05f && view.eye.y > 0.0f) {
+        distance = std::min(-view.eye.y / view.forward.y, view.farClip * 0.5f);
+    }
+    const float halfHeight = view.orthographic ? view.orthographicSize
+                                               : distance * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const float radius = std::clamp(halfHeight * std::max(aspect, 1.0f) * 1.6f, 10.0f, 400.0f);
+    shadows.Frame(view.eye + view.forward * distance, radius, contents.lightDirection);
+    shadows.Begin();
+    std::size_t offset = 0;
+    for (int kind = 0; kind < shapeKindCount; ++kind) {
+        const std::size_t count = contents.opaque[static_cast<std::size_t>(kind)].size();
+        // Planes lie on the ground (the water, lawns): they cast nothing worth a pass over the map.
+        if (static_cast<engine::ShapeKind>(kind) != engine::ShapeKind::Plane) {
+            DrawKind(kind, offset, count, true, stats);
+        }
+        offset += count;
+    }
+    shadows.End(view.screen.x, view.screen.y);
+}
+
+void ScenePass::DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    sky.Use();
+    const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    SetVec3(sky, "uZenith", zenith);
+    SetVec3(sky, "uHorizon", horizon);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void ScenePass::Prepare(FrameContents& contents, const SceneView& view) {
+    // Sort the see-through shapes of each kind from the farthest in.
+    for (auto& list : contents.transparent) {
+        if (list.size() < 2) {
+            continue;
+        }
+        order.clear();
+        for (std::uint32_t i = 0; i < list.size(); ++i) {
+            const float depth = glm::dot(glm::vec3(list[i].model[3]) - view.eye, view.forward);
+            order.emplace_back(-depth, i);
+        }
+        std::sort(order.begin(), order.end());
+        sorted.clear();
+        for (const auto& [key, index] : order) {
+            sorted.push_back(list[index]);
+        }
+        list.swap(sorted);
+    }
+
+    // One upload: the solids of every kind, then the see-through ones.
+    uploaded = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& list : pass == 0 ? contents.opaque : contents.transparent) {
+            uploaded += list.size();
+        }
+    }
+    if (uploaded == 0) {
+        return;
+    }
+    instances->Begin(uploaded);
+    std::size_t offset = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& list : pass == 0 ? contents.opaque : contents.transparent) {
+            instances->Write(offset, list.data(), list.size());
+            offset += list.size();
+        }
+    }
+}
+
+void ScenePass::Draw(const FrameContents& contents, const SceneView& view, FrameStats& stats) {
+    const glm::vec3 background = view.sky;
+    const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.97f);
+    const glm::vec3 horizon = glm::mix(background, glm::vec3(1.0f), 0.42f);
+    if (uploaded > 0) {
+        DrawShadows(contents, view, stats);
+    }
+    DrawSky(view, zenith, horizon, stats);
+    if (uploaded == 0) {
+        return;
+    }
+    const engine::DirectionalLight* light = contents.light;
+    const glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(1.0f, 0.97f, 0.9f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    solids.Use();
+    SetVec3(solids, "uLightDirection", contents.lightDirection);
+    SetVec3(solids, "uLightColor", lightColor * 0.72f);
+    SetVec3(solids, "uSkyLight", glm::mix(background, glm::vec3(1.0f), 0.35f) * 0.5f);
+    SetVec3(solids, "uGroundLight", glm::vec3(0.42f, 0.38f, 0.34f) * 0.7f);
+    SetVec3(solids, "uFogColor", horizon);
+    SetVec3(solids, "uEye", view.eye);
+    glUniform2f(solids.Uniform("uFog"), view.farClip * 0.3f, view.farClip * 0.95f);
+    glUniformMatrix4fv(solids.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.projection * view.view));
+    glUniformMatrix4fv(solids.Uniform("uWorldToShadow"), 1, GL_FALSE, glm::value_ptr(shadows.WorldToMap()));
+    glUniform1f(solids.Uniform("uShadowTexel"), shadows.TexelSize());
+    glUniform1i(solids.Uniform("uShadowMap"), 2);
+    shadows.BindTexture(2);
+
+    std::size_t offset = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool seeThrough = pass == 1;
+        glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+        if (seeThrough) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // colours come premultiplied
+        } else {
+            glDisable(GL_BLEND);
+        }
+        const auto& lists = seeThrough ? contents.transparent : contents.opaque;
+        for (int kind = 0; kind < shapeKindCount; ++kind) {
+            const std::size_t count = lists[static_cast<std::size_t>(kind)].size();
+            // Planes are seen from both sides, and so are the insides of see-through solids.
+            DrawKind(kind, offset, count, !seeThrough, stats);
+            offset += count;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace parkhaven

@@ -1,0 +1,547 @@
+#include "app/window/UiPass.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/CameraMath.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/TweenAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <typeinfo>
+
+namespace parkhaven {
+
+namespace {
+
+using engine::Rect;
+constexpr float pi = std::numbers::pi_v<float>;
+
+// How the fragment shader fills a vertex's triangle.
+constexpr float ShapeMode = 0.0f;  // a rounded rectangle
+constexpr float GlyphMode = 1.0f;  // coverage from the glyph atlas
+constexpr float SpriteMode = 2.0f; // colour from the sprite atlas
+constexpr float ShadowMode = 3.0f; // a blurred rounded rectangle
+
+constexpr const char* uiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vShape;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vShape = aShape;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* uiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vShape;
+in vec4 vColor;
+uniform sampler2D uGlyphs;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+// Distance to a rounded rectangle around the origin: negative inside.
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    // Every input is looked at outside the branches, where derivatives are well defined.
+    float glyph = texture(uGlyphs, vUv).r;
+    vec4 sprite = texture(uSprites, vUv);
+    float d = RoundedBox(vLocal, vShape.xy, vShape.z);
+    float edge = max(fwidth(d), 1e-4);
+    vec4 color = vColor;
+    float mode = vShape.w;
+    if (mode < 0.5) {
+        color.a *= clamp(0.5 - d / edge, 0.0, 1.0);
+    } else if (mode < 1.5) {
+        color.a *= glyph;
+    } else if (mode < 2.5) {
+        fragColor = sprite * vec4(color.rgb, 1.0) * color.a; // the atlas is premultiplied
+        return;
+    } else {
+        color.a *= 1.0 - smoothstep(-vUv.x, vUv.x, d);
+    }
+    fragColor = vec4(color.rgb * color.a, color.a);
+}
+)";
+
+// Pixel sizes for text: exact when small, in coarser steps when large, so that zooming labels
+// and punching widgets do not fill the atlas with sizes that differ by a pixel.
+int QuantizeSize(float pixels) {
+    int size = static_cast<int>(std::lround(pixels));
+    if (size > 128) {
+        size = (size + 4) / 8 * 8;
+    } else if (size > 64) {
+        size = (size + 2) / 4 * 4;
+    } else if (size > 32) {
+        size = (size + 1) / 2 * 2;
+    }
+    return std::min(size, 320);
+}
+
+// Scales a placement about the centre of its rect (the children follow).
+engine::WidgetPlacement ScaledAboutCentre(engine::WidgetPlacement placement, float scale) {
+    const glm::vec2 centre{placement.rect.x + placement.rect.width * 0.5f,
+                           placement.rect.y + placement.rect.height * 0.5f};
+    glm::mat3 m(1.0f);
+    m[0][0] = m[1][1] = scale;
+    m[2] = glm::vec3(centre * (1.0f - scale), 1.0f);
+    placement.toScreen = placement.toScreen * m;
+    return placement;
+}
+
+Rect Centred(const Rect& r, float width, float height) {
+    return {r.x + (r.width - width) * 0.5f, r.y + (r.height - height) * 0.5f, width, height};
+}
+
+} // namespace
+
+UiPass::~UiPass() {
+    if (vao) {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &buffer);
+    }
+}
+
+bool UiPass::Init(gl::Api api) {
+    if (!shader.Build(api, "ui", uiVertex, uiFragment) || !text.Init() || !sprites.Init()) {
+        return false;
+    }
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, position));
+    attribute(1, 2, offsetof(Vertex, uv));
+    attribute(2, 2, offsetof(Vertex, local));
+    attribute(3, 4, offsetof(Vertex, shape));
+    attribute(4, 4, offsetof(Vertex, color));
+    glBindVertexArray(0);
+    shader.Use();
+    glUniform1i(shader.Uniform("uGlyphs"), 0);
+    glUniform1i(shader.Uniform("uSprites"), 1);
+    return true;
+}
+
+glm::vec4 UiPass::Shade(glm::vec4 color, const Style& style) const {
+    glm::vec3 rgb = glm::vec3(color) * style.tint;
+    if (style.greyed) {
+        const float luminance = glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f));
+        rgb = glm::mix(glm::vec3(luminance), rgb, 0.2f) * 0.85f;
+    }
+    return {rgb, color.a * style.alpha};
+}
+
+void UiPass::EmitTriangle(const glm::mat3& toScreen, const glm::vec2 (&points)[3], const Fill& fill) {
+    const glm::vec2 half{fill.shape.width * 0.5f, fill.shape.height * 0.5f};
+    const glm::vec2 centre = glm::vec2(fill.shape.x, fill.shape.y) + half;
+    const float radius = std::clamp(fill.radius, 0.0f, std::min(half.x, half.y));
+    for (const glm::vec2& p : points) {
+        Vertex v;
+        v.position = glm::vec2(toScreen * glm::vec3(p, 1.0f));
+        v.local = p - centre;
+        if (fill.mode == ShadowMode) {
+            v.uv = {fill.blur, 0.0f};
+        } else {
+            const glm::vec2 t =
+                (p - glm::vec2(fill.shape.x, fill.shape.y)) / glm::max(half * 2.0f, glm::vec2(1e-6f));
+            v.uv = fill.uvMin + (fill.uvMax - fill.uvMin) * t;
+        }
+        v.shape = {half, radius, fill.mode};
+        v.color = fill.color;
+        vertices.push_back(v);
+    }
+}
+
+void UiPass::Emit(const glm::mat3& toScreen, const Rect& area, const Fill& fill) {
+    if (area.width <= 0.0f || area.height <= 0.0f) {
+        return;
+    }
+    const glm::vec2 a{area.x, area.y};
+    const glm::vec2 b{area.x + area.width, area.y};
+    const glm::vec2 c{area.x + area.width, area.y + area.height};
+    const glm::vec2 d{area.x, area.y + area.height};
+    EmitTriangle(toScreen, {a, b, c}, fill);
+    EmitTriangle(toScreen, {a, c, d}, fill);
+}
+
+void UiPass::EmitPie(const glm::mat3& toScreen, float amount, const Fill& fill) {
+    const glm::vec2 half{fill.shape.width * 0.5f, fill.shape.height * 0.5f};
+    const glm::vec2 centre = glm::vec2(fill.shape.x, fill.shape.y) + half;
+    const float sweep = 2.0f * pi * std::clamp(amount, 0.0f, 1.0f);
+    // Where the edge of the rect is, `s` radians clockwise from twelve o'clock.
+    const auto edge = [&](float s) {
+        const glm::vec2 dir{std::sin(s), std::cos(s)};
+        const float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
+        const float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
+        return centre + dir * std::min(tx, ty);
+    };
+    // The straight sides between corners are exact, so the corners are all the pie needs.
+    const float corner = std::atan2(half.x, half.y); // from twelve o'clock to the top-right corner
+    std::vector<float> stops = {0.0f};
+    for (float s : {corner, pi - corner, pi + corner, 2.0f * pi - corner}) {
+        if (s < sweep) {
+            stops.push_back(s);
+        }
+    }
+    stops.push_back(sweep);
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        EmitTriangle(toScreen, {centre, edge(stops[i]), edge(stops[i + 1])}, fill);
+    }
+}
+
+void UiPass::EmitShadow(const glm::mat3& toScreen, const Fill& of, float blur, float drop, float alpha) {
+    Fill shadow = of;
+    shadow.mode = ShadowMode;
+    shadow.blur = blur;
+    shadow.shape.y -= drop;
+    shadow.color = {0.0f, 0.0f, 0.0f, alpha};
+    const Rect& r = shadow.shape;
+    Emit(toScreen, {r.x - blur, r.y - blur, r.width + blur * 2.0f, r.height + blur * 2.0f}, shadow);
+}
+
+void UiPass::DrawImage(const engine::Image& image, const engine::WidgetPlacement& placement,
+                       const Style& style, bool raised, bool pressed) {
+    const glm::vec4 color = Shade(image.color, style);
+    const Rect& rect = placement.rect;
+    if (color.a <= 0.001f || rect.width <= 0.0f || rect.height <= 0.0f) {
+        return;
+    }
+    Fill fill;
+    fill.shape = rect;
+    fill.color = color;
+    fill.radius = image.cornerRadius;
+    const float shortSide = std::min(rect.width, rect.height);
+    if (image.sprite == "rounded") {
+        fill.radius = image.cornerRadius > 0.0f ? image.cornerRadius : shortSide * 0.22f;
+    } else if (image.sprite == "circle") {
+        fill.radius = shortSide * 0.5f;
+    } else if (!image.sprite.empty()) {
+        if (auto frame = sprites.Find(image.sprite)) {
+            // Icons keep their square shape inside the widget's rect.
+            fill.mode = SpriteMode;
+            fill.shape = Centred(rect, shortSide, shortSide);
+            fill.uvMin = frame->uvMin;
+            fill.uvMax = frame->uvMax;
+        } else if (unknownSprites.insert(image.sprite).second) {
+            engine::Log::Warning("no sprite named " + image.sprite + ": drawn as a plain panel");
+        }
+    }
+
+    if (raised && fill.mode == ShapeMode && color.a > 0.5f) {
+        // A soft shadow under a button's face lifts it off the panel; less of it while held.
+        EmitShadow(placement.toScreen, fill, std::clamp(shortSide * 0.08f, 4.0f, 16.0f),
+                   std::clamp(shortSide * 0.05f, 3.0f, 10.0f) * (pressed ? 0.4f : 1.0f), 0.3f * color.a);
+    }
+
+    const Rect& s = fill.shape;
+    if (image.type != engine::ImageType::Filled) {
+        Emit(placement.toScreen, s, fill);
+        return;
+    }
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.fillMethod) {
+    case engine::FillMethod::Horizontal:
+        Emit(placement.toScreen, {s.x, s.y, s.width * amount, s.height}, fill);
+        break;
+    case engine::FillMethod::Vertical:
+        Emit(placement.toScreen, {s.x, s.y, s.width, s.height * amount}, fill);
+        break;
+    case engine::FillMethod::Radial:
+        EmitPie(placement.toScreen, amount, fill);
+        break;
+    }
+}
+
+void UiPass::DrawSlider(const engine::Slider& slider, const engine::WidgetPlacement& placement,
+                        const Style& given, bool withTrack) {
+    Style style = given;
+    if (!slider.interactable) {
+        style.greyed = true;
+    }
+    const Rect& r = placement.rect;
+    if (r.width <= 0.0f || r.height <= 0.0f) {
+        return;
+    }
+    const float span = slider.maxValue - slider.minValue;
+    const float t = span != 0.0f ? std::clamp((slider.Value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    const float knob = std::min(r.height, r.width) * 0.9f;
+    const float trackHeight = r.height * 0.36f;
+    const float knobX = r.x + knob * 0.5f + t * (r.width - knob);
+    const Rect track = Centred(r, r.width, trackHeight);
+
+    Fill fill;
+    fill.shape = track;
+    fill.radius = trackHeight * 0.5f;
+    if (withTrack) {
+        fill.color = Shade({0.0f, 0.0f, 0.0f, 0.28f}, style);
+        Emit(placement.toScreen, track, fill);
+    }
+    fill.shape = {track.x, track.y, knobX - track.x, trackHeight};
+    fill.color = Shade({0.33f, 0.78f, 0.46f, 1.0f}, style);
+    Emit(placement.toScreen, fill.shape, fill);
+
+    Fill handle;
+    handle.shape = {knobX - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob};
+    handle.radius = knob * 0.5f;
+    EmitShadow(placement.toScreen, handle, knob * 0.12f, knob * 0.06f, 0.3f * style.alpha);
+    handle.color = Shade({1.0f, 1.0f, 1.0f, 1.0f}, style);
+    Emit(placement.toScreen, handle.shape, handle);
+}
+
+void UiPass::DrawText(std::string_view content, float fontSize, bool bold, engine::TextAlign align,
+                      glm::vec4 color, const engine::WidgetPlacement& placement, bool wrap) {
+    if (content.empty() || color.a <= 0.001f || fontSize <= 0.0f) {
+        return;
+    }
+    const glm::mat3& m = placement.toScreen;
+    const float pixelsPerUnit = glm::length(glm::vec2(m[1]));
+    const int pixelSize = QuantizeSize(fontSize * pixelsPerUnit);
+    if (pixelSize < 3) {
+        return;
+    }
+    const float k = fontSize / static_cast<float>(pixelSize); // widget units per glyph pixel
+    const FontMetrics metrics = text.Metrics(bold, pixelSize);
+    const Rect& r = placement.rect;
+
+    // Lines: broken at newlines, and between words where a line would run past the rect.
+    const std::vector<char32_t> chars = TextAtlas::Decode(content);
+    std::vector<std::pair<std::size_t, std::size_t>> lines; // [begin, end) into chars
+    const float maxWidth = wrap ? r.width / k : 1e30f;
+    std::size_t lineStart = 0;
+    std::size_t lastBreak = std::string::npos;
+    float width = 0.0f;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == U'\n') {
+            lines.emplace_back(lineStart, i);
+            lineStart = i + 1;
+            lastBreak = std::string::npos;
+            width = 0.0f;
+            continue;
+        }
+        if (chars[i] == U' ') {
+            lastBreak = i;
+        }
+        width += text.Get(bold, pixelSize, chars[i]).advance;
+        if (width > maxWidth && lastBreak != std::string::npos && lastBreak >= lineStart) {
+            lines.emplace_back(lineStart, lastBreak);
+            lineStart = lastBreak + 1;
+            lastBreak = std::string::npos;
+            width = 0.0f;
+            for (std::size_t j = lineStart; j <= i; ++j) {
+                width += text.Get(bold, pixelSize, chars[j]).advance;
+            }
+        }
+    }
+    lines.emplace_back(lineStart, chars.size());
+
+    const bool upright = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f;
+    const float blockHeight =
+        (static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender) *
+        k;
+    float baseline = r.y + (r.height + blockHeight) * 0.5f - metrics.ascender * k;
+    for (const auto& [begin, end] : lines) {
+        float lineWidth = 0.0f;
+        for (std::size_t i = begin; i < end; ++i) {
+            lineWidth += text.Get(bold, pixelSize, chars[i]).advance * k;
+        }
+        float pen = r.x;
+        if (align == engine::TextAlign::Center) {
+            pen += (r.width - lineWidth) * 0.5f;
+        } else if (align == engine::TextAlign::Right) {
+            pen += r.width - lineWidth;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            const Glyph& g = text.Get(bold, pixelSize, chars[i]);
+            if (g.drawable) {
+                const float x0 = pen + g.bearing.x * k;
+                const float y1 = baseline + g.bearing.y * k;
+                const float x1 = x0 + g.size.x * k;
+                const float y0 = y1 - g.size.y * k;
+                glm::vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+                for (glm::vec2& c : corners) {
+                    c = glm::vec2(m * glm::vec3(c, 1.0f));
+                }
+                if (upright) {
+                    // Whole pixels keep small text sharp.
+                    const glm::vec2 snap = glm::round(corners[0]) - corners[0];
+                    for (glm::vec2& c : corners) {
+                        c += snap;
+                    }
+                }
+                const glm::vec2 uvs[4] = {{g.uvMin.x, g.uvMin.y},
+                                          {g.uvMax.x, g.uvMin.y},
+                                          {g.uvMax.x, g.uvMax.y},
+                                          {g.uvMin.x, g.uvMax.y}};
+                for (int index : {0, 1, 2, 0, 2, 3}) {
+                    Vertex v;
+                    v.position = corners[index];
+                    v.uv = uvs[index];
+                    v.local = glm::vec2(0.0f);
+                    v.shape = {0.0f, 0.0f, 0.0f, GlyphMode};
+                    v.color = color;
+                    vertices.push_back(v);
+                }
+            }
+            pen += g.advance * k;
+        }
+        baseline -= metrics.lineHeight * k;
+    }
+}
+
+void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement placement, Style style,
+                        double now) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    const engine::Image* image = nullptr;
+    const engine::Slider* slider = nullptr;
+    const engine::Text* label = nullptr;
+    const engine::Button* button = nullptr;
+    float scale = 1.0f;
+    for (const auto& component : object.Components()) {
+        const engine::Component& c = *component;
+        const std::type_info& type = typeid(c);
+        if (type == typeid(engine::Image)) {
+            image = image ? image : &static_cast<const engine::Image&>(c);
+        } else if (type == typeid(engine::Text)) {
+            label = label ? label : &static_cast<const engine::Text&>(c);
+        } else if (type == typeid(engine::Slider)) {
+            slider = &static_cast<const engine::Slider&>(c);
+        } else if (type == typeid(engine::Button)) {
+            button = &static_cast<const engine::Button&>(c);
+        } else if (type == typeid(engine::TweenAnimation)) {
+            const auto& animation = static_cast<const engine::TweenAnimation&>(c);
+            const float t = animation.Progress(now);
+            if (animation.kind == engine::TweenAnimationKind::Punch && t < 1.0f) {
+                // A quick swell that settles back with a wobble.
+                scale *= 1.0f + 0.22f * std::sin(t * 3.0f * pi) * std::pow(1.0f - t, 1.5f);
+            } else if (animation.kind == engine::TweenAnimationKind::Fade) {
+                // Shown in full when it starts, gone when it ends (and before it first runs).
+                style.alpha *= 1.0f - t;
+            }
+        }
+    }
+    const bool pressed = button && button->interactable && button->pressed;
+    if (button && !button->interactable) {
+        style.greyed = true;
+        style.alpha *= 0.8f;
+    }
+    if (pressed) {
+        scale *= 0.94f;
+        style.tint *= 0.86f;
+    }
+    if (scale != 1.0f) {
+        placement = ScaledAboutCentre(placement, scale);
+    }
+    if (style.alpha <= 0.001f) {
+        return;
+    }
+
+    if (image) {
+        DrawImage(*image, placement, style, button != nullptr, pressed);
+    }
+    if (slider) {
+        DrawSlider(*slider, placement, style, image == nullptr);
+    }
+    if (label) {
+        DrawText(label->text, label->fontSize, label->bold, label->alignment, Shade(label->color, style),
+                 placement, true);
+    }
+    for (const engine::Object* child : object.Children()) {
+        DrawWidget(*child, engine::CanvasLayout::Child(placement, *child), style, now);
+    }
+}
+
+void UiPass::DrawLabels(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen) {
+    struct Placed {
+        const engine::TextLabel3D* label;
+        glm::vec3 point; // screen x, y and depth
+    };
+    std::vector<Placed> placed;
+    for (const LabelInstance& instance : contents.labels) {
+        const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(camera, screen, instance.position);
+        if (p.z > camera.nearClip && p.z < camera.farClip && !instance.label->text.empty()) {
+            placed.push_back({instance.label, p});
+        }
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.point.z > b.point.z; });
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const Placed& p : placed) {
+        // The label's line height in pixels, as the camera sees it at that distance.
+        const float lineHeight = camera.orthographic
+                                     ? p.label->size * screen.y / (2.0f * camera.orthographicSize)
+                                     : p.label->size * screen.y / (2.0f * p.point.z * tanHalf);
+        const float fontSize = lineHeight / 1.17f;
+        if (fontSize < 5.0f) {
+            continue;
+        }
+        engine::WidgetPlacement placement;
+        placement.rect = {p.point.x - 5000.0f, p.point.y - lineHeight * 0.5f, 10000.0f, lineHeight};
+        // A soft dark copy underneath keeps the label readable over any ground.
+        engine::WidgetPlacement shadow = placement;
+        const float drop = std::max(1.0f, fontSize * 0.06f);
+        shadow.rect.x += drop;
+        shadow.rect.y -= drop;
+        DrawText(p.label->text, fontSize, true, engine::TextAlign::Center,
+                 {0.0f, 0.0f, 0.0f, 0.45f * p.label->color.a}, shadow, false);
+        DrawText(p.label->text, fontSize, true, engine::TextAlign::Center, p.label->color, placement, false);
+    }
+}
+
+void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen,
+                   double now) {
+    vertices.clear();
+    text.BeginFrame();
+    if (camera) {
+        DrawLabels(contents, *camera, screen);
+    }
+    for (const engine::Canvas* canvas : contents.canvases) {
+        DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), Style{}, now);
+    }
+}
+
+void UiPass::Draw(glm::vec2 screen, FrameStats& stats) {
+    if (vertices.empty()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader.Use();
+    glUniform2f(shader.Uniform("uScreen"), screen.x, screen.y);
+    text.Texture().Bind(0);
+    sprites.Texture().Bind(1);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace parkhaven

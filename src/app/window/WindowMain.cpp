@@ -1,0 +1,77 @@
+#include "app/window/WindowMain.h"
+
+#include "app/runner/Runner.h"
+#include "app/runner/Session.h"
+#include "app/runner/StateDump.h"
+#include "app/window/Window.h"
+
+#include <cstdio>
+
+namespace parkhaven::app {
+
+int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack) {
+    Script script;
+    if (options.script) {
+        script = LoadScript(*options.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "parkhaven: %s\n", script.error.c_str());
+            return 1;
+        }
+    }
+    engine::EngineOptions engineOptions;
+    engineOptions.maxCatchUpSteps = WindowOptions::maxCatchUpSteps;
+    std::string error;
+    auto session = Session::Start(options, error, engineOptions);
+    if (!session) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine& engine = session->GetEngine();
+
+    WindowOptions windowOptions;
+    windowOptions.seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 0.0;
+    if (options.screenshot) {
+        windowOptions.screenshotPath = options.screenshot->string();
+        windowOptions.fixedFrameTime = headlessFrame; // the same frames as a headless run
+    }
+    Window window(windowOptions);
+    if (onBack) {
+        window.onBack = [&onBack, &engine] { onBack(engine); };
+    }
+    if (!window.Open()) {
+        std::fprintf(stderr, "parkhaven: no window could be opened (try --headless)\n");
+        return 1;
+    }
+
+    int code = 0;
+    if (options.script) {
+        // The script's actions run between frames at their game times, as in a headless run.
+        const bool ok = RunTimeline(
+            engine, script, windowOptions.seconds,
+            [&window](engine::Engine& e) {
+                if (!window.Frame(e)) {
+                    e.Step(headlessFrame); // closed: the rest of the run goes on headless
+                }
+            },
+            {}, error);
+        if (!ok) {
+            std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+            return 1;
+        }
+        if (options.screenshot && !window.SaveScreenshot(engine, windowOptions.screenshotPath)) {
+            code = 1;
+        }
+    } else {
+        code = window.Run(engine);
+    }
+    if (options.stateOut && !WriteState(engine, *options.stateOut, error)) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.summary) {
+        std::printf("Parkhaven: %s", Summary(engine).c_str());
+    }
+    return code;
+}
+
+} // namespace parkhaven::app
