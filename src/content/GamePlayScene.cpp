@@ -84,8 +84,19 @@ void BuildPark(Builder& b, GameManager& gm) {
                 alongX ? glm::vec3(0.0f, 0.8f, offset) : glm::vec3(offset, 0.8f, 0.0f),
                 alongX ? glm::vec3(18.0f, 1.6f, 0.4f) : glm::vec3(0.4f, 1.6f, 18.0f), fence);
     }
+    b.Solid("Pond", enclosure, ShapeKind::Cylinder, {3.0f, 0.05f, -3.0f}, {6.0f, 0.1f, 4.5f}, water);
+    b.Solid("Rock", enclosure, ShapeKind::Sphere, {-4.0f, 0.4f, 3.5f}, {2.4f, 1.2f, 1.8f}, {0.62f, 0.60f, 0.58f, 1.0f});
+    b.Solid("Bush", enclosure, ShapeKind::Sphere, {-5.5f, 0.6f, -5.0f}, {2.0f, 1.4f, 2.0f}, leaves);
     Tree(b, first, {20.0f, 0.5f, 8.0f});
     Tree(b, first, {-20.0f, 0.5f, -6.0f});
+    Tree(b, first, {16.0f, 0.5f, -12.0f});
+
+    // A boardwalk joins the entrance island to the first island.
+    engine::Object* bridge = b.Node("Bridge", nullptr, {0.0f, 0.6f, -1.0f});
+    b.Solid("Deck", bridge, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {5.0f, 0.3f, 14.0f}, fence);
+    for (float side : {-2.6f, 2.6f}) {
+        b.Solid("Rail", bridge, ShapeKind::Box, {side, 0.7f, 0.0f}, {0.25f, 0.25f, 14.0f}, wall);
+    }
     gm.areas = {first, b.Node("Home View", areasRoot, {0.0f, 0.0f, -10.0f}), entrance};
     gm.animals = {enclosure};
 
