@@ -1,6 +1,5 @@
 #include "app/runner/Runner.h"
 
-#include "app/runner/Session.h"
 #include "app/runner/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
@@ -132,24 +131,34 @@ private:
 
 } // namespace
 
-int RunHeadless(const Options& options) {
-    Script script;
+std::optional<PreparedRun> PrepareRun(const Options& options, engine::EngineOptions engineOptions) {
+    PreparedRun run;
     if (options.script) {
-        script = LoadScript(*options.script);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "parkhaven: %s\n", script.error.c_str());
-            return 1;
+        run.script = LoadScript(*options.script);
+        if (!run.script.error.empty()) {
+            std::fprintf(stderr, "parkhaven: %s\n", run.script.error.c_str());
+            return std::nullopt;
         }
     }
-    const double seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 60.0;
-
     std::string error;
-    auto session = Session::Start(options, error);
-    if (!session) {
+    run.session = Session::Start(options, error, engineOptions);
+    if (!run.session) {
         std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    return run;
+}
+
+int RunHeadless(const Options& options) {
+    auto run = PrepareRun(options);
+    if (!run) {
         return 1;
     }
-    engine::Engine& engine = session->GetEngine();
+    const Script& script = run->script;
+    const double seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 60.0;
+    std::string error;
+    Session& session = *run->session;
+    engine::Engine& engine = session.GetEngine();
     ProgressBar bar(seconds);
     const auto started = std::chrono::steady_clock::now();
     const bool ok = RunTimeline(
@@ -166,7 +175,7 @@ int RunHeadless(const Options& options) {
     if (options.summary) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("Parkhaven headless run: %s", Summary(engine).c_str());
-        std::printf("Saved to %s; ran in %.2f s of wall time.\n", session->SaveDescription().c_str(), wall);
+        std::printf("Saved to %s; ran in %.2f s of wall time.\n", session.SaveDescription().c_str(), wall);
     }
     return 0;
 }

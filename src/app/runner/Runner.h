@@ -4,13 +4,12 @@
 
 #include "app/runner/Options.h"
 #include "app/runner/Script.h"
+#include "app/runner/Session.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-
-namespace engine {
-class Engine;
-}
 
 namespace parkhaven::app {
 
@@ -26,6 +25,14 @@ bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& 
 bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
                  const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
                  std::string& error);
+
+// What every run starts with: its script and its session (save, engine, loading screen).
+struct PreparedRun {
+    Script script;
+    std::unique_ptr<Session> session;
+};
+// Null when the script cannot be read or the save cannot be used; the reason is printed.
+std::optional<PreparedRun> PrepareRun(const Options& options, engine::EngineOptions engineOptions = {});
 
 // The whole headless run for `options`: 0 completed, 1 failed.
 int RunHeadless(const Options& options);

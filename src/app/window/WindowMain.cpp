@@ -1,7 +1,6 @@
 #include "app/window/WindowMain.h"
 
 #include "app/runner/Runner.h"
-#include "app/runner/Session.h"
 #include "app/runner/StateDump.h"
 #include "app/window/Window.h"
 
@@ -10,23 +9,15 @@
 namespace parkhaven::app {
 
 int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack) {
-    Script script;
-    if (options.script) {
-        script = LoadScript(*options.script);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "parkhaven: %s\n", script.error.c_str());
-            return 1;
-        }
-    }
     engine::EngineOptions engineOptions;
     engineOptions.maxCatchUpSteps = WindowOptions::maxCatchUpSteps;
-    std::string error;
-    auto session = Session::Start(options, error, engineOptions);
-    if (!session) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+    auto run = PrepareRun(options, engineOptions);
+    if (!run) {
         return 1;
     }
-    engine::Engine& engine = session->GetEngine();
+    const Script& script = run->script;
+    engine::Engine& engine = run->session->GetEngine();
+    std::string error;
 
     WindowOptions windowOptions;
     windowOptions.seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 0.0;
