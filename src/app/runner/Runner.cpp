@@ -86,7 +86,10 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
 
 std::string Summary(engine::Engine& engine) {
     const Preferences profile(engine.Store());
-    const std::string balance = NumberFormatter::Instance().shortNotation(profile.Score(), true);
+    std::string balance = NumberFormatter::Instance().shortNotation(profile.Score(), true);
+    if (!balance.empty() && balance.back() == ' ') {
+        balance.pop_back(); // below 10,000 there is no magnitude name after the blank
+    }
     char line[256];
     std::snprintf(line, sizeof line,
                   "%.1f s of game time, %llu frames: balance %s coins (%s), player level %d\n",
