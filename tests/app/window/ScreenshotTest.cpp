@@ -75,9 +75,13 @@ protected:
         // Each test process (ctest runs them side by side) looks for a free display from a number
         // of its own, so that two never race for the same one.
         const std::string display = std::to_string(100 + ::getpid() % 800);
+        // The system's GL driver and D-Bus keep a few allocations until exit, which a sanitized
+        // build would report as leaks of ours; the game's own leaks are checked by every other test.
         const std::string command =
-            "cd '" + folder.string() + "' && xvfb-run -a -n " + display + " -s \"-screen 0 1080x1920x24\" " +
-            PARKHAVEN_EXE + " --screenshot out.png --seconds 6 --fresh --save tmp/save.db --seed 1 2>&1";
+            "cd '" + folder.string() +
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + "xvfb-run -a -n " +
+            display + " -s \"-screen 0 1080x1920x24\" " + PARKHAVEN_EXE +
+            " --screenshot out.png --seconds 6 --fresh --save tmp/save.db --seed 1 2>&1";
         fs::create_directories(folder / "tmp");
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe) {
