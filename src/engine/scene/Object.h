@@ -42,7 +42,8 @@ public:
     bool IsDestroyed() const { return destroyed; }
 
     Object* Parent() const { return parent; }
-    // Moves the object under `newParent` (nullptr: to the scene root), as its last child.
+    // Moves the object under `newParent` (nullptr: to the scene root), as its last child, keeping
+    // its local transform (so its place in the world follows the new parent).
     void SetParent(Object* newParent);
     std::size_t ChildCount() const { return children.size(); }
     Object* Child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
