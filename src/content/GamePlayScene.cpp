@@ -85,7 +85,8 @@ void BuildPark(Builder& b, GameManager& gm) {
                 alongX ? glm::vec3(18.0f, 1.6f, 0.4f) : glm::vec3(0.4f, 1.6f, 18.0f), fence);
     }
     b.Solid("Pond", enclosure, ShapeKind::Cylinder, {3.0f, 0.05f, -3.0f}, {6.0f, 0.1f, 4.5f}, water);
-    b.Solid("Rock", enclosure, ShapeKind::Sphere, {-4.0f, 0.4f, 3.5f}, {2.4f, 1.2f, 1.8f}, {0.62f, 0.60f, 0.58f, 1.0f});
+    b.Solid("Rock", enclosure, ShapeKind::Sphere, {-4.0f, 0.4f, 3.5f}, {2.4f, 1.2f, 1.8f},
+            {0.62f, 0.60f, 0.58f, 1.0f});
     b.Solid("Bush", enclosure, ShapeKind::Sphere, {-5.5f, 0.6f, -5.0f}, {2.0f, 1.4f, 2.0f}, leaves);
     Tree(b, first, {20.0f, 0.5f, 8.0f});
     Tree(b, first, {-20.0f, 0.5f, -6.0f});
@@ -177,6 +178,16 @@ void BuildHud(Builder& b, GameManager& gm) {
                  colors::button, 46.0f);
     home->AddListener([&gm] { gm.OnButtonClickSound(); });
     home->AddListener([&gm] { gm.OnClickHome(); });
+
+    // The offers' buttons: the helicopter's investor and the ship. Hidden until an offer comes.
+    engine::Button* heliButton =
+        b.Button("HeliButton", canvas, Layout::At({1.0f, 0.5f}, {-40.0f, 120.0f}, {150.0f, 150.0f}), "");
+    b.Picture("Icon", heliButton->GetObject(), Layout::Fill(20.0f), "coin", colors::gold);
+    gm.heliBtn = heliButton->GetObject();
+    engine::Button* shipButton =
+        b.Button("ShipButton", canvas, Layout::At({1.0f, 0.5f}, {-40.0f, -60.0f}, {150.0f, 150.0f}), "");
+    b.Picture("Icon", shipButton->GetObject(), Layout::Fill(20.0f), "person", colors::white);
+    gm.shipBtn = shipButton->GetObject();
 
     auto* tutorials = b.Widget("Tutorials", canvas, Layout::Fill())->AddComponent<Tutorials>();
     gm.tutorials = tutorials;

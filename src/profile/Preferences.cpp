@@ -39,7 +39,10 @@ void Preferences::Load() {
     const std::string stored = store->GetString(profileScore, defaultScore);
     bool damaged = false;
     _score = CleanBalance(stored, &damaged);
-    if (damaged) {
+    // Said once per damaged value, not on every one of the many reads of the profile.
+    static std::string lastWarned;
+    if (damaged && stored != lastWarned) {
+        lastWarned = stored;
         engine::Log::Warning("the saved balance is not a number (\"" + stored.substr(0, 40) + "\"): using " +
                              defaultScore);
     }

@@ -181,6 +181,25 @@ TEST_F(HeadlessRunTest, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(state["labels"]["Canvas/CoinsPanel/Coins"], "5000");
 }
 
+TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
+    // A disk that fills up: writes past 24 KiB fail (with the signal for it ignored, so that the
+    // game sees the error rather than being killed).
+    const fs::path save = dir / "save.db";
+    const std::string command = "bash -c \"trap '' XFSZ; ulimit -f 24; exec " + std::string(PARKHAVEN_EXE) +
+                                " --headless --fresh --seconds 200 --save " + Quoted(save) + "\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("could not be saved"), std::string::npos) << output;
+}
+
 TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {
     const fs::path save = dir / "save.db";
     ASSERT_EQ(RunGame("--headless --fresh --seconds 160 --save " + Quoted(save)).exitCode, 0);

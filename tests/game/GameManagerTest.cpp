@@ -42,7 +42,8 @@ TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
     EXPECT_EQ(GameManager::_instance, play.gm);
     EXPECT_EQ(GameManager::t1, 11);
     EXPECT_EQ(GameManager::t3, 11);
-    EXPECT_FALSE(play.gm->heliBtn);
+    EXPECT_FALSE(play.gm->heliBtn->ActiveSelf()) << "no offer at start";
+    EXPECT_FALSE(play.gm->shipBtn->ActiveSelf());
 
     // The second start of the game screen skips the opening and starts the traffic at once.
     play.Start();
@@ -225,10 +226,15 @@ TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {
     PlayFixture play;
     play.Start();
+    engine::Scene& scene = *play.engine->ActiveScene();
+    const std::size_t before = scene.SequenceCount();
     play.gm->TutorialChar();
     EXPECT_TRUE(play.gm->FadeEffectPanel->ActiveSelf()) << "the fade starts at once";
-    // The car's visitor comes with the cars; here only the wait itself can be seen to end.
-    play.Run(1.8);
+    EXPECT_EQ(scene.SequenceCount(), before + 1);
+    play.Run(1.7);
+    EXPECT_EQ(scene.SequenceCount(), before + 1) << "still waiting at 1.7 s";
+    play.Run(0.1);
+    EXPECT_EQ(scene.SequenceCount(), before) << "done after 1.75 s";
 }
 
 } // namespace

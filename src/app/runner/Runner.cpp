@@ -175,9 +175,14 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
         return 1;
     }
+    const std::string summary = Summary(engine);
+    if (!session.Finish(error)) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
     if (options.summary) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("Parkhaven headless run: %s", Summary(engine).c_str());
+        std::printf("Parkhaven headless run: %s", summary.c_str());
         std::printf("Saved to %s; ran in %.2f s of wall time.\n", session.SaveDescription().c_str(), wall);
     }
     return 0;

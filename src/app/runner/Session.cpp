@@ -38,6 +38,16 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     return session;
 }
 
+bool Session::Finish(std::string& error) {
+    engine.reset();
+    store->Save();
+    if (store->LastCommitFailed()) {
+        error = "the game could not be saved to " + saveDescription + ": the last changes are lost";
+        return false;
+    }
+    return true;
+}
+
 Session::~Session() {
     // The engine ends the scene (which may still write) before the store makes it durable.
     engine.reset();

@@ -21,6 +21,9 @@ public:
 
     engine::Engine& GetEngine() { return *engine; }
     engine::KeyValueStore& Store() { return *store; }
+    // Ends the run: the scene ends, and what it wrote is made durable. False (with `error`) when
+    // the save could not be written, so that a run never reports success over lost progress.
+    bool Finish(std::string& error);
     std::string SaveDescription() const { return saveDescription; }
 
 private:

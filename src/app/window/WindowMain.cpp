@@ -62,6 +62,11 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
     if (options.summary) {
         std::printf("Parkhaven: %s", Summary(engine).c_str());
     }
+    window.Close();
+    if (!run->session->Finish(error)) {
+        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        return 1;
+    }
     return code;
 }
 

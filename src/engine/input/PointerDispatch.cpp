@@ -47,9 +47,10 @@ void DragSlider(Slider& slider, glm::vec2 point, glm::vec2 screen) {
 } // namespace
 
 bool PointerDispatch::SameScene(const Scene& scene) {
-    if (current != &scene) {
+    if (current != &scene || currentSerial != scene.Serial()) {
         Reset();
         current = &scene;
+        currentSerial = scene.Serial();
         return false;
     }
     return true;
@@ -67,6 +68,7 @@ void PointerDispatch::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
         Up(scene, point, screen); // a second press without a release: end the first
     }
     current = &scene;
+    currentSerial = scene.Serial();
 
     if (Object* target = CanvasLayout::RaycastTarget(scene, point, screen)) {
         // The user interface takes the press, whether or not something on it reacts.

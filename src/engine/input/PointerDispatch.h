@@ -5,6 +5,8 @@
 // behaviours, and OnPointerUp when the pointer is lifted, wherever that is.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Ref.h"
 
 #include <glm/vec2.hpp>
@@ -33,6 +35,7 @@ private:
     bool SameScene(const Scene& scene);
 
     const Scene* current = nullptr;
+    std::uint64_t currentSerial = 0; // a new scene may reuse the old one's address
     Ref<Object> pressedObject;
     Ref<Button> pressedButton;
     Ref<Slider> draggedSlider;

@@ -43,7 +43,7 @@ public:
     bool IsInvoking(std::string_view name) const;
 
     // Runs a timed sequence owned by this behaviour; it stops when the behaviour's object is
-    // destroyed or deactivated.
+    // destroyed or deactivated, and does not start at all on an inactive object.
     void StartSequence(Sequence sequence);
     void StopAllSequences();
 

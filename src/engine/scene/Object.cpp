@@ -73,19 +73,33 @@ std::size_t Object::SiblingIndex() const {
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+Object* Object::FindAmong(const std::vector<Object*>& objects, std::string_view part) {
+    for (Object* o : objects) {
+        if (!o->destroyed && o->name == part) {
+            return o;
+        }
+    }
+    // "Name#k": the k-th of the objects that share that name (k from 2).
+    const auto hash = part.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 >= part.size() ||
+        part.find_first_not_of("0123456789", hash + 1) != std::string_view::npos || part.size() - hash > 10) {
+        return nullptr;
+    }
+    const std::string_view base = part.substr(0, hash);
+    int wanted = std::stoi(std::string(part.substr(hash + 1)));
+    for (Object* o : objects) {
+        if (!o->destroyed && o->name == base && --wanted == 0) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
 Object* Object::Find(std::string_view path) const {
     const Object* current = this;
     while (!path.empty() && current) {
         auto slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        const Object* next = nullptr;
-        for (Object* child : current->children) {
-            if (!child->destroyed && child->name == part) {
-                next = child;
-                break;
-            }
-        }
-        current = next;
+        current = FindAmong(current->children, path.substr(0, slash));
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<Object*>(current);

@@ -49,6 +49,9 @@ public:
     Object* Child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
     const std::vector<Object*>& Children() const { return children; }
     std::size_t SiblingIndex() const;
+    // The first of `objects` named `part`; "Name#k" names the k-th of several that share a name,
+    // as state dumps write them.
+    static Object* FindAmong(const std::vector<Object*>& objects, std::string_view part);
     // A descendant by a path of names separated by '/', e.g. "Panel/Buy".
     Object* Find(std::string_view path) const;
     // The path of names from the scene root, e.g. "Canvas/HUD/Coins".
@@ -112,6 +115,7 @@ private:
     std::string tag = "Untagged";
     bool activeSelf = true;
     bool destroyed = false;
+    bool leaving = false; // its OnDestroy handlers have been called; freed at the end of this frame
     Object* parent = nullptr;
     std::vector<Object*> children;
     std::vector<std::unique_ptr<Component>> components;

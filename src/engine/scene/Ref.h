@@ -26,6 +26,7 @@ public:
     bool IsEmpty() const { return GetObject() == nullptr; }
 
     Scene* scene = nullptr;
+    std::uint64_t sceneSerial = 0; // tells a later scene at the same address from this one
     ObjectId id;
 };
 

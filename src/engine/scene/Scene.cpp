@@ -86,13 +86,11 @@ Object* Scene::Find(std::string_view objectName) const {
 
 Object* Scene::FindPath(std::string_view path) const {
     auto slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (Object* root : roots) {
-        if (!root->IsDestroyed() && root->Name() == first) {
-            return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
-        }
+    Object* root = Object::FindAmong(roots, path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) {
+        return root;
     }
-    return nullptr;
+    return root->Find(path.substr(slash + 1));
 }
 
 std::vector<Object*> Scene::FindWithTag(std::string_view tag) const {
@@ -157,6 +155,7 @@ Object* Scene::Instantiate(const Object& original, Object* parent) {
             for (const auto& [from, to] : *map) {
                 if (from == ref.id) {
                     ref.scene = const_cast<Scene*>(scene);
+                    ref.sceneSerial = scene->Serial();
                     ref.id = to->Id();
                     return;
                 }
@@ -318,8 +317,16 @@ void Scene::Schedule(RunningSequence& running) {
 }
 
 void Scene::AddSequence(Behaviour& owner, Sequence sequence) {
+    const auto live = [&owner] {
+        const Object* o = owner.GetObject();
+        return o && !o->IsDestroyed() && o->ActiveInHierarchy();
+    };
+    if (!live()) {
+        return; // a sequence lives only on an active object
+    }
     sequence.Resume();
-    if (sequence.Done()) {
+    // Its first part may have destroyed or hidden its own object, which stops it.
+    if (sequence.Done() || !live()) {
         return;
     }
     RunningSequence running{&owner, std::move(sequence), 0, 0, false};
@@ -337,6 +344,12 @@ void Scene::StopSequences(const Behaviour& owner) {
     if (!walkingSequences) {
         std::erase_if(sequences, [](const RunningSequence& s) { return s.owner == nullptr; });
     }
+}
+
+std::size_t Scene::SequenceCount() const {
+    const auto waiting = [](const RunningSequence& s) { return s.owner != nullptr && !s.sequence.Done(); };
+    return static_cast<std::size_t>(std::count_if(sequences.begin(), sequences.end(), waiting) +
+                                    std::count_if(joiningSequences.begin(), joiningSequences.end(), waiting));
 }
 
 void Scene::RunSequences() {
@@ -376,23 +389,34 @@ void Scene::RemoveDestroyed() {
         return;
     }
     anyDestroyed = false;
+    // OnDestroy handlers may destroy more, or make objects under a dying parent: gather until no
+    // new object is doomed, so that everything freed below goes together.
     std::vector<Object*> doomed;
-    for (auto& slot : slots) {
-        if (slot.object && slot.object->destroyed) {
-            doomed.push_back(slot.object.get());
-        }
-    }
     std::vector<Behaviour*> dying;
-    for (Object* o : doomed) {
-        for (const auto& c : o->components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                dying.push_back(b);
+    for (std::size_t seen = 0;;) {
+        for (auto& slot : slots) {
+            if (slot.object && slot.object->destroyed && !slot.object->leaving) {
+                slot.object->leaving = true;
+                doomed.push_back(slot.object.get());
             }
         }
+        if (doomed.size() == seen) {
+            break;
+        }
+        const std::size_t first = dying.size();
+        for (std::size_t i = seen; i < doomed.size(); ++i) {
+            for (const auto& c : doomed[i]->components) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    dying.push_back(b);
+                }
+            }
+        }
+        seen = doomed.size();
+        for (std::size_t i = first; i < dying.size(); ++i) {
+            dying[i]->OnDestroy();
+        }
     }
-    for (Behaviour* b : dying) {
-        b->OnDestroy();
-    }
+    anyDestroyed = false;
     // Only after every OnDestroy: one of them may have set timers on another dying behaviour.
     for (Behaviour* b : dying) {
         if (engine) {

@@ -22,6 +22,9 @@ public:
     ~Scene();
 
     const std::string& Name() const { return name; }
+    // True while `scene` exists: a handle checks its scene with this before it looks inside.
+    static bool IsLive(const Scene* scene, std::uint64_t serial);
+    std::uint64_t Serial() const { return serial; }
 
     // Makes an object at the root, or under `parent`.
     Object* Create(std::string objectName, Object* parent = nullptr);
@@ -75,6 +78,8 @@ public:
     void Shutdown();
 
     std::size_t ObjectCount() const { return liveObjects; }
+    // Sequences that are waiting to go on.
+    std::size_t SequenceCount() const;
 
     // Engine internals used by Object and Behaviour.
     void RefreshEnabled(Object& object);
@@ -103,6 +108,7 @@ private:
                         std::vector<std::pair<ObjectId, Object*>>& map);
 
     std::string name;
+    std::uint64_t serial; // unique for the life of the program, unlike the scene's address
     Engine* engine = nullptr;
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;

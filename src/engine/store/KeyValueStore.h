@@ -47,6 +47,9 @@ public:
     // at the end of every frame; a store with nothing pending does nothing.
     virtual void Commit() = 0;
 
+    // True when the last commit could not be made durable (its writes stay pending for the next).
+    virtual bool LastCommitFailed() const { return false; }
+
     // Visits every key in ascending key order, with its value.
     virtual void
     ForEach(const std::function<void(const std::string& key, const StoredValue& value)>& visit) const = 0;

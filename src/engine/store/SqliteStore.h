@@ -61,7 +61,7 @@ public:
     void Commit() override;
 
     // True when the latest commit that had something to write failed.
-    bool LastCommitFailed() const { return lastCommitFailed; }
+    bool LastCommitFailed() const override { return lastCommitFailed; }
     // True when some write (or a DeleteAll) is not yet durable.
     bool HasPending() const { return pendingDeleteAll || !pending.empty(); }
     const std::filesystem::path& File() const { return file; }

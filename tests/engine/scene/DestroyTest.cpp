@@ -101,6 +101,29 @@ TEST_F(DestroyTest, OnDestroyCanDestroyMore) {
     EXPECT_TRUE(Has(lines, "A.OnDestroy") && Has(lines, "B.OnDestroy"));
 }
 
+TEST_F(DestroyTest, ObjectsMadeOrMovedUnderADyingParentInOnDestroyAreFreedWithIt) {
+    Recorder* a = Recorded("A");
+    Object* spare = Make("Spare");
+    a->onDestroy = [&](Recorder& r) {
+        scene->Create("Late", r.GetObject());
+        spare->SetParent(r.GetObject());
+    };
+    Run();
+    Frames(1);
+    scene->Destroy(a->GetObject());
+    Frames(1); // under the sanitizers, a child left pointing at its freed parent is caught here
+    Frames(1);
+    EXPECT_EQ(scene->ObjectCount(), 0u);
+}
+
+TEST_F(DestroyTest, AHandleIntoAnEndedSceneReadsEmpty) {
+    auto other = std::make_unique<Scene>("Other");
+    Ref<Object> handle(other->Create("Thing"));
+    ASSERT_TRUE(handle);
+    other.reset();
+    EXPECT_FALSE(handle) << "the handle must not look inside a scene that is gone";
+}
+
 TEST_F(DestroyTest, TimersSetInOnDestroyOnAnotherDyingBehaviourDieToo) {
     // B is freed first; A's OnDestroy then sets a timer on B, which must not outlive it.
     Recorder* b = Recorded("B");

@@ -49,6 +49,19 @@ TEST_F(HierarchyTest, FindPathSeesInactiveObjects) {
     EXPECT_EQ(scene->FindPath("Canvas/Shop/Buy"), nullptr);
 }
 
+TEST_F(HierarchyTest, FindPathTellsNamesakesApartByNumber) {
+    Object* second = Make("Shop", canvas);
+    Object* third = Make("Shop", canvas);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop"), shop);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#2"), second);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#3"), third);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#4"), nullptr);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#0"), nullptr);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#x"), nullptr);
+    Object* literal = Make("Shop#2", canvas);
+    EXPECT_EQ(scene->FindPath("Canvas/Shop#2"), literal) << "a name that really has a '#' comes first";
+}
+
 TEST_F(HierarchyTest, TagsFindActiveAndInactiveObjects) {
     buy->SetTag("Button");
     gems->SetTag("Button");

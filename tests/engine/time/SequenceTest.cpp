@@ -174,5 +174,29 @@ TEST_F(SequenceTest, ASequenceMayDestroyItsOwnerOrStartAnother) {
     EXPECT_EQ(at, (std::vector<Micros>{100'000, 200'000}));
 }
 
+// Hides its own object, then waits.
+Sequence HidesItsOwner(Recorder* owner, int* resumes) {
+    owner->GetObject()->SetActive(false);
+    co_await Wait(0.1);
+    ++*resumes;
+}
+
+TEST_F(SequenceTest, NothingRunsOnAnInactiveObject) {
+    bool alive = false;
+    int resumes = 0;
+    Frames(1);
+    owner->GetObject()->SetActive(false);
+    owner->StartSequence(Forever(&alive, &resumes));
+    EXPECT_FALSE(alive) << "not even its first part";
+    EXPECT_EQ(scene->SequenceCount(), 0u);
+
+    owner->GetObject()->SetActive(true);
+    owner->StartSequence(HidesItsOwner(owner, &resumes));
+    owner->GetObject()->SetActive(true);
+    Frames(20);
+    EXPECT_EQ(resumes, 0) << "a sequence that hid its own object in its first part is over";
+    EXPECT_EQ(scene->SequenceCount(), 0u);
+}
+
 } // namespace
 } // namespace engine::test
