@@ -17,12 +17,13 @@ glm::mat4 Transform::Matrix() const {
 RefBase::RefBase(Object* object) {
     if (object) {
         scene = &object->GetScene();
+        sceneSerial = scene->Serial();
         id = object->Id();
     }
 }
 
 Object* RefBase::GetObject() const {
-    return scene ? scene->Resolve(id) : nullptr;
+    return scene && Scene::IsLive(scene, sceneSerial) ? scene->Resolve(id) : nullptr;
 }
 
 Object::Object(Scene& owner, ObjectId objectId, std::string objectName)

@@ -6,10 +6,30 @@
 
 namespace engine {
 
-Scene::Scene(std::string sceneName) : name(std::move(sceneName)) {
+namespace {
+// The scenes alive now: rarely more than two (the one running and one loading).
+std::vector<std::pair<const Scene*, std::uint64_t>>& LiveScenes() {
+    static std::vector<std::pair<const Scene*, std::uint64_t>> live;
+    return live;
+}
+std::uint64_t nextSerial = 1;
+} // namespace
+
+Scene::Scene(std::string sceneName) : name(std::move(sceneName)), serial(nextSerial++) {
+    LiveScenes().emplace_back(this, serial);
+}
+
+bool Scene::IsLive(const Scene* scene, std::uint64_t serial) {
+    for (const auto& [live, liveSerial] : LiveScenes()) {
+        if (live == scene && liveSerial == serial) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Scene::~Scene() {
+    std::erase(LiveScenes(), std::make_pair(static_cast<const Scene*>(this), serial));
     // Sequence frames go first: they may hold pointers into the objects.
     sequences.clear();
     joiningSequences.clear();
