@@ -11,7 +11,9 @@
 #include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +83,22 @@ public:
     void Step(double dt);
     std::uint64_t PhysicsSteps() const { return physicsSteps; }
 
+    // Runs blocking `work` (a network call, say) on a worker thread and waits for its result
+    // here, calling the pump about every 16 ms meanwhile, so that a window keeps answering the
+    // system and showing the park while the game waits. The pump must not run game code.
+    template <typename Work>
+    auto RunBlocking(Work&& work) -> decltype(work()) {
+        auto result = std::async(std::launch::async, std::forward<Work>(work));
+        while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
+            if (pump) {
+                pump();
+            }
+        }
+        return result.get();
+    }
+    // Set by a front end; empty for headless runs.
+    void SetPump(std::function<void()> frontEndPump) { pump = std::move(frontEndPump); }
+
 private:
     void SwitchTo(std::unique_ptr<Scene> next);
     void AdvanceSceneLoad();
@@ -98,6 +116,7 @@ private:
     std::unique_ptr<AsyncOperation> pendingLoad;
     std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
     bool stepping = false;
+    std::function<void()> pump;
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };

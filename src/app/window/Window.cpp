@@ -28,6 +28,7 @@ struct Window::Impl {
     std::unique_ptr<AudioMixer> audio;
     std::unique_ptr<InputTranslator> input;
     bool running = true;
+    engine::Engine* pumped = nullptr; // the engine whose blocking waits this window answers during
 
     double FrameTime() const {
         return options.fixedFrameTime > 0.0     ? options.fixedFrameTime
@@ -124,6 +125,10 @@ bool Window::Open() {
 
 void Window::Close() {
     impl->running = false;
+    if (impl->pumped) {
+        impl->pumped->SetPump({});
+        impl->pumped = nullptr;
+    }
 }
 
 int Window::PixelWidth() const {
@@ -164,6 +169,16 @@ bool Window::Frame(engine::Engine& engine) {
             w.audio->Open();
         }
         w.last = SDL_GetPerformanceCounter();
+    }
+    if (w.pumped != &engine) {
+        // While the game waits on blocking work, the system's events are taken in (they stay
+        // queued for the next frame: no game code runs) and the park is drawn again.
+        w.pumped = &engine;
+        engine.SetPump([this, &engine] {
+            SDL_PumpEvents();
+            Draw(engine);
+            Present();
+        });
     }
 
     // Events every frame, so that the window always answers.
@@ -230,10 +245,13 @@ int Window::Run(engine::Engine& engine) {
     if (!impl->options.screenshotPath.empty()) {
         while (!timeUp() && Frame(engine)) {
         }
-        return SaveScreenshot(engine, impl->options.screenshotPath) ? 0 : 1;
+        const bool saved = SaveScreenshot(engine, impl->options.screenshotPath);
+        Close();
+        return saved ? 0 : 1;
     }
     while (!timeUp() && Frame(engine)) {
     }
+    Close();
     return 0;
 }
 

@@ -57,7 +57,8 @@ public:
     // Draws the scene as it is now and writes it to a PNG file; false (logged) on failure.
     bool SaveScreenshot(engine::Engine& engine, const std::string& path);
     bool IsOpen() const;
-    // Makes Run return (and Frame answer false) after the frame in progress.
+    // Makes Run return (and Frame answer false) after the frame in progress, and stops answering
+    // the engine's blocking waits: call it (Run does) before the engine ends.
     void Close();
 
     // Called when the player presses Esc or the back key.

@@ -5,6 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 namespace engine::test {
 namespace {
 
@@ -126,6 +130,23 @@ TEST_F(SceneSwitchTest, UnknownScenesAreRefusedAndTheSceneRunsOn) {
     EXPECT_EQ(engine->ActiveScene()->Name(), "Test");
     EXPECT_EQ(Take(), (Journal{"Old.Update"}));
     EXPECT_EQ(built, 0);
+}
+
+TEST(BlockingWorkTest, TheFrontEndIsPumpedWhileTheGameWaits) {
+    MemoryStore store;
+    Engine engine(store);
+    int pumps = 0;
+    engine.SetPump([&pumps] { ++pumps; });
+    const int answer = engine.RunBlocking([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        return 42;
+    });
+    EXPECT_EQ(answer, 42);
+    EXPECT_GE(pumps, 3) << "about every 16 ms while the work ran";
+
+    engine.SetPump({});
+    EXPECT_EQ(engine.RunBlocking([] { return std::string("headless"); }), "headless")
+        << "no pump: just waits";
 }
 
 } // namespace
