@@ -2,6 +2,7 @@
 // mirror, and opening a save. The save lives in the system's temporary folder (set TMPDIR to
 // measure another disk).
 #include "engine/store/SqliteStore.h"
+#include "profile/SavedKeys.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -48,15 +49,16 @@ void BM_CommitFrame(benchmark::State& state) {
     std::int32_t frame = 0;
     for (auto _ : state) {
         ++frame;
-        store->SetString("_score", "1234567890123456789012345678" + std::to_string(frame));
-        store->SetString("_income", "98765432109876543210" + std::to_string(frame % 97));
-        store->SetString("_gems", std::to_string(frame / 3));
-        store->SetInt("_visitors", frame);
-        store->SetInt("_parked", frame % 40);
-        store->SetInt("_area", frame % 5);
-        store->SetInt("_sessionFrames", frame * 2);
-        store->SetFloat("_boostLeft", 30.0f - static_cast<float>(frame % 30));
-        store->SetInt("item_level_" + std::to_string(frame % 200), frame % 50);
+        using namespace parkhaven::keys;
+        store->SetString(profileScore, "1234567890123456789012345678" + std::to_string(frame));
+        store->SetInt(profileQuality, 0);
+        store->SetFloat(profileSound, 1.0f);
+        store->SetFloat(profileMusic, 0.5f);
+        store->SetInt(profileLevel, frame % 90);
+        store->SetInt(profileLevelUnlock, frame % 5 + 1);
+        store->SetInt(profileDiamonds, 0);
+        store->SetInt(profileShowAds, 0);
+        store->SetInt(parkhaven::keys::Level(frame % 12 + 1), frame % 50);
         store->Commit();
     }
     if (store->LastCommitFailed()) {
