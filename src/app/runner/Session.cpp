@@ -45,11 +45,7 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
                                      copy->string() + " before it was emptied.");
             }
             sqlite->DeleteAll();
-            sqlite->Save();
-            if (sqlite->LastCommitFailed()) {
-                error = "--fresh: the save " + file.string() + " could not be emptied";
-                return nullptr;
-            }
+            sqlite->Save(); // when it fails, it stays pending and is retried with the next frame
         }
         dataFolder = file.has_parent_path() ? file.parent_path() : std::filesystem::current_path();
         session->saveDescription = file.string();
