@@ -629,6 +629,11 @@ public:
         path = lockPath;
         for (int attempt = 0; attempt < 100; ++attempt) {
             int raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (raw < 0 && errno == EACCES) {
+                // Another player's lock file locks just as well when it can only be read.
+                raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                errno = raw < 0 ? EACCES : 0;
+            }
             if (raw < 0) {
                 *why = "its lock file " + path.string() + " cannot be made: " + SystemTrouble(errno);
                 return State::Failed;
