@@ -350,7 +350,7 @@ const OpenFailure kOpenFailures[] = {
      [](auto&) {}, [] {}},
     {"ReadOnlyFile", "it cannot be written: permission denied", "save.db", true, "save.db",
      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, [](auto&) {}, [] {}},
-    {"ReadOnlyFolder", "permission denied", "save.db", true, ".",
+    {"ReadOnlyFolder", "cannot be written: permission denied", "save.db", true, ".",
      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
          fs::perms::others_read | fs::perms::others_exec,
      [](auto&) {}, [] {}},

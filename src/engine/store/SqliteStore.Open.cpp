@@ -634,6 +634,12 @@ public:
                 raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
                 errno = raw < 0 ? EACCES : 0;
             }
+            if (raw < 0 && (errno == EACCES || errno == EROFS)) {
+                *why = "its folder " + path.parent_path().string() +
+                       " cannot be written: " + SystemTrouble(errno) + " (the lock file " +
+                       path.filename().string() + " cannot be made)";
+                return State::Failed;
+            }
             if (raw < 0) {
                 *why = "its lock file " + path.string() + " cannot be made: " + SystemTrouble(errno);
                 return State::Failed;
@@ -832,8 +838,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
             return fail("its folder " + folder.string() + " cannot be written: " + SystemTrouble(errno));
         }
 
-        Inspection found;
+        // Declared first so that it is closed last: SQLite's connection goes before the descriptor
+        // whose closing would drop SQLite's locks on the file.
         Descriptor fileLock(-1);
+        Inspection found;
         bool missing = !exists;
         if (exists) {
             LockFile::State state = LockFile::State::Failed;
