@@ -3,6 +3,7 @@
 #include "engine/store/StoreTestSupport.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -364,6 +365,14 @@ const OpenFailure kOpenFailures[] = {
          fs::create_directory(t.dir / "photos");
          std::ofstream(t.dir / "photos" / "beach.jpg") << "a player's own file";
      },
+     [] {}},
+    {"ANamedPipe",
+     "it is a named pipe, not a save file",
+     "pipe",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { ASSERT_EQ(::mkfifo((t.dir / "pipe").c_str(), 0644), 0); },
      [] {}},
     {"InUseThroughASymlink",
      "already in use by another Parkhaven game",
