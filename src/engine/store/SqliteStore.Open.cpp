@@ -1,5 +1,6 @@
-// Opening a save: the lock that keeps a second game out, the checks that tell a readable save
-// from a damaged one, moving a damaged save aside, and the schema's migrations.
+// Opening a save: the locks that keep a second game out (by any name of the file), the checks
+// that tell a damaged save (moved aside) from trouble with the machine (refused, left as it is),
+// the schema's migrations, and copies of a save kept before it is emptied.
 #include "engine/store/SqliteStore.h"
 
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
