@@ -23,8 +23,9 @@ struct RunResult {
     std::string output; // standard output and standard error together
 };
 
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(PARKHAVEN_EXE) + " " + args + " 2>&1";
+// `before` goes ahead of the game on the command line (env -u ...).
+RunResult RunGame(const std::string& args, const std::string& before = "") {
+    const std::string command = before + std::string(PARKHAVEN_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     RunResult result{-1, {}};
     if (!pipe) {
@@ -165,6 +166,39 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
             EXPECT_NE(r.output.find("Usage:"), std::string::npos) << "bad arguments show the usage";
         }
     }
+}
+
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSuggested) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                std::string(PARKHAVEN_EXE) + " --fresh --seconds 1 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    if (output.find("has no window") != std::string::npos) {
+        GTEST_SKIP() << "the game was built without its window";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << output;
+    EXPECT_NE(output.find("no window can be opened: there is no display"), std::string::npos) << output;
+    EXPECT_NE(output.find("parkhaven --headless"), std::string::npos) << output;
+}
+
+TEST_F(HeadlessRunTest, WithoutHomeTheSaveGoesToTheWorkingFolderAndTheRunSaysSo) {
+    const RunResult r = RunGame("--headless --seconds 1 --summary",
+                                "cd " + Quoted(dir) + " && env -u HOME -u XDG_DATA_HOME ");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const fs::path save = fs::canonical(dir) / "parkhaven-data" / "save.db";
+    EXPECT_TRUE(fs::exists(save));
+    EXPECT_NE(r.output.find("neither XDG_DATA_HOME nor HOME is set: the save is kept in " +
+                            save.parent_path().string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance 5000 coins, player level 0\n"), std::string::npos)
+        << "no repeat" << r.output;
 }
 
 TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber) {

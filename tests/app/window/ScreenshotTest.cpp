@@ -292,4 +292,44 @@ TEST_F(ScreenshotTest, TheBalanceIsWrittenWhereTheCanvasPutsItsLabel) {
     EXPECT_GT(glm::length(shot.At(belowPanel) - ink), 0.15f);
 }
 
+// A screenshot run with a script and no --seconds lasts as long as the script.
+TEST(ScreenshotRunTest, TakesTheScriptsLength) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("parkhaven-screenshot-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::FILE* script = std::fopen((dir / "play.txt").c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs("wait 1.5\n", script);
+    std::fclose(script);
+    const std::string display = std::to_string(100 + (::getpid() + 400) % 800);
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " + display +
+        " -s \"-screen 0 540x960x24\" " + PARKHAVEN_EXE +
+        " --screenshot out.png --script play.txt --fresh --state-out state.json 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    if (output.find("has no window") == std::string::npos) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_TRUE(fs::exists(dir / "out.png")) << output;
+        std::FILE* state = std::fopen((dir / "state.json").c_str(), "r");
+        ASSERT_NE(state, nullptr) << output;
+        std::string text(4096, '\0');
+        text.resize(std::fread(text.data(), 1, text.size(), state));
+        std::fclose(state);
+        EXPECT_NE(text.find("\"time\": \"1.500\""), std::string::npos) << text;
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
 } // namespace
