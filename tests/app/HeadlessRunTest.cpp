@@ -284,6 +284,7 @@ TEST_F(HeadlessRunTest, ASecondGameOnTheSameSaveIsRefused) {
     const RunResult r = RunGame("--headless --seconds 1 --save " + Quoted(save));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("already in use"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("already in use"), r.output.rfind("already in use")) << "said once\n" << r.output;
 
     // The first game is unharmed and keeps saving.
     EXPECT_EQ(first->GetString("_score"), "777");
