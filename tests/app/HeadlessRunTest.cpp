@@ -201,6 +201,17 @@ TEST_F(HeadlessRunTest, WithoutHomeTheSaveGoesToTheWorkingFolderAndTheRunSaysSo)
         << "no repeat" << r.output;
 }
 
+TEST_F(HeadlessRunTest, OnATerminalTheProgressBarEndsItsLineBeforeTheSummary) {
+    if (std::system("command -v script > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no script(1) to give the game a terminal";
+    }
+    // script -qec 'GAME ARGS' /dev/null: the game runs on a terminal of its own.
+    const RunResult r = RunGame("--headless --fresh --seconds 100 --summary' /dev/null", "script -qec '");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("100%  100 / 100 s\r\nParkhaven headless run: 100.0 s"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\n\n# a comment\njump 3\n", "bad.txt:4: unknown action"},
