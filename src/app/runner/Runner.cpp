@@ -112,12 +112,8 @@ private:
 
 } // namespace
 
-void ReportError(const std::string& message) {
-    if (!engine::Log::Instance().Contains(engine::LogLevel::Error, message)) {
-        engine::Log::Error(message);
-    }
-}
-
+namespace {
+// Empty when `file` can be written (without creating it), else why not.
 std::string CheckWritable(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -142,6 +138,13 @@ std::string CheckWritable(const std::filesystem::path& file) {
         return "cannot write " + file.string() + ": " + std::strerror(errno);
     }
     return {};
+}
+} // namespace
+
+void ReportError(const std::string& message) {
+    if (!engine::Log::Instance().Contains(engine::LogLevel::Error, message)) {
+        engine::Log::Error(message);
+    }
 }
 
 std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
@@ -190,14 +193,18 @@ std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
     return run;
 }
 
-int StoppedOr(int code, double gameTime, std::uint64_t frames, const std::string& saveDescription) {
+int StoppedOr(int code, double gameTime, std::uint64_t frames, const Options& options,
+              const Session& session) {
     const int signal = StopSignal::Received();
     if (signal == 0) {
         return code;
     }
-    std::fprintf(stderr, "parkhaven: stopped by %s after %s s of game time (%llu frames); saved to %s\n",
+    const std::string saved = options.fresh && !options.save
+                                  ? "nothing is saved in a fresh run without --save"
+                                  : "the game is saved to " + session.SaveDescription();
+    std::fprintf(stderr, "parkhaven: stopped by %s after %s s of game time (%llu frames); %s\n",
                  StopSignal::Name(signal).c_str(), Seconds(gameTime).c_str(),
-                 static_cast<unsigned long long>(frames), saveDescription.c_str());
+                 static_cast<unsigned long long>(frames), saved.c_str());
     return StopSignal::ExitCode(signal);
 }
 
@@ -241,7 +248,7 @@ int RunHeadless(const Options& options) {
         std::printf("Saved to %s; ran in %.2f s of wall time.\n", session.SaveDescription().c_str(), wall);
         std::fflush(stdout);
     }
-    return StoppedOr(0, time, frames, session.SaveDescription());
+    return StoppedOr(0, time, frames, options, session);
 }
 
 } // namespace parkhaven::app

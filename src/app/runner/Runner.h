@@ -7,7 +7,6 @@
 #include "app/runner/Session.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,12 +41,10 @@ std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
 // Prints an error of the run once (a message the log has already shown is not repeated).
 void ReportError(const std::string& message);
 
-// Empty when `file` can be written (without creating it), else why not.
-std::string CheckWritable(const std::filesystem::path& file);
-
 // Once the run has been saved: `code`, or for a run that a stop signal ended, the line that says
 // so and the signal's exit code.
-int StoppedOr(int code, double gameTime, std::uint64_t frames, const std::string& saveDescription);
+int StoppedOr(int code, double gameTime, std::uint64_t frames, const Options& options,
+              const Session& session);
 
 // The whole headless run for `options`: 0 completed, 1 failed.
 int RunHeadless(const Options& options);

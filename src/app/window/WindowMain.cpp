@@ -93,7 +93,7 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
         ReportError(error);
         return 1;
     }
-    return StoppedOr(code, time, frames, run->session->SaveDescription());
+    return StoppedOr(code, time, frames, options, *run->session);
 }
 
 } // namespace parkhaven::app
