@@ -169,22 +169,22 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
 }
 
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSuggested) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                std::string(PARKHAVEN_EXE) + " --fresh --seconds 1 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
+    const std::pair<const char*, const char*> cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+         "no window can be opened: there is no display"},
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ",
+         "no window can be opened: SDL found no display"},
+    };
+    for (const auto& [environment, says] : cases) {
+        const RunResult r = RunGame("--fresh --seconds 1", environment);
+        if (r.output.find("has no window") != std::string::npos) {
+            GTEST_SKIP() << "the game was built without its window";
+        }
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_EQ(r.output.rfind(std::string("parkhaven: ") + says, 0), 0u) << "nothing before it\n"
+                                                                            << r.output;
+        EXPECT_NE(r.output.find("parkhaven --headless"), std::string::npos) << r.output;
     }
-    const int status = ::pclose(pipe);
-    if (output.find("has no window") != std::string::npos) {
-        GTEST_SKIP() << "the game was built without its window";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << output;
-    EXPECT_NE(output.find("no window can be opened: there is no display"), std::string::npos) << output;
-    EXPECT_NE(output.find("parkhaven --headless"), std::string::npos) << output;
 }
 
 TEST_F(HeadlessRunTest, WithoutHomeTheSaveGoesToTheWorkingFolderAndTheRunSaysSo) {

@@ -107,15 +107,23 @@ bool Window::Open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The game's own handlers end a run on SIGINT and SIGTERM (see StopSignal).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The display the environment names is the one to use: SDL would otherwise try the others
+    // first, whose libraries print their own errors, and end up with a driver that shows nothing.
+    const auto set = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    const bool chosen = set("SDL_VIDEODRIVER");
+    if (!chosen && set("DISPLAY") != set("WAYLAND_DISPLAY")) {
+        SDL_SetHint("SDL_VIDEODRIVER", set("DISPLAY") ? "x11" : "wayland");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         impl->openError = std::string("SDL found no display: ") + SDL_GetError();
         return false;
     }
     impl->sdlStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-        !(chosen && *chosen)) {
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !chosen) {
         impl->openError =
             std::string("SDL found no display, only its '") + driver + "' driver, which shows nothing";
         return false;
