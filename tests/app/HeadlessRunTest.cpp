@@ -172,7 +172,10 @@ TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSugge
     const std::pair<const char*, const char*> cases[] = {
         {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
          "no window can be opened: there is no display"},
-        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ",
+        // SDL's failed start leaves D-Bus's allocations behind, which a sanitized build would
+        // report as leaks of ours.
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 "
+         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ",
          "no window can be opened: SDL found no display"},
     };
     for (const auto& [environment, says] : cases) {
