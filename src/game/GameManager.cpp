@@ -134,7 +134,11 @@ std::string GameManager::LevelProgressText() const {
 }
 
 void GameManager::UpdateCoins() {
-    const std::string t = NumberFormatter::Instance().shortNotation(Preferences::Instance().Score(), true);
+    UpdateCoins(Preferences::Instance().Score());
+}
+
+void GameManager::UpdateCoins(const std::string& balance) {
+    const std::string t = NumberFormatter::Instance().shortNotation(balance, true);
     const auto blank = t.find(' ');
     SetText(coins, t.substr(0, blank));
     SetText(coinsUnit, blank == std::string::npos ? std::string() : t.substr(blank + 1));
@@ -161,7 +165,7 @@ void GameManager::LevelUpdate() {
     levelPercentValue = levelPercentValue + 0.1f;
     if (levelPercentValue > 1.0f) {
         Preferences profile = Preferences::Instance();
-        profile.SetLevel(profile.Level() + 1);
+        profile.SetLevel(PlusOne(GetEngine().Store(), keys::profileLevel, profile.Level()));
         levelPercentValue = 0.0f;
         CancelInvoke(levelTimer);
         SetActive(UpdateLevelBtn, true);

@@ -165,6 +165,8 @@ public:
 
 private:
     void AddToBalance(const std::string& amount);
+    // UpdateCoins with the balance already read.
+    void UpdateCoins(const std::string& balance);
 
     std::string parkingStartValue = "10";
     std::string ticketStartValue = "20";

@@ -1,10 +1,11 @@
 #include "profile/Preferences.h"
 
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "profile/SavedKeys.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace parkhaven {
 
@@ -25,41 +26,87 @@ std::string CleanBalance(const std::string& stored, bool* damaged) {
     if (!digits) {
         return Preferences::defaultScore;
     }
+    if (stored.front() != '0') {
+        return stored;
+    }
     const auto first = stored.find_first_not_of('0');
     return first == std::string::npos ? std::string("0") : stored.substr(first);
 }
 
+template <typename T>
+T Preferences::Read(const char* key, T def, Field field) {
+    const engine::StoredValue* v = store->Find(key);
+    if (!v) {
+        return def;
+    }
+    if (const T* value = std::get_if<T>(v)) {
+        return *value;
+    }
+    unusable |= field;
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return store->GetInt(key, def); // the store reports the value of another kind
+    } else {
+        return store->GetFloat(key, def);
+    }
+}
+
 void Preferences::Load() {
     using namespace keys;
-    _quality = store->GetInt(profileQuality, 0);
-    _sound = store->GetFloat(profileSound, 1.0f);
-    _music = store->GetFloat(profileMusic, 1.0f);
-    _Level = store->GetInt(profileLevel, 0);
-    _LevelUnlock = store->GetInt(profileLevelUnlock, 1);
-    const std::string stored = store->GetString(profileScore, defaultScore);
-    bool damaged = false;
-    _score = CleanBalance(stored, &damaged);
-    // Said once per damaged value, not on every one of the many reads of the profile.
-    static std::string lastWarned;
-    if (damaged && stored != lastWarned) {
-        lastWarned = stored;
-        engine::Log::Warning("the saved balance is not a number (\"" + stored.substr(0, 40) + "\"): using " +
-                             defaultScore);
+    unusable = 0;
+    _quality = Read(profileQuality, 0, quality);
+    _sound = Read(profileSound, 1.0f, sound);
+    _music = Read(profileMusic, 1.0f, music);
+    _Level = Read(profileLevel, 0, level);
+    _LevelUnlock = Read(profileLevelUnlock, 1, unlock);
+    _diamonds = Read(profileDiamonds, 0, diamonds);
+    _showads = Read(profileShowAds, 0, showAds);
+
+    const engine::StoredValue* v = store->Find(profileScore);
+    if (!v) {
+        _score = defaultScore;
+        return;
     }
-    _diamonds = store->GetInt(profileDiamonds, 0);
-    _showads = store->GetInt(profileShowAds, 0);
+    const auto* text = std::get_if<std::string>(v);
+    if (!text) {
+        unusable |= score;
+        _score = store->GetString(profileScore, defaultScore); // reports the value of another kind
+        return;
+    }
+    bool damaged = false;
+    _score = CleanBalance(*text, &damaged);
+    if (damaged) {
+        unusable |= score;
+        store->WarnOnce(profileScore, std::string("The saved balance \"") + profileScore +
+                                          "\" is not a number (" + engine::Describe(*v) +
+                                          "): " + defaultScore +
+                                          " is used, and the key is kept as it is until the game writes it.");
+    }
+}
+
+template <typename T>
+void Preferences::Write(const char* key, const T& value, Field field) {
+    if (unusable & field) {
+        return;
+    }
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        store->SetInt(key, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        store->SetFloat(key, value);
+    } else {
+        store->SetString(key, value);
+    }
 }
 
 void Preferences::Save() {
     using namespace keys;
-    store->SetInt(profileQuality, _quality);
-    store->SetFloat(profileSound, _sound);
-    store->SetFloat(profileMusic, _music);
-    store->SetInt(profileLevel, _Level);
-    store->SetInt(profileLevelUnlock, _LevelUnlock);
-    store->SetString(profileScore, _score);
-    store->SetInt(profileDiamonds, _diamonds);
-    store->SetInt(profileShowAds, _showads);
+    Write(profileQuality, _quality, quality);
+    Write(profileSound, _sound, sound);
+    Write(profileMusic, _music, music);
+    Write(profileLevel, _Level, level);
+    Write(profileLevelUnlock, _LevelUnlock, unlock);
+    Write(profileScore, _score, score);
+    Write(profileDiamonds, _diamonds, diamonds);
+    Write(profileShowAds, _showads, showAds);
 }
 
 void Preferences::Reset() {
@@ -68,37 +115,36 @@ void Preferences::Reset() {
     Load();
 }
 
-void Preferences::SetQuality(std::int32_t value) {
-    _quality = value;
+template <typename T>
+void Preferences::Set(T& member, T value, Field field) {
+    member = std::move(value);
+    unusable &= ~field; // the game writes this key now, for its own reasons
     Save();
+}
+
+void Preferences::SetQuality(std::int32_t value) {
+    Set(_quality, value, quality);
 }
 void Preferences::SetSound(float value) {
-    _sound = value;
-    Save();
+    Set(_sound, value, sound);
 }
 void Preferences::SetMusic(float value) {
-    _music = value;
-    Save();
+    Set(_music, value, music);
 }
 void Preferences::SetLevel(std::int32_t value) {
-    _Level = value;
-    Save();
+    Set(_Level, value, level);
 }
 void Preferences::SetUnlockLevel(std::int32_t value) {
-    _LevelUnlock = value;
-    Save();
+    Set(_LevelUnlock, value, unlock);
 }
 void Preferences::SetScore(std::string value) {
-    _score = std::move(value);
-    Save();
+    Set(_score, std::move(value), score);
 }
 void Preferences::SetDiamond(std::int32_t value) {
-    _diamonds = value;
-    Save();
+    Set(_diamonds, value, diamonds);
 }
 void Preferences::SetShowAds(std::int32_t value) {
-    _showads = value;
-    Save();
+    Set(_showads, value, showAds);
 }
 
 } // namespace parkhaven

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,9 +51,6 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    void SetInt(std::string_view key, std::int32_t value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
     void DeleteAll() override;
     void Save() override { Commit(); }
     // On failure the error is logged, LastCommitFailed() turns true and everything stays pending,
@@ -70,8 +67,7 @@ private:
     SqliteStore(std::filesystem::path file, int lockFd, sqlite3* db);
 
     bool PrepareStatements();
-    template <typename T>
-    void Put(std::string_view key, T&& value);
+    void Changed(Entry& entry) override;
     bool WritePending();
 
     std::filesystem::path file;
@@ -83,7 +79,7 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteAllStmt = nullptr;
 
-    std::set<std::string, std::less<>> pending;
+    std::vector<Entry*> pending; // the keys written since the last commit, each once
     bool pendingDeleteAll = false;
     bool lastCommitFailed = false;
 };

@@ -99,6 +99,28 @@ TEST_P(KeyValueStoreTest, OverwriteChangesTheKind) {
     EXPECT_EQ(Contents().size(), 1u);
 }
 
+TEST_P(KeyValueStoreTest, ManyKeysOfSimilarTextsEachKeepTheirOwnValue) {
+    // Far more keys than a first index holds, in the forms the game writes, so the index grows.
+    const auto key = [](int i) {
+        return std::to_string(i / 3) + (i % 3 == 0 ? "" : i % 3 == 1 ? "count" : "AVA");
+    };
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        store->SetInt(key(i), i);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(store->GetInt(key(i), -1), i) << key(i) << " pass " << pass;
+        }
+        EXPECT_FALSE(store->HasKey("3000"));
+        Reload();
+    }
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey(key(7)));
+    store->SetInt(key(7), 70);
+    EXPECT_EQ(store->GetInt(key(7)), 70);
+}
+
 TEST_P(KeyValueStoreTest, DeleteAllRemovesEveryKeyAndLaterWritesStay) {
     store->SetInt("a", 1);
     store->SetFloat("b", 2.0f);
