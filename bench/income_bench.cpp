@@ -4,6 +4,7 @@
 #include "BenchSave.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameManager.h"

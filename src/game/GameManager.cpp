@@ -3,6 +3,8 @@
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"

@@ -1,4 +1,6 @@
 #include "app/runner/StateDump.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/Engine.h"
+#include "engine/time/Timers.h"
 
 #include <algorithm>
 

@@ -3,6 +3,8 @@
 #include "SceneTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/time/Timers.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
 
 #include <chrono>

@@ -1,6 +1,7 @@
 // Timers by name: due times in whole microseconds, repeats that catch up one period at a time,
 // cancelling from inside a handler, timers set by a handler waiting for the next run, and the
 // timers of a destroyed behaviour never firing.
+#include "engine/time/Timers.h"
 #include "engine/scene/SceneTestSupport.h"
 
 namespace engine::test {
