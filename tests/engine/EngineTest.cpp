@@ -1,6 +1,6 @@
 // The engine's frame: physics steps for the time owed (bounded after a stall), and switching
 // scenes, at once or by a background load whose switch is held back.
-#include "SceneTestSupport.h"
+#include "engine/scene/SceneTestSupport.h"
 
 #include "engine/core/Log.h"
 #include "engine/time/Timers.h"
