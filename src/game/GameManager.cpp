@@ -2,6 +2,7 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
@@ -13,6 +14,8 @@
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
+
+#include <set>
 
 namespace parkhaven {
 
@@ -119,6 +122,13 @@ void GameManager::Start() {
         SetActive(security, true);
     }
     UpdateEliteArea(progress.ExtraCounters());
+}
+
+void GameManager::NotBuiltYet(const char* handler) {
+    static std::set<std::string, std::less<>> said;
+    if (said.insert(handler).second) {
+        engine::Log::Info(std::string("GameManager.") + handler + " is not built yet: it does nothing");
+    }
 }
 
 void GameManager::OnDestroy() {
