@@ -33,8 +33,21 @@ std::string CleanBalance(const std::string& stored, bool* damaged) {
     return first == std::string::npos ? std::string("0") : stored.substr(first);
 }
 
+namespace {
+// The eight keys, resolved once per store: a profile is loaded and saved on every income.
+struct ProfileKeys {
+    engine::StoreKey quality{keys::profileQuality}, sound{keys::profileSound}, music{keys::profileMusic},
+        level{keys::profileLevel}, unlock{keys::profileLevelUnlock}, score{keys::profileScore},
+        diamonds{keys::profileDiamonds}, showAds{keys::profileShowAds};
+};
+const ProfileKeys& Keys() {
+    static const ProfileKeys keys;
+    return keys;
+}
+} // namespace
+
 template <typename T>
-T Preferences::Read(const char* key, T def, Field field) {
+T Preferences::Read(const engine::StoreKey& key, T def, Field field) {
     const engine::StoredValue* v = store->Find(key);
     if (!v) {
         return def;
@@ -44,24 +57,24 @@ T Preferences::Read(const char* key, T def, Field field) {
     }
     unusable |= field;
     if constexpr (std::is_same_v<T, std::int32_t>) {
-        return store->GetInt(key, def); // the store reports the value of another kind
+        return store->GetInt(key.Text(), def); // the store reports the value of another kind
     } else {
-        return store->GetFloat(key, def);
+        return store->GetFloat(key.Text(), def);
     }
 }
 
 void Preferences::Load() {
-    using namespace keys;
+    const ProfileKeys& k = Keys();
     unusable = 0;
-    _quality = Read(profileQuality, 0, quality);
-    _sound = Read(profileSound, 1.0f, sound);
-    _music = Read(profileMusic, 1.0f, music);
-    _Level = Read(profileLevel, 0, level);
-    _LevelUnlock = Read(profileLevelUnlock, 1, unlock);
-    _diamonds = Read(profileDiamonds, 0, diamonds);
-    _showads = Read(profileShowAds, 0, showAds);
+    _quality = Read(k.quality, 0, quality);
+    _sound = Read(k.sound, 1.0f, sound);
+    _music = Read(k.music, 1.0f, music);
+    _Level = Read(k.level, 0, level);
+    _LevelUnlock = Read(k.unlock, 1, unlock);
+    _diamonds = Read(k.diamonds, 0, diamonds);
+    _showads = Read(k.showAds, 0, showAds);
 
-    const engine::StoredValue* v = store->Find(profileScore);
+    const engine::StoredValue* v = store->Find(k.score);
     if (!v) {
         _score = defaultScore;
         return;
@@ -69,22 +82,22 @@ void Preferences::Load() {
     const auto* text = std::get_if<std::string>(v);
     if (!text) {
         unusable |= score;
-        _score = store->GetString(profileScore, defaultScore); // reports the value of another kind
+        _score = store->GetString(keys::profileScore, defaultScore); // reports the value of another kind
         return;
     }
     bool damaged = false;
     _score = CleanBalance(*text, &damaged);
     if (damaged) {
         unusable |= score;
-        store->WarnOnce(profileScore, std::string("The saved balance \"") + profileScore +
-                                          "\" is not a number (" + engine::Describe(*v) +
-                                          "): " + defaultScore +
-                                          " is used, and the key is kept as it is until the game writes it.");
+        store->WarnOnce(keys::profileScore,
+                        std::string("The saved balance \"") + keys::profileScore + "\" is not a number (" +
+                            engine::Describe(*v) + "): " + defaultScore +
+                            " is used, and the key is kept as it is until the game writes it.");
     }
 }
 
 template <typename T>
-void Preferences::Write(const char* key, const T& value, Field field) {
+void Preferences::Write(const engine::StoreKey& key, const T& value, Field field) {
     if (unusable & field) {
         return;
     }
@@ -98,15 +111,15 @@ void Preferences::Write(const char* key, const T& value, Field field) {
 }
 
 void Preferences::Save() {
-    using namespace keys;
-    Write(profileQuality, _quality, quality);
-    Write(profileSound, _sound, sound);
-    Write(profileMusic, _music, music);
-    Write(profileLevel, _Level, level);
-    Write(profileLevelUnlock, _LevelUnlock, unlock);
-    Write(profileScore, _score, score);
-    Write(profileDiamonds, _diamonds, diamonds);
-    Write(profileShowAds, _showads, showAds);
+    const ProfileKeys& k = Keys();
+    Write(k.quality, _quality, quality);
+    Write(k.sound, _sound, sound);
+    Write(k.music, _music, music);
+    Write(k.level, _Level, level);
+    Write(k.unlock, _LevelUnlock, unlock);
+    Write(k.score, _score, score);
+    Write(k.diamonds, _diamonds, diamonds);
+    Write(k.showAds, _showads, showAds);
 }
 
 void Preferences::Reset() {

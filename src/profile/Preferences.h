@@ -14,7 +14,8 @@
 
 namespace engine {
 class KeyValueStore;
-}
+class StoreKey;
+} // namespace engine
 
 namespace parkhaven {
 
@@ -66,9 +67,9 @@ private:
         showAds = 128
     };
     template <typename T>
-    T Read(const char* key, T def, Field field);
+    T Read(const engine::StoreKey& key, T def, Field field);
     template <typename T>
-    void Write(const char* key, const T& value, Field field);
+    void Write(const engine::StoreKey& key, const T& value, Field field);
     template <typename T>
     void Set(T& member, T value, Field field);
 

@@ -16,12 +16,13 @@ namespace {
 constexpr int kKeptItems = 128;
 
 struct ItemKeys {
-    std::string level, count, queue, visitAmount;
+    explicit ItemKeys(const std::string& n)
+        : level(n), count(n + "count"), queue(n + "queue"), visitAmount(n + "AVA") {}
+    engine::StoreKey level, count, queue, visitAmount;
 };
 
 ItemKeys MakeItemKeys(int item) {
-    std::string n = std::to_string(item);
-    return {n, n + "count", n + "queue", n + "AVA"};
+    return ItemKeys(std::to_string(item));
 }
 
 const ItemKeys& KeysOf(int item) {
@@ -44,27 +45,38 @@ const ItemKeys& KeysOf(int item) {
     }
     return it->second;
 }
+
+const engine::StoreKey& ParkingAmountKey();
+const engine::StoreKey& TicketAmountKey();
 } // namespace
 
 const std::string& Level(int item) {
-    return KeysOf(item).level;
+    return KeysOf(item).level.Text();
 }
 const std::string& AnimalCount(int n) {
-    return KeysOf(n).count;
+    return KeysOf(n).count.Text();
 }
 const std::string& Queue(int n) {
-    return KeysOf(n).queue;
+    return KeysOf(n).queue.Text();
 }
 const std::string& VisitAmount(int n) {
-    return KeysOf(n).visitAmount;
+    return KeysOf(n).visitAmount.Text();
 }
-const std::string& ParkingAmount() {
-    static const std::string key = Level(items::parkingLot) + "LA";
+namespace {
+const engine::StoreKey& ParkingAmountKey() {
+    static const engine::StoreKey key(Level(items::parkingLot) + "LA");
     return key;
+}
+const engine::StoreKey& TicketAmountKey() {
+    static const engine::StoreKey key(Level(items::ticketOffice) + "TA");
+    return key;
+}
+} // namespace
+const std::string& ParkingAmount() {
+    return ParkingAmountKey().Text();
 }
 const std::string& TicketAmount() {
-    static const std::string key = Level(items::ticketOffice) + "TA";
-    return key;
+    return TicketAmountKey().Text();
 }
 const std::string& ParkingSecurity() {
     static const std::string key = Level(items::parkingLot) + "security";
@@ -102,11 +114,32 @@ SavedProgress SavedProgress::Current() {
     return SavedProgress(engine::Engine::Current().Store());
 }
 
+namespace {
+// A read through a resolved key, with the store's own report of a value of another kind.
+std::int32_t ReadInt(const engine::KeyValueStore& store, const engine::StoreKey& key, std::int32_t def) {
+    const engine::StoredValue* v = store.Find(key);
+    if (!v) {
+        return def;
+    }
+    const auto* i = std::get_if<std::int32_t>(v);
+    return i ? *i : store.GetInt(key.Text(), def);
+}
+std::string ReadText(const engine::KeyValueStore& store, const engine::StoreKey& key,
+                     const std::string& def) {
+    const engine::StoredValue* v = store.Find(key);
+    if (!v) {
+        return def;
+    }
+    const auto* text = std::get_if<std::string>(v);
+    return text ? *text : store.GetString(key.Text(), def);
+}
+} // namespace
+
 std::int32_t SavedProgress::ItemLevel(int item) const {
-    return store->GetInt(keys::Level(item), 1);
+    return ReadInt(*store, keys::KeysOf(item).level, 1);
 }
 std::int32_t SavedProgress::ItemLevelShown(int item) const {
-    return store->GetInt(keys::Level(item), 0);
+    return ReadInt(*store, keys::KeysOf(item).level, 0);
 }
 void SavedProgress::SetItemLevel(int item, std::int32_t level) {
     store->SetInt(keys::Level(item), level);
@@ -182,19 +215,19 @@ bool SavedProgress::HasVisitAmount(int n) const {
     return store->HasKey(keys::VisitAmount(n));
 }
 std::string SavedProgress::VisitAmount(int n, const std::string& def) const {
-    return store->GetString(keys::VisitAmount(n), def);
+    return ReadText(*store, keys::KeysOf(n).visitAmount, def);
 }
 void SavedProgress::SetVisitAmount(int n, const std::string& amount) {
     store->SetString(keys::VisitAmount(n), amount);
 }
 std::string SavedProgress::ParkingAmount(const std::string& def) const {
-    return store->GetString(keys::ParkingAmount(), def);
+    return ReadText(*store, keys::ParkingAmountKey(), def);
 }
 void SavedProgress::SetParkingAmount(const std::string& amount) {
     store->SetString(keys::ParkingAmount(), amount);
 }
 std::string SavedProgress::TicketAmount(const std::string& def) const {
-    return store->GetString(keys::TicketAmount(), def);
+    return ReadText(*store, keys::TicketAmountKey(), def);
 }
 void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);

@@ -41,6 +41,21 @@ std::string Describe(const StoredValue& value);
 // "an integer", "a float", "a text".
 const char* KindName(ValueType type);
 
+// A key resolved once. Code that reads or writes the same key on every income keeps one; a store
+// that can (every MirroredStore) then skips the key's look-up while the key exists. A StoreKey may
+// be used with any number of stores: it resolves again whenever the store differs.
+class StoreKey {
+public:
+    explicit StoreKey(std::string text) : text(std::move(text)) {}
+    const std::string& Text() const { return text; }
+
+private:
+    friend class MirroredStore;
+    std::string text;
+    mutable std::uint64_t epoch = 0; // the store state `slot` belongs to; 0: none
+    mutable void* slot = nullptr;
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -58,6 +73,12 @@ public:
     // Logs `message` as a warning about `key`'s present value, once: it is said again only after
     // the key's value has changed.
     virtual void WarnOnce(std::string_view key, std::string_view message) const = 0;
+
+    // The same reads and writes through a resolved key. A store without slots uses the text.
+    virtual const StoredValue* Find(const StoreKey& key) const { return Find(key.Text()); }
+    virtual void SetInt(const StoreKey& key, std::int32_t value) { SetInt(key.Text(), value); }
+    virtual void SetFloat(const StoreKey& key, float value) { SetFloat(key.Text(), value); }
+    virtual void SetString(const StoreKey& key, std::string_view value) { SetString(key.Text(), value); }
 
     // A setter replaces the key's value and kind. Setting the value a key already holds
     // changes nothing (and leaves nothing to commit).

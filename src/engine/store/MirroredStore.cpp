@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace engine {
@@ -87,13 +88,38 @@ MirroredStore::Entry* MirroredStore::Insert(ValueMap::value_type& node) const {
     return e;
 }
 
-void MirroredStore::Reindex() const {
+void MirroredStore::DropIndex() const {
     entries.clear();
     buckets.clear();
     indexed = 0;
+    epoch = NewEpoch();
+}
+
+void MirroredStore::Reindex() const {
+    DropIndex();
     for (auto& node : const_cast<ValueMap&>(values)) {
         Insert(node);
     }
+}
+
+std::uint64_t MirroredStore::NewEpoch() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void MirroredStore::SetString(const StoreKey& key, std::string_view value) {
+    if (Entry* e = Slot(key)) {
+        if (auto* text = std::get_if<std::string>(&e->node->second)) {
+            if (*text == value) {
+                return;
+            }
+            text->assign(value);
+            e->warned = false;
+            Changed(*e);
+            return;
+        }
+    }
+    Put(key, std::string(value));
 }
 
 void MirroredStore::SetString(std::string_view key, std::string_view value) {
@@ -112,9 +138,7 @@ void MirroredStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void MirroredStore::DeleteAll() {
-    entries.clear();
-    buckets.clear();
-    indexed = 0;
+    DropIndex();
     values.clear();
 }
 

@@ -18,6 +18,15 @@ using ValueMap = std::map<std::string, StoredValue, std::less<>>;
 
 class MirroredStore : public KeyValueStore {
 public:
+    MirroredStore() = default;
+    // A copy holds the same keys and values, with an index of its own.
+    MirroredStore(const MirroredStore& other) : KeyValueStore(other), values(other.values) {}
+    MirroredStore& operator=(const MirroredStore& other) {
+        values = other.values;
+        DropIndex();
+        return *this;
+    }
+
     std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const override { return Read(key, def); }
     float GetFloat(std::string_view key, float def = 0.0f) const override { return Read(key, def); }
     std::string GetString(std::string_view key, std::string_view def = {}) const override {
@@ -26,6 +35,10 @@ public:
     }
     bool HasKey(std::string_view key) const override { return Slot(key) != nullptr; }
     const StoredValue* Find(std::string_view key) const override {
+        const Entry* e = Slot(key);
+        return e ? &e->node->second : nullptr;
+    }
+    const StoredValue* Find(const StoreKey& key) const override {
         const Entry* e = Slot(key);
         return e ? &e->node->second : nullptr;
     }
@@ -39,6 +52,9 @@ public:
     void SetInt(std::string_view key, std::int32_t value) override { Put(key, value); }
     void SetFloat(std::string_view key, float value) override { Put(key, value); }
     void SetString(std::string_view key, std::string_view value) override;
+    void SetInt(const StoreKey& key, std::int32_t value) override { Put(key, value); }
+    void SetFloat(const StoreKey& key, float value) override { Put(key, value); }
+    void SetString(const StoreKey& key, std::string_view value) override;
     void DeleteAll() override;
 
 protected:
@@ -51,9 +67,21 @@ protected:
 
     // The index entry of `key`, or null when the key is missing.
     Entry* Slot(std::string_view key) const;
+    Entry* Slot(const StoreKey& key) const {
+        if (key.epoch == epoch && indexed == values.size()) {
+            return static_cast<Entry*>(key.slot);
+        }
+        Entry* e = Slot(key.Text());
+        if (e) {
+            key.epoch = epoch;
+            key.slot = e;
+        }
+        return e;
+    }
     // Sets `key` to `value`; the key's entry, and whether the value changed.
-    template <typename T>
-    std::pair<Entry*, bool> Put(std::string_view key, T&& value);
+    // K: std::string_view or const StoreKey&.
+    template <typename K, typename T>
+    std::pair<Entry*, bool> Put(const K& key, T&& value);
     // Called after a write that changed a key's value (SqliteStore remembers it as pending).
     virtual void Changed(Entry&) {}
 
@@ -83,6 +111,7 @@ private:
     }
     void ReportKind(std::string_view key, const StoredValue& found, ValueType wanted) const;
     void Reindex() const;
+    void DropIndex() const;
 
     // The hash index: open addressing over a power-of-two table, at most a quarter full. Entries live
     // in a deque, so a pointer to one stays valid until DeleteAll.
@@ -96,13 +125,23 @@ private:
     mutable std::deque<Entry> entries;
     mutable std::vector<Bucket> buckets;
     mutable std::size_t indexed = 0; // entries.size(), kept at hand for every look-up
+    // Names the present set of entries, unique among all stores: a StoreKey resolved under
+    // another epoch (another store, or before a DeleteAll) resolves again.
+    mutable std::uint64_t epoch = NewEpoch();
+    static std::uint64_t NewEpoch();
 };
 
-template <typename T>
-std::pair<MirroredStore::Entry*, bool> MirroredStore::Put(std::string_view key, T&& value) {
+template <typename K, typename T>
+std::pair<MirroredStore::Entry*, bool> MirroredStore::Put(const K& key, T&& value) {
     Entry* e = Slot(key);
     if (!e) {
-        auto it = values.emplace(std::string(key), std::forward<T>(value)).first;
+        std::string text;
+        if constexpr (std::is_same_v<K, StoreKey>) {
+            text = key.Text();
+        } else {
+            text = std::string(key);
+        }
+        auto it = values.emplace(std::move(text), std::forward<T>(value)).first;
         e = Insert(*it);
         Changed(*e);
         return {e, true};

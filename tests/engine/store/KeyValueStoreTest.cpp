@@ -121,6 +121,26 @@ TEST_P(KeyValueStoreTest, ManyKeysOfSimilarTextsEachKeepTheirOwnValue) {
     EXPECT_EQ(store->GetInt(key(7)), 70);
 }
 
+TEST_P(KeyValueStoreTest, AResolvedKeyReadsAndWritesItsStoreOnly) {
+    const StoreKey key("_score");
+    EXPECT_EQ(store->Find(key), nullptr);
+    store->SetString(key, "10");
+    ASSERT_NE(store->Find(key), nullptr);
+    EXPECT_EQ(*store->Find(key), StoredValue(std::string("10")));
+    MemoryStore other;
+    EXPECT_EQ(other.Find(key), nullptr) << "another store resolves it again";
+    other.SetInt(key, 3);
+    EXPECT_EQ(store->GetString("_score"), "10");
+    EXPECT_EQ(*store->Find(key), StoredValue(std::string("10")));
+    Reload();
+    store->DeleteAll();
+    EXPECT_EQ(store->Find(key), nullptr) << "not the entry from before the DeleteAll";
+    store->SetFloat(key, 0.5f);
+    Reload();
+    EXPECT_EQ(store->GetFloat("_score"), 0.5f);
+    EXPECT_EQ(*other.Find(key), StoredValue(std::int32_t{3}));
+}
+
 TEST_P(KeyValueStoreTest, DeleteAllRemovesEveryKeyAndLaterWritesStay) {
     store->SetInt("a", 1);
     store->SetFloat("b", 2.0f);
