@@ -1,7 +1,12 @@
 // The parkhaven executable's headless runs, end to end: exit codes, scripts, state dumps, saves.
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreTestSupport.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +51,9 @@ std::string ReadFile(const fs::path& file) {
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("parkhaven-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("parkhaven-run-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -219,6 +225,226 @@ TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {
     EXPECT_EQ(state["keys"]["_Level"]["value"], 1);
     EXPECT_EQ(state["keys"]["t0"]["value"], 1);
     EXPECT_EQ(state["labels"]["Canvas/LevelPanel/LevelText"], "1");
+}
+
+// A save that cannot be opened for trouble with the machine, or that is not a file, or is another
+// game's: the run stops with exit code 1 and a message naming the save, and the folder holds
+// exactly what it held before (no file moved aside, no new save, no -wal, -shm or lock file).
+struct OpenFailure {
+    const char* name;
+    const char* says;
+    const char* save;      // the --save argument, in the test's folder
+    bool asPlayer;         // permissions decide: when the tests run as root, play as another user
+    const char* chmodPath; // made `mode` after the folder was looked at ("" for none)
+    fs::perms mode;
+    std::function<void(struct OpenFailureTest&)> make; // after a good save.db was made
+    std::function<void()> inGame;                      // in the game's process, before it starts
+};
+
+struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFailure> {
+    using HeadlessRunTest::dir;
+    ~OpenFailureTest() override {
+        if (holderReady >= 0) {
+            ::close(holderReady);
+            ::waitpid(holderPid, nullptr, 0);
+        }
+    }
+    // Another program (not a game) that keeps an exclusive SQLite lock on the save until the end.
+    void HoldWithAnotherProgram(const fs::path& save) {
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        holderPid = ::fork();
+        if (holderPid == 0) {
+            ::close(done[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(save.c_str(), &db);
+            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+                                        nullptr, nullptr, nullptr);
+            (void)!::write(ready[1], rc == SQLITE_OK ? "y" : "n", 1);
+            char c;
+            (void)!::read(done[0], &c, 1); // until the test ends
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        holderReady = done[1];
+        char answer = 0;
+        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(answer, 'y');
+    }
+
+    std::unique_ptr<engine::SqliteStore> holder;
+    pid_t holderPid = -1;
+    int holderReady = -1;
+};
+
+TEST_P(OpenFailureTest, LeavesTheSaveAsItIsAndExitsWith1) {
+    const OpenFailure& c = GetParam();
+    {
+        auto good = engine::SqliteStore::Open(dir / "save.db");
+        ASSERT_TRUE(good);
+        for (int i = 0; i < 100; ++i) {
+            good->SetString("key_" + std::to_string(i), std::string(300, 'x')); // well over 16 KiB
+        }
+        good->SetInt("_Level", 12);
+    }
+    c.make(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = engine::test::Snapshot(dir);
+    const fs::path restricted = dir / c.chmodPath;
+    const fs::perms oldMode = fs::status(restricted).permissions();
+    if (c.asPlayer) {
+        engine::test::GiveToPlayer(dir);
+    }
+    if (*c.chmodPath) {
+        fs::permissions(restricted, c.mode);
+    }
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string save = (dir / c.save).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (c.asPlayer && !engine::test::BecomePlayer()) {
+            ::_exit(97);
+        }
+        c.inGame();
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::execl(PARKHAVEN_EXE, PARKHAVEN_EXE, "--headless", "--seconds", "1", "--save", save.c_str(),
+                nullptr);
+        ::_exit(98);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (*c.chmodPath) {
+        fs::permissions(restricted, oldMode);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    if (WEXITSTATUS(status) == 97 || (c.asPlayer && WEXITSTATUS(status) == 98)) {
+        GTEST_SKIP() << "cannot play as an unprivileged user here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    EXPECT_NE(output.find(save), std::string::npos) << "the message names the save\n" << output;
+    const auto after = engine::test::Snapshot(dir);
+    EXPECT_TRUE(after == before) << engine::test::Names(before) << "-> " << engine::test::Names(after);
+}
+
+const OpenFailure kOpenFailures[] = {
+    {"SizeLimit",
+     "a file size limit was reached",
+     "save.db",
+     false,
+     "",
+     {},
+     [](auto&) {},
+     [] {
+         const rlimit limit{16 * 1024, 16 * 1024};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+         std::signal(SIGXFSZ, SIG_IGN);
+     }},
+    {"UnreadableFile", "it cannot be read: permission denied", "save.db", true, "save.db", fs::perms::none,
+     [](auto&) {}, [] {}},
+    {"ReadOnlyFile", "it cannot be written: permission denied", "save.db", true, "save.db",
+     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, [](auto&) {}, [] {}},
+    {"ReadOnlyFolder", "cannot be written: permission denied", "save.db", true, ".",
+     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+         fs::perms::others_read | fs::perms::others_exec,
+     [](auto&) {}, [] {}},
+    {"AFolder",
+     "it is a folder, not a save file",
+     "photos",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         fs::create_directory(t.dir / "photos");
+         std::ofstream(t.dir / "photos" / "beach.jpg") << "a player's own file";
+     },
+     [] {}},
+    {"ANamedPipe",
+     "it is a named pipe, not a save file",
+     "pipe",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { ASSERT_EQ(::mkfifo((t.dir / "pipe").c_str(), 0644), 0); },
+     [] {}},
+    {"InUseThroughASymlink",
+     "already in use by another Parkhaven game",
+     "link.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         t.holder = engine::SqliteStore::Open(t.dir / "save.db");
+         ASSERT_TRUE(t.holder);
+         fs::create_symlink(t.dir / "save.db", t.dir / "link.db");
+     },
+     [] {}},
+    {"LockedByAnotherProgram",
+     "another program holds a lock on it",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db"); },
+     [] {}},
+    {"NewerSchema",
+     "made by a newer version of Parkhaven",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         engine::test::RawExec(t.dir / "save.db",
+                               "PRAGMA user_version = " +
+                                   std::to_string(engine::SqliteStore::SchemaVersion() + 1));
+     },
+     [] {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, OpenFailureTest, ::testing::ValuesIn(kOpenFailures),
+                         [](const ::testing::TestParamInfo<OpenFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HeadlessRunTest, FreshKeepsACopyOfTheOldSaveBesideIt) {
+    const fs::path save = dir / "save.db";
+    // A game that crashed after its last commit: that commit is only in the write-ahead log.
+    ASSERT_EQ(engine::test::RunInChild([&]() -> int {
+                  auto store = engine::SqliteStore::Open(save);
+                  store->SetInt("_Level", 7);
+                  store->Commit();
+                  ::_exit(store->LastCommitFailed() ? 1 : 0);
+              }),
+              0);
+    ASSERT_GT(fs::file_size(dir / "save.db-wal"), 0u);
+
+    const RunResult r = RunGame("--headless --fresh --seconds 1 --save " + Quoted(save));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().starts_with("save.db.before-fresh-")) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find(copies[0].string()), std::string::npos) << "the run says where the copy is\n"
+                                                                    << r.output;
+    EXPECT_EQ(engine::test::RawValue(copies[0], "_Level"), "7");
+    EXPECT_EQ(engine::test::RawValue(save, "_Level"), "<none>") << "the save itself was emptied";
 }
 
 } // namespace

@@ -15,7 +15,8 @@ std::string Usage() {
            "  --save PATH         the save file (default: " +
            (DataFolder() / "save.db").string() +
            ")\n"
-           "  --fresh             start from an empty store: with --save, PATH is emptied first;\n"
+           "  --fresh             start from an empty store: with --save, PATH is emptied first\n"
+           "                      (an existing save is copied to PATH.before-fresh-<UTC time>);\n"
            "                      without it, nothing is read or saved and your own save is left alone\n"
            "  --seed N            seed of every random draw (default 0)\n"
            "  --script FILE       actions to run in game time, one a line:\n"
