@@ -1,7 +1,10 @@
 // One income as the game pays it (read the amount, add it to the balance, the profile's save of
-// eight keys, the coin display's refresh), on both stores, and one frame's commit of it.
+// eight keys, the coin display's refresh), on both stores, and one frame's commit of it. The
+// store holds a player's save: 250 keys and a 60-digit balance.
+#include "BenchSave.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameManager.h"
@@ -15,10 +18,14 @@ namespace {
 using parkhaven::GameManager;
 
 struct Park {
-    explicit Park(engine::KeyValueStore& store) : engine(store) {
+    explicit Park(engine::KeyValueStore& store) : engine(Filled(store)) {
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         engine.Step(0.02);
         gm = engine.ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
+    }
+    static engine::KeyValueStore& Filled(engine::KeyValueStore& store) {
+        bench::FillPlayerSave(store);
+        return store;
     }
     engine::Engine engine;
     GameManager* gm;

@@ -163,7 +163,8 @@ void IsSmallerGmp(benchmark::State& state, const Operands& o) {
     });
 }
 
-// GMP holds no digit text, so its side parses and prints the number before formatting the digits.
+// GMP has no short notation: its side is the parse and the print of the number alone, the work a
+// caller of GMP would do before picking the leading digits and the magnitude's name.
 void ShortNotationOurs(benchmark::State& state, const Operands& o) {
     Run(state, [&](std::size_t i) { Keep(Formatter().shortNotation(o.x[i], false)); });
 }
@@ -172,7 +173,6 @@ void ShortNotationGmp(benchmark::State& state, const Operands& o) {
     Run(state, [&](std::size_t i) {
         mpz_set_str(gmp.a, o.x[i].c_str(), 10);
         gmp.Print(gmp.a);
-        Keep(Formatter().shortNotation(gmp.text.data(), false));
     });
 }
 

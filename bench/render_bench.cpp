@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // The save store's costs: committing one frame to the save file, a write and a read through the
 // mirror, and opening a save. The save lives in the system's temporary folder (set TMPDIR to
 // measure another disk).
+#include "BenchSave.h"
 #include "engine/store/SqliteStore.h"
 #include "profile/SavedKeys.h"
 
@@ -29,15 +30,9 @@ public:
     fs::path path;
 };
 
-// A save as a game in progress has it: the profile, levels of many items, a few texts.
+// A save as a game in progress has it: 250 keys, the profile with a 60-digit balance.
 void FillSave(engine::KeyValueStore& store) {
-    for (int i = 0; i < 200; ++i) {
-        store.SetInt("item_level_" + std::to_string(i), i % 7);
-    }
-    for (int i = 0; i < 20; ++i) {
-        store.SetString("text_" + std::to_string(i), std::string(40, 'x'));
-    }
-    store.Commit();
+    bench::FillPlayerSave(store);
 }
 
 // One frame: the profile's eight keys (balances as big-number texts, counters, a float) and the
@@ -74,8 +69,8 @@ void BM_MirrorWriteRead(benchmark::State& state) {
     FillSave(*store);
     std::int32_t value = 0;
     for (auto _ : state) {
-        store->SetInt("item_level_42", ++value);
-        benchmark::DoNotOptimize(store->GetInt("item_level_42"));
+        store->SetInt("42", ++value);
+        benchmark::DoNotOptimize(store->GetInt("42"));
     }
 }
 BENCHMARK(BM_MirrorWriteRead);

@@ -1,6 +1,13 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Timers.h"
+#include "engine/tween/Tweens.h"
 
 #include <cassert>
 
@@ -10,15 +17,20 @@ namespace {
 Engine* current = nullptr;
 }
 
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
+
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
-    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder) {
+    : store(kv), options(std::move(engineOptions)), timers(std::make_unique<Timers>()),
+      tweens(std::make_unique<Tweens>()), random(std::make_unique<Random>(options.seed)),
+      input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)) {
     current = this;
 }
 
 Engine::~Engine() {
     if (scene) {
         scene->Shutdown();
-        tweens.KillScene(scene.get());
+        tweens->KillScene(scene.get());
         scene.reset();
     }
     if (current == this) {
@@ -42,7 +54,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     if (scene) {
         scene->Shutdown();
-        tweens.KillScene(scene.get());
+        tweens->KillScene(scene.get());
         scene.reset();
     }
     scene = std::move(next);
@@ -99,8 +111,8 @@ void Engine::Step(double dt) {
     stepping = true;
     const Micros frame = std::max<Micros>(0, ToMicros(dt));
     clock.Advance(frame);
-    timers.SetNow(clock.Now());
-    tweens.SetNow(clock.Now());
+    timers->SetNow(clock.Now());
+    tweens->SetNow(clock.Now());
 
     if (scene) {
         scene->BeginFrame();
@@ -125,11 +137,11 @@ void Engine::Step(double dt) {
     if (scene) {
         scene->StartAndUpdate();
     }
-    timers.Run(clock.Now());
+    timers->Run(clock.Now());
     if (scene) {
         scene->RunSequences();
     }
-    tweens.Run(clock.Now());
+    tweens->Run(clock.Now());
     if (scene) {
         scene->RemoveDestroyed();
     }

@@ -1,17 +1,15 @@
 // The engine: the frame, the clock and the services that behaviours use (timers, tweens, the
 // save store, random numbers, input, analytics), and the scene that is running.
+//
+// The services are declared here, not included: a file that uses one includes its header, so
+// changing one service rebuilds its users only.
 #pragma once
 
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/Analytics.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/time/Clock.h"
-#include "engine/time/Timers.h"
-#include "engine/tween/Tweens.h"
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -21,9 +19,20 @@
 
 namespace engine {
 
+class Analytics;
+class Input;
+class KeyValueStore;
+class Random;
+class Scene;
+class Timers;
+class Tweens;
+
 // A scene load running in the background (see Engine::LoadSceneAsync).
 class AsyncOperation {
 public:
+    AsyncOperation();
+    ~AsyncOperation();
+
     // 0 to 0.9 while loading; 0.9 once loaded while the switch is held back; 1 when done.
     float Progress() const { return progress; }
     bool IsDone() const { return done; }
@@ -60,11 +69,11 @@ public:
 
     KeyValueStore& Store() const { return store; }
     const Clock& Time() const { return clock; }
-    Timers& GetTimers() { return timers; }
-    Tweens& GetTweens() { return tweens; }
-    Random& GetRandom() { return random; }
-    Input& GetInput() { return input; }
-    Analytics& GetAnalytics() { return analytics; }
+    Timers& GetTimers() { return *timers; }
+    Tweens& GetTweens() { return *tweens; }
+    Random& GetRandom() { return *random; }
+    Input& GetInput() { return *input; }
+    Analytics& GetAnalytics() { return *analytics; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -106,11 +115,11 @@ private:
     KeyValueStore& store;
     EngineOptions options;
     Clock clock;
-    Timers timers;
-    Tweens tweens;
-    Random random;
-    Input input;
-    Analytics analytics;
+    std::unique_ptr<Timers> timers;
+    std::unique_ptr<Tweens> tweens;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Analytics> analytics;
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AsyncOperation> pendingLoad;

@@ -8,9 +8,11 @@
 namespace parkhaven {
 
 void GameManager::AddToBalance(const std::string& amount) {
-    Preferences::Instance().SetScore(
-        NumberFormatter::Instance().findSum(Preferences::Instance().Score(), amount));
-    UpdateCoins();
+    // One fresh profile serves the read, the write and the display: the balance it shows is the
+    // one just saved.
+    Preferences profile = Preferences::Instance();
+    profile.SetScore(NumberFormatter::Instance().findSum(profile.Score(), amount));
+    UpdateCoins(profile.Score());
 }
 
 void GameManager::AddParkingAmount() {

@@ -2,7 +2,10 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -11,6 +14,8 @@
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
+
+#include <set>
 
 namespace parkhaven {
 
@@ -119,6 +124,13 @@ void GameManager::Start() {
     UpdateEliteArea(progress.ExtraCounters());
 }
 
+void GameManager::NotBuiltYet(const char* handler) {
+    static std::set<std::string, std::less<>> said;
+    if (said.insert(handler).second) {
+        engine::Log::Info(std::string("GameManager.") + handler + " is not built yet: it does nothing");
+    }
+}
+
 void GameManager::OnDestroy() {
     if (_instance == this) {
         _instance = nullptr;
@@ -134,7 +146,11 @@ std::string GameManager::LevelProgressText() const {
 }
 
 void GameManager::UpdateCoins() {
-    const std::string t = NumberFormatter::Instance().shortNotation(Preferences::Instance().Score(), true);
+    UpdateCoins(Preferences::Instance().Score());
+}
+
+void GameManager::UpdateCoins(const std::string& balance) {
+    const std::string t = NumberFormatter::Instance().shortNotation(balance, true);
     const auto blank = t.find(' ');
     SetText(coins, t.substr(0, blank));
     SetText(coinsUnit, blank == std::string::npos ? std::string() : t.substr(blank + 1));
@@ -161,7 +177,7 @@ void GameManager::LevelUpdate() {
     levelPercentValue = levelPercentValue + 0.1f;
     if (levelPercentValue > 1.0f) {
         Preferences profile = Preferences::Instance();
-        profile.SetLevel(profile.Level() + 1);
+        profile.SetLevel(PlusOne(GetEngine().Store(), keys::profileLevel, profile.Level()));
         levelPercentValue = 0.0f;
         CancelInvoke(levelTimer);
         SetActive(UpdateLevelBtn, true);

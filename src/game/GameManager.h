@@ -139,17 +139,21 @@ public:
     void AddTicketAmount();
     void AddAnimalVisitAmount();
 
-    // Built with the islands, the settings, the offers and the upgrade panels.
-    void UpdateArea() {}
-    void UpdateEliteArea(std::int32_t) {}
-    void OnClickCloseRotatingCamera() {}
-    void SendHeliAfter(float) {}
-    void ShowShipAfter(float) {}
-    void UpdateParkingVehicleCount() {}
-    void CalculateAmountOfUpdate() {}
-    void CalculateAmountOfUpdateParking() {}
-    void CalculateAmountOfUpdateTicket() {}
-    void CalculateMarketingAmounts() {}
+    // NOT BUILT YET: these come with the islands, the settings, the offers and the upgrade
+    // panels. Until then each does nothing but say so once in the log (NotBuiltYet); this list is
+    // the one place that names them.
+    void UpdateArea() { NotBuiltYet("UpdateArea"); }
+    void UpdateEliteArea(std::int32_t) { NotBuiltYet("UpdateEliteArea"); }
+    void OnClickCloseRotatingCamera() { NotBuiltYet("OnClickCloseRotatingCamera"); }
+    void SendHeliAfter(float) { NotBuiltYet("SendHeliAfter"); }
+    void ShowShipAfter(float) { NotBuiltYet("ShowShipAfter"); }
+    void UpdateParkingVehicleCount() { NotBuiltYet("UpdateParkingVehicleCount"); }
+    void CalculateAmountOfUpdate() { NotBuiltYet("CalculateAmountOfUpdate"); }
+    void CalculateAmountOfUpdateParking() { NotBuiltYet("CalculateAmountOfUpdateParking"); }
+    void CalculateAmountOfUpdateTicket() { NotBuiltYet("CalculateAmountOfUpdateTicket"); }
+    void CalculateMarketingAmounts() { NotBuiltYet("CalculateMarketingAmounts"); }
+    // A handler that is not built yet was called: logged once per handler, at information level.
+    static void NotBuiltYet(const char* handler);
 
     // The level timer's name and timing.
     static constexpr const char* levelTimer = "LevelUpdate";
@@ -165,6 +169,8 @@ public:
 
 private:
     void AddToBalance(const std::string& amount);
+    // UpdateCoins with the balance already read.
+    void UpdateCoins(const std::string& balance);
 
     std::string parkingStartValue = "10";
     std::string ticketStartValue = "20";

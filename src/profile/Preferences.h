@@ -3,6 +3,10 @@
 //
 // A profile is a snapshot: `Instance()` makes a new one loaded from the store at that moment,
 // and every property setter saves all eight values of that snapshot at once.
+//
+// A key whose stored value cannot be used (another kind of value, or a balance that is not a
+// digit text) reads as its default, is reported once as a warning naming the key and the value,
+// and is left as it is by Save until its own setter is called.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +14,8 @@
 
 namespace engine {
 class KeyValueStore;
-}
+class StoreKey;
+} // namespace engine
 
 namespace parkhaven {
 
@@ -39,9 +44,9 @@ public:
     void SetDiamond(std::int32_t value);
     void SetShowAds(std::int32_t value);
 
-    // Reads the eight keys, with their defaults for missing keys.
+    // Reads the eight keys, with their defaults for missing keys and unusable values.
     void Load();
-    // Writes all eight values.
+    // Writes all eight values (a key whose stored value was unusable only once it has been set).
     void Save();
     // Deletes every key of the store (the park's progress too), writes the store to disk at once
     // and loads the defaults.
@@ -50,7 +55,26 @@ public:
     static constexpr const char* defaultScore = "5000";
 
 private:
+    // One bit per key, in the order of the fields below.
+    enum Field : unsigned {
+        quality = 1,
+        sound = 2,
+        music = 4,
+        level = 8,
+        unlock = 16,
+        score = 32,
+        diamonds = 64,
+        showAds = 128
+    };
+    template <typename T>
+    T Read(const engine::StoreKey& key, T def, Field field);
+    template <typename T>
+    void Write(const engine::StoreKey& key, const T& value, Field field);
+    template <typename T>
+    void Set(T& member, T value, Field field);
+
     engine::KeyValueStore* store;
+    unsigned unusable = 0; // keys whose stored value could not be used and that were not set since
     std::int32_t _quality = 0;
     float _sound = 1.0f;
     float _music = 1.0f;

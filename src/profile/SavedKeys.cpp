@@ -3,56 +3,151 @@
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <limits>
+#include <map>
+#include <vector>
+
 namespace parkhaven {
 
 namespace keys {
-std::string Level(int item) {
-    return std::to_string(item);
+namespace {
+// Item numbers whose keys are made once and kept: every enclosure a park can have, and 101 to
+// 105. Others are made on each call into a slot of their own that lives until the program ends.
+constexpr int kKeptItems = 128;
+
+struct ItemKeys {
+    explicit ItemKeys(const std::string& n)
+        : level(n), count(n + "count"), queue(n + "queue"), visitAmount(n + "AVA") {}
+    engine::StoreKey level, count, queue, visitAmount;
+};
+
+ItemKeys MakeItemKeys(int item) {
+    return ItemKeys(std::to_string(item));
 }
-std::string AnimalCount(int n) {
-    return Level(n) + "count";
+
+const ItemKeys& KeysOf(int item) {
+    static const std::vector<ItemKeys> kept = [] {
+        std::vector<ItemKeys> all;
+        all.reserve(kKeptItems);
+        for (int i = 0; i < kKeptItems; ++i) {
+            all.push_back(MakeItemKeys(i));
+        }
+        return all;
+    }();
+    if (item >= 0 && item < kKeptItems) {
+        return kept[static_cast<std::size_t>(item)];
+    }
+    // Rare (no scene has such numbers): one entry per distinct number, never freed or moved.
+    static std::map<int, ItemKeys> others;
+    auto it = others.find(item);
+    if (it == others.end()) {
+        it = others.emplace(item, MakeItemKeys(item)).first;
+    }
+    return it->second;
 }
-std::string Queue(int n) {
-    return Level(n) + "queue";
+
+const engine::StoreKey& ParkingAmountKey();
+const engine::StoreKey& TicketAmountKey();
+} // namespace
+
+const std::string& Level(int item) {
+    return KeysOf(item).level.Text();
 }
-std::string VisitAmount(int n) {
-    return Level(n) + "AVA";
+const std::string& AnimalCount(int n) {
+    return KeysOf(n).count.Text();
 }
-std::string ParkingAmount() {
-    return Level(items::parkingLot) + "LA";
+const std::string& Queue(int n) {
+    return KeysOf(n).queue.Text();
 }
-std::string TicketAmount() {
-    return Level(items::ticketOffice) + "TA";
+const std::string& VisitAmount(int n) {
+    return KeysOf(n).visitAmount.Text();
 }
-std::string ParkingSecurity() {
-    return Level(items::parkingLot) + "security";
+namespace {
+const engine::StoreKey& ParkingAmountKey() {
+    static const engine::StoreKey key(Level(items::parkingLot) + "LA");
+    return key;
 }
-std::string ParkingCctv() {
-    return Level(items::parkingLot) + "cctv";
+const engine::StoreKey& TicketAmountKey() {
+    static const engine::StoreKey key(Level(items::ticketOffice) + "TA");
+    return key;
 }
-std::string IssueTime() {
-    return Level(items::ticketOffice) + "time";
+} // namespace
+const std::string& ParkingAmount() {
+    return ParkingAmountKey().Text();
 }
-std::string ExtraCounters() {
-    return Level(items::ticketOffice) + "count";
+const std::string& TicketAmount() {
+    return TicketAmountKey().Text();
 }
-std::string LastAreaCost() {
-    return "lastareacost";
+const std::string& ParkingSecurity() {
+    static const std::string key = Level(items::parkingLot) + "security";
+    return key;
+}
+const std::string& ParkingCctv() {
+    static const std::string key = Level(items::parkingLot) + "cctv";
+    return key;
+}
+const std::string& IssueTime() {
+    static const std::string key = Level(items::ticketOffice) + "time";
+    return key;
+}
+const std::string& ExtraCounters() {
+    static const std::string key = Level(items::ticketOffice) + "count";
+    return key;
+}
+const std::string& LastAreaCost() {
+    static const std::string key = "lastareacost";
+    return key;
 }
 } // namespace keys
+
+std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value) {
+    if (value == std::numeric_limits<std::int32_t>::max()) {
+        store.WarnOnce(key, "The saved key \"" + std::string(key) +
+                                "\" is at the largest value it can hold (" + std::to_string(value) +
+                                "): it stays there.");
+        return value;
+    }
+    return value + 1;
+}
 
 SavedProgress SavedProgress::Current() {
     return SavedProgress(engine::Engine::Current().Store());
 }
 
+namespace {
+// A read through a resolved key, with the store's own report of a value of another kind.
+std::int32_t ReadInt(const engine::KeyValueStore& store, const engine::StoreKey& key, std::int32_t def) {
+    const engine::StoredValue* v = store.Find(key);
+    if (!v) {
+        return def;
+    }
+    const auto* i = std::get_if<std::int32_t>(v);
+    return i ? *i : store.GetInt(key.Text(), def);
+}
+std::string ReadText(const engine::KeyValueStore& store, const engine::StoreKey& key,
+                     const std::string& def) {
+    const engine::StoredValue* v = store.Find(key);
+    if (!v) {
+        return def;
+    }
+    const auto* text = std::get_if<std::string>(v);
+    return text ? *text : store.GetString(key.Text(), def);
+}
+} // namespace
+
 std::int32_t SavedProgress::ItemLevel(int item) const {
-    return store->GetInt(keys::Level(item), 1);
+    return ReadInt(*store, keys::KeysOf(item).level, 1);
 }
 std::int32_t SavedProgress::ItemLevelShown(int item) const {
-    return store->GetInt(keys::Level(item), 0);
+    return ReadInt(*store, keys::KeysOf(item).level, 0);
 }
 void SavedProgress::SetItemLevel(int item, std::int32_t level) {
     store->SetInt(keys::Level(item), level);
+}
+std::int32_t SavedProgress::RaiseItemLevel(int item) {
+    const std::int32_t level = PlusOne(*store, keys::Level(item), ItemLevel(item));
+    SetItemLevel(item, level);
+    return level;
 }
 
 std::int32_t SavedProgress::AnimalCount(int n) const {
@@ -60,6 +155,11 @@ std::int32_t SavedProgress::AnimalCount(int n) const {
 }
 void SavedProgress::SetAnimalCount(int n, std::int32_t count) {
     store->SetInt(keys::AnimalCount(n), count);
+}
+std::int32_t SavedProgress::RaiseAnimalCount(int n) {
+    const std::int32_t count = PlusOne(*store, keys::AnimalCount(n), AnimalCount(n));
+    SetAnimalCount(n, count);
+    return count;
 }
 std::int32_t SavedProgress::QueueSize(int n) const {
     return store->GetInt(keys::Queue(n), 5);
@@ -70,6 +170,11 @@ std::int32_t SavedProgress::QueueSizeStored(int n) const {
 void SavedProgress::SetQueueSize(int n, std::int32_t size) {
     store->SetInt(keys::Queue(n), size);
 }
+std::int32_t SavedProgress::RaiseQueueSize(int n) {
+    const std::int32_t size = PlusOne(*store, keys::Queue(n), QueueSize(n));
+    SetQueueSize(n, size);
+    return size;
+}
 
 std::int32_t SavedProgress::IssueTime() const {
     return store->GetInt(keys::IssueTime(), 5);
@@ -77,11 +182,21 @@ std::int32_t SavedProgress::IssueTime() const {
 void SavedProgress::SetIssueTime(std::int32_t value) {
     store->SetInt(keys::IssueTime(), value);
 }
+std::int32_t SavedProgress::RaiseIssueTime() {
+    const std::int32_t value = PlusOne(*store, keys::IssueTime(), IssueTime());
+    SetIssueTime(value);
+    return value;
+}
 std::int32_t SavedProgress::ExtraCounters() const {
     return store->GetInt(keys::ExtraCounters(), 0);
 }
 void SavedProgress::SetExtraCounters(std::int32_t value) {
     store->SetInt(keys::ExtraCounters(), value);
+}
+std::int32_t SavedProgress::RaiseExtraCounters() {
+    const std::int32_t value = PlusOne(*store, keys::ExtraCounters(), ExtraCounters());
+    SetExtraCounters(value);
+    return value;
 }
 bool SavedProgress::HasSecurity() const {
     return store->GetInt(keys::ParkingSecurity(), 0) > 0;
@@ -100,19 +215,19 @@ bool SavedProgress::HasVisitAmount(int n) const {
     return store->HasKey(keys::VisitAmount(n));
 }
 std::string SavedProgress::VisitAmount(int n, const std::string& def) const {
-    return store->GetString(keys::VisitAmount(n), def);
+    return ReadText(*store, keys::KeysOf(n).visitAmount, def);
 }
 void SavedProgress::SetVisitAmount(int n, const std::string& amount) {
     store->SetString(keys::VisitAmount(n), amount);
 }
 std::string SavedProgress::ParkingAmount(const std::string& def) const {
-    return store->GetString(keys::ParkingAmount(), def);
+    return ReadText(*store, keys::ParkingAmountKey(), def);
 }
 void SavedProgress::SetParkingAmount(const std::string& amount) {
     store->SetString(keys::ParkingAmount(), amount);
 }
 std::string SavedProgress::TicketAmount(const std::string& def) const {
-    return store->GetString(keys::TicketAmount(), def);
+    return ReadText(*store, keys::TicketAmountKey(), def);
 }
 void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);

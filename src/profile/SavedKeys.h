@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class KeyValueStore;
@@ -32,18 +33,24 @@ inline constexpr const char* profileDiamonds = "_diamonds";
 inline constexpr const char* profileShowAds = "_showads";
 
 // Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
-std::string Level(int item);    // integer: "3", "101", "102"
-std::string AnimalCount(int n); // integer: "3count", extra animals 0..2
-std::string Queue(int n);       // integer: "3queue", queue places 5..10
-std::string VisitAmount(int n); // big number: "3AVA"
-std::string ParkingAmount();    // big number: "101LA"
-std::string TicketAmount();     // big number: "102TA"
-std::string ParkingSecurity();  // integer flag: "101security"
-std::string ParkingCctv();      // integer flag: "101cctv"
-std::string IssueTime();        // integer: "102time", 5 + issuing-time upgrades bought
-std::string ExtraCounters();    // integer: "102count", extra ticket counters 0..2
-std::string LastAreaCost();     // big number: "lastareacost", price of the next island
+// The texts are made once; the readers on hot paths (every income) build no string.
+const std::string& Level(int item);    // integer: "3", "101", "102"
+const std::string& AnimalCount(int n); // integer: "3count", extra animals 0..2
+const std::string& Queue(int n);       // integer: "3queue", queue places 5..10
+const std::string& VisitAmount(int n); // big number: "3AVA"
+const std::string& ParkingAmount();    // big number: "101LA"
+const std::string& TicketAmount();     // big number: "102TA"
+const std::string& ParkingSecurity();  // integer flag: "101security"
+const std::string& ParkingCctv();      // integer flag: "101cctv"
+const std::string& IssueTime();        // integer: "102time", 5 + issuing-time upgrades bought
+const std::string& ExtraCounters();    // integer: "102count", extra ticket counters 0..2
+const std::string& LastAreaCost();     // big number: "lastareacost", price of the next island
 } // namespace keys
+
+// `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it
+// is (said once as a warning naming the key), so no stored level or counter wraps. Values below
+// 0 count up as any other.
+std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value);
 
 // The first-run tutorials whose showing is remembered, each under its own flag.
 enum class TutorialFlag {
@@ -67,18 +74,24 @@ public:
     // An item's level as the level bar and the stage sets see it: a missing key is 0.
     std::int32_t ItemLevelShown(int item) const;
     void SetItemLevel(int item, std::int32_t level);
+    // A level purchase: the level read with default 1, plus 1 (see PlusOne), written; returns it.
+    std::int32_t RaiseItemLevel(int item);
 
     std::int32_t AnimalCount(int n) const; // default 0
     void SetAnimalCount(int n, std::int32_t count);
+    std::int32_t RaiseAnimalCount(int n);      // +1 from the default 0; returns the new count
     std::int32_t QueueSize(int n) const;       // default 5
     std::int32_t QueueSizeStored(int n) const; // default 0: whether a queue place was ever bought
     void SetQueueSize(int n, std::int32_t size);
+    std::int32_t RaiseQueueSize(int n); // +1 from the default 5; returns the new size
 
     std::int32_t IssueTime() const; // default 5
     void SetIssueTime(std::int32_t value);
+    std::int32_t RaiseIssueTime();      // +1 from the default 5
     std::int32_t ExtraCounters() const; // default 0
     void SetExtraCounters(std::int32_t value);
-    bool HasSecurity() const; // bought when greater than 0
+    std::int32_t RaiseExtraCounters(); // +1 from the default 0
+    bool HasSecurity() const;          // bought when greater than 0
     void SetSecurity();
     bool HasCctv() const;
     void SetCctv();

@@ -1,5 +1,8 @@
 #include "ui/Loading.h"
 
+#include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
+
 namespace parkhaven {
 
 void Loading::Start() {

@@ -2,11 +2,15 @@
 // switch happen once the bar has filled to the end.
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/Widgets.h"
 
 #include <string>
+
+namespace engine {
+class AsyncOperation;
+}
 
 namespace parkhaven {
 

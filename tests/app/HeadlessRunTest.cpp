@@ -270,6 +270,13 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     EXPECT_EQ(mid["frames"], 250);
     EXPECT_EQ(mid["labels"]["Canvas/CoinsPanel/Coins"], "5000");
     EXPECT_EQ(mid["buttons"]["Canvas/LevelPanel/LevelUpButton"]["active"], false);
+    EXPECT_NE(std::find(mid["timers"].begin(), mid["timers"].end(),
+                        nlohmann::json{{"name", "LevelUpdate"},
+                                       {"owner", "GameManager"},
+                                       {"due", "18.040"},
+                                       {"period", "15.000"}}),
+              mid["timers"].end())
+        << mid["timers"];
     const auto end = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(end["time"], "165.000");
     EXPECT_EQ(end["keys"]["_Level"]["type"], "int");

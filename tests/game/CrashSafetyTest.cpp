@@ -2,6 +2,7 @@
 // holds a digit balance, and has every purchase applied whole or not at all.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         IncomeCase{
             "ticket_after_three_purchases", {{"102", 4}}, {{"102TA", "80"}}, 0, Income::Ticket, "5080"},
         IncomeCase{"car_by_the_rule_before_any_amount_is_stored", {{"101", 3}}, {}, 0, Income::Car, "5030"},
+        IncomeCase{"ticket_by_the_rule_takes_the_ticket_office_level",
+                   {{"101", 3}, {"102", 2}},
+                   {},
+                   0,
+                   Income::Ticket,
+                   "5040"},
         IncomeCase{
             "a_stored_amount_is_used_as_stored", {{"101", 5}}, {{"101LA", "7"}}, 0, Income::Car, "5007"},
         IncomeCase{"visit_of_enclosure_5_at_level_4", {{"5", 4}}, {}, 5, Income::Visit, "5240"},

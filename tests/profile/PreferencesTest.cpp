@@ -4,10 +4,13 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "profile/SavedKeys.h"
+#include "support/PlayFixture.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -122,6 +125,103 @@ TEST(BalanceTest, KeysOfAnotherKindReadAsTheirDefaults) {
     EXPECT_EQ(p.Score(), "5000");
     EXPECT_EQ(p.Level(), 0);
     EXPECT_EQ(p.Sound(), 1.0f);
+}
+
+// A value the game cannot use, or a +1 that would leave the 32-bit range: read as the default (or
+// kept at the top), said once in a warning that names the key and the value, and the stored value
+// left as it is while the game goes on writing other keys.
+TEST(UnusableValueTest, IsReportedOnceAndKeptUntilTheGameWritesTheKey) {
+    using Act = std::function<void(engine::KeyValueStore&)>;
+    const Act loadTwiceAndSaveAnother = [](engine::KeyValueStore& store) {
+        Preferences(store).SetMusic(0.5f);
+        Preferences(store).SetMusic(0.25f);
+    };
+    const Act levelUpTwice = [](engine::KeyValueStore& store) {
+        testing::PlayFixture play(&store);
+        play.Start();
+        for (int tick = 0; tick < 10; ++tick) {
+            play.gm->LevelUpdate();
+        }
+        play.gm->StartLevelTimer();
+        for (int tick = 0; tick < 10; ++tick) {
+            play.gm->LevelUpdate();
+        }
+    };
+    const Act buyTwice = [](engine::KeyValueStore& store) {
+        SavedProgress progress(store);
+        progress.RaiseItemLevel(items::parkingLot);
+        progress.RaiseItemLevel(items::parkingLot);
+        progress.RaiseExtraCounters();
+        progress.RaiseExtraCounters();
+    };
+    const Act readEnclosureTwice = [](engine::KeyValueStore& store) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(SavedProgress(store).AnimalCount(3), 0);
+            EXPECT_EQ(SavedProgress(store).ItemLevel(3), 1);
+        }
+    };
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* key;
+        engine::StoredValue stored;
+        Act act;
+        const char* valueShown; // as the warning quotes it
+    };
+    const Case cases[] = {
+        {"_score", std::int32_t{77}, loadTwiceAndSaveAnother, "77"},
+        {"_score", std::string(), loadTwiceAndSaveAnother, "\"\""},
+        {"_score", std::string("12a4"), loadTwiceAndSaveAnother, "\"12a4\""},
+        {"_Level", std::string("9"), loadTwiceAndSaveAnother, "\"9\""},
+        {"_sound", std::int32_t{0}, loadTwiceAndSaveAnother, "0"},
+        {"_Level", top, levelUpTwice, "2147483647"},
+        {"101", top, buyTwice, "2147483647"},
+        {"102count", top, buyTwice, "2147483647"},
+        {"3count", std::string("two"), readEnclosureTwice, "\"two\""},
+        {"3", 2.5f, readEnclosureTwice, "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.valueShown);
+        engine::MemoryStore store;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::int32_t>) {
+                    store.SetInt(c.key, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    store.SetFloat(c.key, v);
+                } else {
+                    store.SetString(c.key, v);
+                }
+            },
+            c.stored);
+        engine::Log::Instance().Clear();
+        c.act(store);
+        ASSERT_NE(store.Find(c.key), nullptr);
+        EXPECT_EQ(*store.Find(c.key), c.stored) << "kept as it was";
+        int warnings = 0;
+        for (const engine::LogEntry& e : engine::Log::Instance().Entries()) {
+            const bool aboutKey = e.message.find(std::string("\"") + c.key + "\"") != std::string::npos;
+            if (e.level == engine::LogLevel::Warning && aboutKey) {
+                ++warnings;
+                EXPECT_NE(e.message.find(c.valueShown), std::string::npos) << e.message;
+            }
+        }
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(UnusableValueTest, TheGameWritingTheKeyReplacesItAndNegativeLevelsCountOn) {
+    engine::MemoryStore store;
+    store.SetString("_Level", "nine");
+    store.SetInt("_score", 12);
+    store.SetInt("3", -4);
+    Preferences p(store);
+    p.SetScore("5010"); // an income: the balance is the game's again
+    EXPECT_EQ(store.GetString("_score"), "5010");
+    EXPECT_EQ(store.GetString("_Level"), "nine") << "a setter of another key leaves it";
+    p.SetLevel(PlusOne(store, keys::profileLevel, p.Level()));
+    EXPECT_EQ(store.GetInt("_Level", -1), 1);
+    EXPECT_EQ(SavedProgress(store).RaiseItemLevel(3), -3) << "a level below 0 keeps its meaning";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/Loading.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 

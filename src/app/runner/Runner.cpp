@@ -1,4 +1,5 @@
 #include "app/runner/Runner.h"
+#include "engine/scene/Scene.h"
 
 #include "app/runner/StateDump.h"
 #include "app/runner/StopSignal.h"

@@ -1,6 +1,9 @@
 #include "app/runner/StateDump.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Timers.h"
 #include "engine/ui/Widgets.h"
 
 #include <cstdio>
@@ -25,6 +28,12 @@ std::string UniqueName(const engine::Object& o) {
         }
     }
     return same == 0 ? o.Name() : o.Name() + "#" + std::to_string(same + 1);
+}
+
+// The whole path of `o` from the scene root, as Walk names it.
+std::string PathOf(const engine::Object& o) {
+    const engine::Object* parent = o.Parent();
+    return parent ? PathOf(*parent) + "/" + UniqueName(o) : UniqueName(o);
 }
 
 void Walk(const engine::Object& o, const std::string& parentPath, bool underCanvas, nlohmann::json& state) {
@@ -91,6 +100,14 @@ std::string StateJson(engine::Engine& engine) {
             Walk(*root, "", false, state);
         }
     }
+    // The running timers, the soonest first, each with the path of the object it serves.
+    state["timers"] = nlohmann::json::array();
+    engine.GetTimers().ForEach([&](const engine::TimerInfo& t) {
+        state["timers"].push_back({{"name", t.name},
+                                   {"owner", t.object ? PathOf(*t.object) : std::string()},
+                                   {"due", Fixed(engine::ToSeconds(t.due), 3)},
+                                   {"period", Fixed(engine::ToSeconds(t.period), 3)}});
+    });
     return state.dump(2) + "\n";
 }
 

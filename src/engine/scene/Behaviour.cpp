@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Timers.h"
 
 namespace engine {
 
@@ -31,12 +32,12 @@ Engine& Behaviour::GetEngine() const {
 }
 
 void Behaviour::Invoke(std::string_view name, double delay, std::function<void()> handler) {
-    GetEngine().GetTimers().After(this, name, delay, std::move(handler));
+    GetEngine().GetTimers().After({this, GetObject()}, name, delay, std::move(handler));
 }
 
 void Behaviour::InvokeRepeating(std::string_view name, double firstDelay, double period,
                                 std::function<void()> handler) {
-    GetEngine().GetTimers().Repeat(this, name, firstDelay, period, std::move(handler));
+    GetEngine().GetTimers().Repeat({this, GetObject()}, name, firstDelay, period, std::move(handler));
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -70,11 +72,21 @@ public:
         Attach(std::move(component));
         return raw;
     }
+    // `c` as a T, or nullptr. A final type needs no walk of the class tree: the exact type
+    // decides (the coin display looks up its labels on every income).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     // The first component of type T, or nullptr.
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = As<T>(c.get())) {
                 return typed;
             }
         }
@@ -84,7 +96,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = As<T>(c.get())) {
                 found.push_back(typed);
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/Engine.h"
+#include "engine/time/Timers.h"
 
 #include <algorithm>
 
@@ -210,7 +211,11 @@ void Scene::MarkDestroyed(Object& object) {
         Object* o = stack.back();
         stack.pop_back();
         o->destroyed = true;
-        // Its timers and sequences end now, not at the end of the frame.
+        // Its timers and sequences end now, not at the end of the frame; so does a delayed
+        // destruction of it that is still waiting.
+        if (engine) {
+            engine->GetTimers().CancelAll(this, o);
+        }
         for (const auto& c : o->components) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 if (engine) {
@@ -233,7 +238,7 @@ void Scene::Destroy(Object* object, double delay) {
         return;
     }
     Ref<Object> handle(object);
-    engine->GetTimers().After(this, "destroy", delay, [this, handle] {
+    engine->GetTimers().After({this, object}, "destroy", delay, [this, handle] {
         if (Object* o = handle.Get()) {
             MarkDestroyed(*o);
         }

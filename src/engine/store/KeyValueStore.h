@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -22,17 +23,65 @@ inline ValueType TypeOf(const StoredValue& v) {
     return static_cast<ValueType>(v.index() + 1);
 }
 
+// The kind of a value of C++ type T (std::int32_t, float or std::string).
+template <typename T>
+constexpr ValueType KindOf() {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return ValueType::Int;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return ValueType::Float;
+    } else {
+        static_assert(std::is_same_v<T, std::string>);
+        return ValueType::String;
+    }
+}
+
+// A stored value as a log line shows it: a number as it is, a text quoted (the first 40 bytes).
+std::string Describe(const StoredValue& value);
+// "an integer", "a float", "a text".
+const char* KindName(ValueType type);
+
+// A key resolved once. Code that reads or writes the same key on every income keeps one; a store
+// that can (every MirroredStore) then skips the key's look-up while the key exists. A StoreKey may
+// be used with any number of stores: it resolves again whenever the store differs.
+class StoreKey {
+public:
+    explicit StoreKey(std::string text) : text(std::move(text)) {}
+    const std::string& Text() const { return text; }
+
+private:
+    friend class MirroredStore;
+    std::string text;
+    mutable std::uint64_t epoch = 0; // the store state `slot` belongs to; 0: none
+    mutable void* slot = nullptr;
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
-    // Each getter returns `def` when the key is missing or holds another kind of value.
+    // Each getter returns `def` when the key is missing or holds another kind of value. A value
+    // of another kind is a damaged or hand-edited save: it is reported once as a warning naming
+    // the key and the value, and left as it is.
     virtual std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const = 0;
     virtual float GetFloat(std::string_view key, float def = 0.0f) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view def = {}) const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // The value under `key` whatever its kind, or null when the key is missing. Valid until the
+    // next write to the store.
+    virtual const StoredValue* Find(std::string_view key) const = 0;
+    // Logs `message` as a warning about `key`'s present value, once: it is said again only after
+    // the key's value has changed.
+    virtual void WarnOnce(std::string_view key, std::string_view message) const = 0;
 
-    // A setter replaces the key's value and kind.
+    // The same reads and writes through a resolved key. A store without slots uses the text.
+    virtual const StoredValue* Find(const StoreKey& key) const { return Find(key.Text()); }
+    virtual void SetInt(const StoreKey& key, std::int32_t value) { SetInt(key.Text(), value); }
+    virtual void SetFloat(const StoreKey& key, float value) { SetFloat(key.Text(), value); }
+    virtual void SetString(const StoreKey& key, std::string_view value) { SetString(key.Text(), value); }
+
+    // A setter replaces the key's value and kind. Setting the value a key already holds
+    // changes nothing (and leaves nothing to commit).
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;

@@ -58,43 +58,15 @@ SqliteStore::~SqliteStore() {
     }
 }
 
-template <typename T>
-void SqliteStore::Put(std::string_view key, T&& value) {
-    auto it = values.find(key);
-    if (it == values.end()) {
-        values.emplace(std::string(key), std::forward<T>(value));
-    } else {
-        it->second = std::forward<T>(value);
+void SqliteStore::Changed(Entry& entry) {
+    if (!entry.pending) {
+        entry.pending = true;
+        pending.push_back(&entry);
     }
-    if (!pending.contains(key)) {
-        pending.emplace(key);
-    }
-}
-
-void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
-    Put(key, value);
-}
-
-void SqliteStore::SetFloat(std::string_view key, float value) {
-    Put(key, value);
-}
-
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    auto it = values.find(key);
-    if (it != values.end()) {
-        if (auto* text = std::get_if<std::string>(&it->second)) {
-            text->assign(value); // reuses the text's buffer: no allocation in the steady state
-            if (!pending.contains(key)) {
-                pending.emplace(key);
-            }
-            return;
-        }
-    }
-    Put(key, std::string(value));
 }
 
 void SqliteStore::DeleteAll() {
-    values.clear();
+    MirroredStore::DeleteAll();
     pending.clear();
     pendingDeleteAll = true;
 }
@@ -104,6 +76,9 @@ void SqliteStore::Commit() {
         return;
     }
     if (WritePending()) {
+        for (Entry* entry : pending) {
+            entry->pending = false;
+        }
         pending.clear();
         pendingDeleteAll = false;
         if (lastCommitFailed) {
@@ -140,8 +115,9 @@ bool SqliteStore::WritePending() {
     if (pendingDeleteAll && !run(deleteAllStmt)) {
         return abandon();
     }
-    for (const std::string& key : pending) {
-        const StoredValue& value = values.find(key)->second;
+    for (const Entry* entry : pending) {
+        const std::string& key = entry->node->first;
+        const StoredValue& value = entry->node->second;
         sqlite3_bind_text64(upsertStmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_int(upsertStmt, 2, static_cast<int>(TypeOf(value)));
         if (const auto* i = std::get_if<std::int32_t>(&value)) {

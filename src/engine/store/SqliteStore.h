@@ -16,9 +16,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,9 +57,6 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    void SetInt(std::string_view key, std::int32_t value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
     void DeleteAll() override;
     void Save() override { Commit(); }
     // On failure the error is logged, LastCommitFailed() turns true and everything stays pending,
@@ -82,8 +79,7 @@ private:
                 int lockFd, int fileFd, sqlite3* db);
 
     bool PrepareStatements();
-    template <typename T>
-    void Put(std::string_view key, T&& value);
+    void Changed(Entry& entry) override;
     bool WritePending();
 
     std::filesystem::path file;     // as given, for messages
@@ -98,7 +94,7 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteAllStmt = nullptr;
 
-    std::set<std::string, std::less<>> pending;
+    std::vector<Entry*> pending; // the keys written since the last commit, each once
     bool pendingDeleteAll = false;
     bool lastCommitFailed = false;
 };

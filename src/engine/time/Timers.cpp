@@ -4,15 +4,15 @@
 
 namespace engine {
 
-void Timers::After(const void* owner, std::string_view name, double delay, Handler handler) {
+void Timers::After(TimerOwner owner, std::string_view name, double delay, Handler handler) {
     Repeat(owner, name, delay, 0.0, std::move(handler));
 }
 
-void Timers::Repeat(const void* owner, std::string_view name, double firstDelay, double period,
+void Timers::Repeat(TimerOwner owner, std::string_view name, double firstDelay, double period,
                     Handler handler) {
     const Micros p = period > 0.0 ? std::max<Micros>(1, ToMicros(period)) : 0;
     const Key key{current + std::max<Micros>(0, ToMicros(firstDelay)), nextOrder++};
-    Timer timer{owner, std::string(name), p, std::move(handler)};
+    Timer timer{owner.key, owner.object, std::string(name), p, std::move(handler)};
     if (running) {
         held.emplace_back(key, std::move(timer));
     } else {
@@ -37,6 +37,15 @@ void Timers::CancelAll(const void* owner) {
     }
 }
 
+void Timers::CancelAll(const void* owner, const Object* object) {
+    const auto matches = [&](const Timer& t) { return t.owner == owner && t.object == object; };
+    std::erase_if(queue, [&](const auto& entry) { return matches(entry.second); });
+    std::erase_if(held, [&](const auto& entry) { return matches(entry.second); });
+    if (firing && matches(*firing)) {
+        firingCancelled = true;
+    }
+}
+
 bool Timers::IsRunning(const void* owner, std::string_view name) const {
     const auto matches = [&](const Timer& t) { return t.owner == owner && t.name == name; };
     return std::any_of(queue.begin(), queue.end(), [&](const auto& e) { return matches(e.second); }) ||
@@ -48,6 +57,23 @@ std::size_t Timers::Count() const {
     return queue.size() + held.size();
 }
 
+void Timers::ForEach(const std::function<void(const TimerInfo&)>& visit) const {
+    std::vector<std::pair<Key, const Timer*>> all;
+    for (const auto& [key, timer] : queue) {
+        all.emplace_back(key, &timer);
+    }
+    for (const auto& [key, timer] : held) {
+        all.emplace_back(key, &timer);
+    }
+    if (firing && !firingCancelled && firing->period > 0) {
+        all.emplace_back(Key{firingNext, 0}, firing);
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, timer] : all) {
+        visit(TimerInfo{timer->name, timer->object, key.due, timer->period});
+    }
+}
+
 void Timers::Run(Micros now) {
     current = now;
     running = true;
@@ -57,6 +83,7 @@ void Timers::Run(Micros now) {
         // sets come after it on a tie.
         const Key next{node.key().due + node.mapped().period, nextOrder++};
         firing = &node.mapped();
+        firingNext = next.due;
         firingCancelled = false;
         current = now;
         node.mapped().handler();

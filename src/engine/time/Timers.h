@@ -1,5 +1,6 @@
 // Timers by name: a handler called once after a delay, or repeatedly with a first delay and a
-// period. Every timer belongs to an owner (normally a behaviour) and dies with it.
+// period. Every timer belongs to an owner (normally a behaviour) and dies with it; the owner's
+// object, when it has one, names the timer's owner in the state dump.
 #pragma once
 
 #include "engine/time/Clock.h"
@@ -13,21 +14,44 @@
 
 namespace engine {
 
+class Object;
+
+// Who a timer belongs to: the key it is cancelled by, and the object it serves (may be null).
+struct TimerOwner {
+    TimerOwner(const void* key) : key(key) {} // NOLINT: a bare key is an owner with no object
+    TimerOwner(const void* key, const Object* object) : key(key), object(object) {}
+    const void* key;
+    const Object* object = nullptr;
+};
+
+// A running timer as a dump shows it.
+struct TimerInfo {
+    const std::string& name;
+    const Object* object; // the owner's object, or null
+    Micros due;           // when it fires next
+    Micros period;        // 0: once
+};
+
 class Timers {
 public:
     using Handler = std::function<void()>;
 
     // Calls `handler` once, `delay` seconds from now.
-    void After(const void* owner, std::string_view name, double delay, Handler handler);
+    void After(TimerOwner owner, std::string_view name, double delay, Handler handler);
     // Calls `handler` after `firstDelay`, then every `period` seconds (a period of 0 or less
     // calls it once, as After does).
-    void Repeat(const void* owner, std::string_view name, double firstDelay, double period, Handler handler);
+    void Repeat(TimerOwner owner, std::string_view name, double firstDelay, double period, Handler handler);
     // Cancels every timer of `owner` with this name.
     void Cancel(const void* owner, std::string_view name);
     // Cancels every timer of `owner`.
     void CancelAll(const void* owner);
+    // Cancels every timer of `owner` that serves `object`.
+    void CancelAll(const void* owner, const Object* object);
     bool IsRunning(const void* owner, std::string_view name) const;
     std::size_t Count() const;
+    // Visits every timer that will still fire, the soonest first (the one whose handler runs now
+    // included while it repeats).
+    void ForEach(const std::function<void(const TimerInfo&)>& visit) const;
 
     // Calls the handlers that are due at `now`, earliest first (ties in the order they were set).
     // A repeating timer that fell several periods behind fires once per period.
@@ -43,6 +67,7 @@ private:
     };
     struct Timer {
         const void* owner;
+        const Object* object;
         std::string name;
         Micros period; // 0: once
         Handler handler;
@@ -55,6 +80,7 @@ private:
     std::vector<std::pair<Key, Timer>> held;
     const Timer* firing = nullptr; // the timer whose handler runs now
     bool firingCancelled = false;  // ... and whether that handler cancelled it
+    Micros firingNext = 0;         // ... and when it fires again if it repeats
     Micros current = 0;
     std::uint64_t nextOrder = 0;
     bool running = false;

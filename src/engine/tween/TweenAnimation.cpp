@@ -20,8 +20,9 @@ float TweenAnimation::Progress(double now) const {
 
 int TweenAnimation::RestartOn(Object& object, std::string_view id, double now) {
     int count = 0;
-    for (TweenAnimation* animation : object.GetComponents<TweenAnimation>()) {
-        if (id.empty() || animation->id == id) {
+    for (const auto& component : object.Components()) {
+        auto* animation = Object::As<TweenAnimation>(component.get());
+        if (animation && (id.empty() || animation->id == id)) {
             animation->Restart(now);
             ++count;
         }

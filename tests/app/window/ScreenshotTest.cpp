@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/CanvasLayout.h"
 

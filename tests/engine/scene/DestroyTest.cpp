@@ -3,6 +3,8 @@
 // whole subtree, and delayed destruction marks the object when its time comes.
 #include "SceneTestSupport.h"
 
+#include "engine/time/Timers.h"
+
 namespace engine::test {
 namespace {
 

@@ -8,7 +8,7 @@ namespace engine::test {
 namespace {
 
 // Template "Row" > ("Label" with Text, "Icon" inactive with Image); the row's recorder refers to
-// itself, its label and an object outside the template.
+// itself, its label and an object outside the template, the label's to the icon and the outside.
 class InstantiateTest : public SceneFixture {
 protected:
     InstantiateTest() {
@@ -24,7 +24,9 @@ protected:
         rowRecorder = row->AddComponent<Recorder>(&journal);
         rowRecorder->target = label;
         rowRecorder->others = {row, outside, label->Child(0)};
-        label->AddComponent<Recorder>(&journal)->target = outside;
+        Recorder* labelRecorder = label->AddComponent<Recorder>(&journal);
+        labelRecorder->target = outside;
+        labelRecorder->others = {icon}; // a child's reference to another object of the template
         list = Make("List");
     }
 
@@ -70,6 +72,7 @@ TEST_F(InstantiateTest, ReferencesIntoTheCopyPointAtTheCopyAndOthersStay) {
     EXPECT_EQ(r->others[1].Get(), outside);
     EXPECT_TRUE(r->others[2].IsEmpty()) << "an empty reference stays empty";
     EXPECT_EQ(copy->Child(0)->GetComponent<Recorder>()->target.Get(), outside);
+    EXPECT_EQ(copy->Child(0)->GetComponent<Recorder>()->others.at(0).Get(), copy->Child(1));
     // The template's own references are not moved.
     EXPECT_EQ(rowRecorder->target.Get(), label);
     EXPECT_EQ(rowRecorder->others[0].Get(), row);

@@ -1,5 +1,6 @@
 // The analytics stand-in: one JSON line per event in analytics.jsonl of the engine's data folder,
 // appended across runs, and only a count when there is no folder.
+#include "engine/services/Analytics.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"

@@ -99,6 +99,48 @@ TEST_P(KeyValueStoreTest, OverwriteChangesTheKind) {
     EXPECT_EQ(Contents().size(), 1u);
 }
 
+TEST_P(KeyValueStoreTest, ManyKeysOfSimilarTextsEachKeepTheirOwnValue) {
+    // Far more keys than a first index holds, in the forms the game writes, so the index grows.
+    const auto key = [](int i) {
+        return std::to_string(i / 3) + (i % 3 == 0 ? "" : i % 3 == 1 ? "count" : "AVA");
+    };
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        store->SetInt(key(i), i);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(store->GetInt(key(i), -1), i) << key(i) << " pass " << pass;
+        }
+        EXPECT_FALSE(store->HasKey("3000"));
+        Reload();
+    }
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey(key(7)));
+    store->SetInt(key(7), 70);
+    EXPECT_EQ(store->GetInt(key(7)), 70);
+}
+
+TEST_P(KeyValueStoreTest, AResolvedKeyReadsAndWritesItsStoreOnly) {
+    const StoreKey key("_score");
+    EXPECT_EQ(store->Find(key), nullptr);
+    store->SetString(key, "10");
+    ASSERT_NE(store->Find(key), nullptr);
+    EXPECT_EQ(*store->Find(key), StoredValue(std::string("10")));
+    MemoryStore other;
+    EXPECT_EQ(other.Find(key), nullptr) << "another store resolves it again";
+    other.SetInt(key, 3);
+    EXPECT_EQ(store->GetString("_score"), "10");
+    EXPECT_EQ(*store->Find(key), StoredValue(std::string("10")));
+    Reload();
+    store->DeleteAll();
+    EXPECT_EQ(store->Find(key), nullptr) << "not the entry from before the DeleteAll";
+    store->SetFloat(key, 0.5f);
+    Reload();
+    EXPECT_EQ(store->GetFloat("_score"), 0.5f);
+    EXPECT_EQ(*other.Find(key), StoredValue(std::int32_t{3}));
+}
+
 TEST_P(KeyValueStoreTest, DeleteAllRemovesEveryKeyAndLaterWritesStay) {
     store->SetInt("a", 1);
     store->SetFloat("b", 2.0f);

@@ -84,6 +84,8 @@ TEST_F(SqliteStoreTest, SaveMakesWritesDurableAtOnce) {
     store->Save();
     EXPECT_FALSE(store->HasPending());
     EXPECT_EQ(RawValue(file, "_score"), "7"); // seen by another connection while the game runs
+    store->SetString("_score", "7");
+    EXPECT_FALSE(store->HasPending()) << "the value it already holds: nothing to save";
 }
 
 // Lowers the largest file size this process may write, as a nearly full disk would; restores it.

@@ -1,7 +1,10 @@
 // Timers by name: due times in whole microseconds, repeats that catch up one period at a time,
 // cancelling from inside a handler, timers set by a handler waiting for the next run, and the
 // timers of a destroyed behaviour never firing.
+#include "engine/time/Timers.h"
 #include "engine/scene/SceneTestSupport.h"
+
+#include <tuple>
 
 namespace engine::test {
 namespace {
@@ -127,6 +130,30 @@ TEST_F(InvokeTest, AFifteenSecondRepeatFallsOnExactFrames) {
     EXPECT_EQ(at, (std::vector<Micros>{15'000'000, 30'000'000, 45'000'000}));
     r->CancelInvoke("tick");
     EXPECT_FALSE(r->IsInvoking("tick"));
+}
+
+TEST_F(InvokeTest, RunningTimersAreListedSoonestFirstWithTheObjectsTheyServe) {
+    Recorder* r = Recorded("R");
+    Object* doomed = Make("Doomed");
+    Run();
+    r->InvokeRepeating("tick", 1.0, 0.5, [] {});
+    r->Invoke("soon", 0.25, [] {});
+    scene->Destroy(doomed, 2.0);
+    const auto list = [&] {
+        std::vector<std::tuple<std::string, const Object*, Micros, Micros>> all;
+        engine->GetTimers().ForEach(
+            [&](const TimerInfo& t) { all.emplace_back(t.name, t.object, t.due, t.period); });
+        return all;
+    };
+    const Micros now = engine->Time().Now();
+    using Row = std::tuple<std::string, const Object*, Micros, Micros>;
+    EXPECT_EQ(list(), (std::vector<Row>{{"soon", r->GetObject(), now + 250'000, 0},
+                                        {"tick", r->GetObject(), now + 1'000'000, 500'000},
+                                        {"destroy", doomed, now + 2'000'000, 0}}));
+    scene->Destroy(doomed);
+    r->CancelInvoke("soon");
+    EXPECT_EQ(list(), (std::vector<Row>{{"tick", r->GetObject(), now + 1'000'000, 500'000}}))
+        << "a destroyed object's waiting destruction goes with it";
 }
 
 // The victim has a timer due at 0.1 s; the case destroys it (or its parent) before it fires.

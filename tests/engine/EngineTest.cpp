@@ -1,8 +1,10 @@
 // The engine's frame: physics steps for the time owed (bounded after a stall), and switching
 // scenes, at once or by a background load whose switch is held back.
-#include "SceneTestSupport.h"
+#include "engine/scene/SceneTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/time/Timers.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // Tweens run by the engine: a fill reaches its target exactly at its duration and completes once,
 // completions may start more tweens, and tweens stop with their object or when killed.
+#include "engine/tween/Tweens.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/ui/Widgets.h"
