@@ -4,6 +4,7 @@
 #include "app/runner/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
