@@ -1,7 +1,7 @@
 // The park: water, the entrance island with the parking lot and the ticket office, the first
 // island, the controller "GameManager" and the heads-up display.
-#include "camera/LookAtObjects.h"
 #include "content/Builder.h"
+#include "content/GamePlayCamera.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -116,13 +116,11 @@ void BuildPark(Builder& b, GameManager& gm) {
     b.Solid("Body", tutorialCar, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {2.4f, 1.2f, 4.4f}, roof);
     tutorialCar->AddComponent<CarMoveToParkingPoint>();
 
-    engine::Object* camera = b.Node("Main Camera", nullptr, {0.0f, 95.0f, -115.0f});
-    camera->transform.rotation =
-        glm::quatLookAt(glm::normalize(glm::vec3(0.0f, -95.0f, 105.0f)), glm::vec3(0, 1, 0));
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->fieldOfView = 50.0f;
-    cam->background = {0.60f, 0.82f, 0.96f, 1.0f};
-    camera->AddComponent<LookAtObjects>()->SetEnabled(false);
+    BuildCamera(b);
+    // Tap targets: the enclosure, the parking lot and the ticket office.
+    AddTapTarget(*enclosure, 1, {18.0f, 3.0f, 18.0f}, {0.0f, 1.0f, 0.0f});
+    AddTapTarget(*parking, 101, {26.0f, 2.0f, 30.0f});
+    AddTapTarget(*office, 102, {12.0f, 6.0f, 7.0f}, {0.0f, 2.5f, 0.0f});
 
     engine::Object* light = b.Node("Directional Light");
     light->transform.rotation =

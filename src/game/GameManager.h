@@ -141,6 +141,8 @@ public:
 
     // Built with the islands, the settings, the offers and the upgrade panels.
     void UpdateArea() {}
+    // A tap on item `no` (an enclosure, 101 parking, 102 tickets, 103 office, 104, 105 offers).
+    void OnClickitem(std::int32_t no) { currentItemSelected = no; }
     void UpdateEliteArea(std::int32_t) {}
     void OnClickCloseRotatingCamera() {}
     void SendHeliAfter(float) {}
