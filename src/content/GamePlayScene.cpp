@@ -174,8 +174,8 @@ void BuildHud(Builder& b, GameManager& gm) {
     engine::Button* home =
         b.Button("HomeButton", canvas, Layout::At({0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 110.0f}), "Home",
                  colors::button, 46.0f);
-    home->AddListener([&gm] { gm.OnButtonClickSound(); });
-    home->AddListener([&gm] { gm.OnClickHome(); });
+    home->AddListener([&gm] { gm.OnButtonClickSound(); }, "GameManager.OnButtonClickSound");
+    home->AddListener([&gm] { gm.OnClickHome(); }, "GameManager.OnClickHome");
 
     // The offers' buttons: the helicopter's investor and the ship. Hidden until an offer comes.
     engine::Button* heliButton =
