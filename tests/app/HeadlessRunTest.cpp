@@ -138,7 +138,7 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
     const fs::path script = Write("click.txt", "wait 4\nclick Canvas/LevelPanel/LevelUpButton\nwait 1\n");
     const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("script line 2: the button Canvas/LevelPanel/LevelUpButton is not active"),
+    EXPECT_NE(r.output.find("click.txt:2: the button Canvas/LevelPanel/LevelUpButton is not active"),
               std::string::npos)
         << r.output;
 }
