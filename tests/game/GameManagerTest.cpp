@@ -37,7 +37,8 @@ TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
     EXPECT_EQ(play.Label(percentPath), "0 %");
     EXPECT_EQ(play.Label(coinsPath), "5000");
     EXPECT_EQ(play.Label(unitPath), "");
-    EXPECT_EQ(play.gm->tutorials->lastShown, 0);
+    EXPECT_TRUE(play.gm->tutorials->IsShowing());
+    EXPECT_EQ(play.gm->tutorials->Index, 0);
     EXPECT_EQ(play.store->GetInt("t0"), 1);
     EXPECT_FALSE(TrafficOn(*play.gm));
     EXPECT_EQ(GameManager::_instance, play.gm);
@@ -48,7 +49,7 @@ TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
 
     // The second start of the game screen skips the opening and starts the traffic at once.
     play.Start();
-    EXPECT_EQ(play.gm->tutorials->lastShown, -1);
+    EXPECT_FALSE(play.gm->tutorials->IsShowing());
     EXPECT_TRUE(TrafficOn(*play.gm));
 }
 
