@@ -28,7 +28,7 @@ TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
     EXPECT_TRUE(gm.buildPanel->ActiveSelf());
     EXPECT_FALSE(gm.marketingPanel->ActiveSelf());
     EXPECT_EQ(gm.buildBtn->sprite, "build-on");
-    EXPECT_EQ(gm.tutorials->lastShown, 6);
+    EXPECT_EQ(park.TutorialShown(), 6);
     EXPECT_EQ(park.store.GetInt("t5"), 1);
 
     gm.OnSelectTabFromOfficePanel(1);
@@ -41,9 +41,9 @@ TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
 
     gm.OnCloseOfficePanel();
     EXPECT_FALSE(GameManager::isPanelOpen || gm.isOfficePanelOpen || gm.officePanel->ActiveSelf());
-    gm.tutorials->lastShown = -1;
+    park.HideTutorial();
     gm.OnClickitem(103);
-    EXPECT_EQ(gm.tutorials->lastShown, -1);
+    EXPECT_EQ(park.TutorialShown(), -1);
 }
 
 TEST(OfficeTest, CampaignsArePricedFromTheTicketPrice) {
@@ -89,21 +89,33 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
         EXPECT_EQ(gm.officePanel->ActiveSelf(), !buys) << "a purchase closes the office";
     }
 
+    // A 60 s campaign runs until its bar's tenth step, 54 s in; meanwhile no other is sold.
     PanelFixture park;
     park.SetBalance("100000");
     park.Start();
     GameManager& gm = *park.gm;
-    GameManager::isMarketingActive = true; // a campaign runs
+    gm.OnClickitem(103);
+    gm.OnSelectTabFromOfficePanel(1);
+    gm.OnClickActivateMarketing(0);
+    park.Step();
+    EXPECT_TRUE(GameManager::isMarketingActive);
+    EXPECT_EQ(park.Balance(), "99760");
     gm.OnClickitem(103);
     gm.OnSelectTabFromOfficePanel(1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Campaign(gm, i)->interactable) << i;
     }
     gm.OnClickActivateMarketing(1);
-    EXPECT_EQ(park.Balance(), "100000");
+    EXPECT_EQ(park.Balance(), "99760") << "refused while one runs";
     gm.OnClickActivateMarketing(3);
     EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, "no marketing campaign 3"));
-    GameManager::isMarketingActive = false;
+
+    for (int frame = 0; frame < 50 * 55; ++frame) {
+        park.Step();
+    }
+    EXPECT_FALSE(GameManager::isMarketingActive);
+    gm.CalculateMarketingAmounts();
+    EXPECT_TRUE(Campaign(gm, 1)->interactable);
 }
 
 } // namespace

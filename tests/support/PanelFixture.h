@@ -11,6 +11,7 @@
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
 #include "profile/Preferences.h"
+#include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -63,6 +64,10 @@ public:
         return shown;
     }
 
+    // The tutorial on screen, -1 when none.
+    int TutorialShown() const { return gm->tutorials->IsShowing() ? gm->tutorials->Index : -1; }
+    void HideTutorial() const { gm->tutorials->GetObject()->SetActive(false); }
+
     static std::string Label(const engine::Object* o) { return o->GetComponent<engine::Text>()->text; }
 
     engine::MemoryStore store;
@@ -98,7 +103,14 @@ private:
         engine::Object* canvas = b.Canvas();
         gm->coins = b.Label("Coins", canvas, box, "");
         gm->coinsUnit = b.Label("CoinsUnit", canvas, box, "");
-        gm->tutorials = b.Widget("Tutorials", canvas, box)->AddComponent<Tutorials>();
+        engine::Object* tutorialPanel = b.Widget("Tutorials", canvas, box);
+        auto* tutorials = tutorialPanel->AddComponent<Tutorials>();
+        tutorials->text = b.Label("Line", tutorialPanel, box, "");
+        for (int i = 0; i < 7; ++i) {
+            tutorials->texts.push_back({{"Tutorial " + std::to_string(i)}});
+        }
+        tutorialPanel->SetActive(false);
+        gm->tutorials = tutorials;
 
         // The upgrade panel.
         engine::Object* up = b.Widget("UpgradePanel", canvas, Layout::Fill());
@@ -199,8 +211,12 @@ private:
             buy->AddListener([this, i] { gm->OnClickActivateMarketing(i); });
             gm->marketingActiveBtns.push_back(buy->GetObject());
             engine::Object* bar = b.Widget("Bar " + std::to_string(i), canvas, box);
-            bar->SetTag("media");
-            b.Bar("Fill", bar, box, 0.0f);
+            engine::Image* fill = b.Bar("Fill", bar, box, 0.0f);
+            engine::Object* runner = bar->Child(0); // carries the campaign's progress
+            runner->SetTag(ProgressBar::mediaTag);
+            auto* progress = runner->AddComponent<ProgressBar>();
+            progress->fillBar = fill;
+            progress->SetEnabled(false);
             bar->SetActive(false);
             gm->marketingbars.push_back(bar);
         }

@@ -16,7 +16,7 @@ TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
     GameManager& gm = *park.gm;
     gm.OnClickitem(1);
 
-    EXPECT_EQ(gm.tutorials->lastShown, 3);
+    EXPECT_EQ(park.TutorialShown(), 3);
     EXPECT_EQ(park.store.GetInt("t1"), 1);
     EXPECT_EQ(park.store.GetString("1AVA"), "12");
     EXPECT_EQ(park.Info(0, 2), "12");
@@ -44,9 +44,9 @@ TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
     EXPECT_TRUE(gm.Elements[0]->ActiveSelf());
 
     gm.OnCloseUpgradePanel();
-    gm.tutorials->lastShown = -1;
+    park.HideTutorial();
     gm.OnClickitem(1);
-    EXPECT_EQ(gm.tutorials->lastShown, -1) << "the hint shows once";
+    EXPECT_EQ(park.TutorialShown(), -1) << "the hint shows once";
 }
 
 struct RowOneCase {
