@@ -8,14 +8,11 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "ui/DisableOther.h"
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 
-#if __has_include("ui/DisableOther.h")
-#include "ui/DisableOther.h"
-#define PARKHAVEN_HAS_DISABLE_OTHER 1
-#endif
 
 namespace parkhaven {
 
@@ -39,14 +36,10 @@ void GameManager::ShowStage(engine::Object* stage) {
         return;
     }
     stage->SetActive(true);
-#ifdef PARKHAVEN_HAS_DISABLE_OTHER
     // Also when the stage showed already: the model it replaces stays hidden.
     if (auto* other = stage->GetComponent<DisableOther>()) {
-        if (engine::Object* replaced = other->Object.GetObject()) {
-            replaced->SetActive(false);
-        }
+        other->HideObject();
     }
-#endif
 }
 
 std::int32_t GameManager::IslandCount() const {

@@ -6,15 +6,12 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 
-#if __has_include("ui/ProgressBar.h")
-#include "ui/ProgressBar.h"
-#define PARKHAVEN_HAS_PROGRESS_BAR 1
-#endif
 
 namespace parkhaven {
 
@@ -90,14 +87,12 @@ void GameManager::OnClickActivateMarketing(std::int32_t no) {
         return;
     }
     engine::Object* bar = marketingbars[no].Get();
-#ifdef PARKHAVEN_HAS_PROGRESS_BAR
     if (engine::Object* child = bar ? bar->Child(0) : nullptr) {
         if (auto* progress = child->GetComponent<ProgressBar>()) {
             progress->SetEnabled(true);
             progress->timeToFill = static_cast<float>(timeofBar[no]);
         }
     }
-#endif
     if (bar) {
         bar->SetActive(true);
     }

@@ -139,20 +139,10 @@ bool GameManager::IsTenStage(std::int32_t n) const {
     return stages && stages->objects.size() == 10;
 }
 
-namespace {
-// The tutorials' arrows arrive with the tutorials themselves; until then there is none to show.
-template <typename T>
-void ActivateArrowsOf(T* tutorials, int y) {
-    if constexpr (requires { tutorials->ActivateArrows(y); }) {
-        if (tutorials) {
-            tutorials->ActivateArrows(y);
-        }
-    }
-}
-} // namespace
-
 void GameManager::ShowTutorialArrow(int y) {
-    ActivateArrowsOf(tutorials.Get(), y);
+    if (Tutorials* t = tutorials.Get()) {
+        t->ActivateArrows(y);
+    }
 }
 
 void GameManager::OnClickitem(std::int32_t no) {

@@ -7,6 +7,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
 #include "ui/Tutorials.h"
 
@@ -218,10 +219,33 @@ TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
     EXPECT_TRUE(play.gm->OnBackKey());
     EXPECT_FALSE(upper->ActiveSelf());
     EXPECT_TRUE(lower->ActiveSelf());
-    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_TRUE(GameManager::isPanelOpen) << "the panel below still blocks taps";
     EXPECT_TRUE(play.gm->OnBackKey());
     EXPECT_FALSE(lower->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_FALSE(play.gm->OnBackKey()) << "nothing open: nothing to close";
+}
+
+TEST(GameHandlersTest, TheBackKeyClosesPanelsThroughTheirOwnCloseHandlers) {
+    testing::PanelFixture park;
+    park.Start();
+    GameManager& gm = *park.gm;
+    gm.OnClickitem(101);
+    gm.OnClickitem(103); // the office panel is drawn over the upgrade panel
+    ASSERT_TRUE(gm.isOfficePanelOpen && gm.isParkingPanelOpen);
+
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.officePanel->ActiveSelf());
+    EXPECT_FALSE(gm.isOfficePanelOpen) << "closed as its close button would";
+    EXPECT_TRUE(gm.upgradePanel->ActiveSelf());
+    EXPECT_TRUE(gm.isParkingPanelOpen);
+    EXPECT_TRUE(GameManager::isPanelOpen);
+
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
+    EXPECT_FALSE(gm.isParkingPanelOpen);
+    EXPECT_FALSE(gm.Elements[1]->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
 }
 
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {
