@@ -15,6 +15,8 @@ protected:
         park.Start();
         engine::Scene& scene = *park.engine->ActiveScene();
         engine::Object* canvas = scene.Find("Canvas");
+        park.gm->buyIsland.clear();
+        park.gm->UEB2upgrade = {};
         for (int i = 0; i < 3; ++i) {
             auto* button =
                 scene.Create("Island " + std::to_string(i), canvas)->AddComponent<engine::Button>();

@@ -4,7 +4,6 @@
 
 #include "camera/ClickOnItemHandler.h"
 #include "camera/LookAtObjects.h"
-#include "content/GamePlayCamera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "support/PlayFixture.h"
@@ -40,25 +39,39 @@ protected:
             << error;
     }
 
+    // The object whose tap handler carries item `no`.
+    engine::Object* Item(std::int32_t no) const {
+        std::vector<engine::Object*> open(park.engine->ActiveScene()->Roots());
+        while (!open.empty()) {
+            engine::Object* o = open.back();
+            open.pop_back();
+            if (auto* handler = o->GetComponent<ClickOnItemHandler>(); handler && handler->no == no) {
+                return o;
+            }
+            open.insert(open.end(), o->Children().begin(), o->Children().end());
+        }
+        return nullptr;
+    }
+
     testing::PlayFixture park;
     engine::Object* camera = nullptr;
 };
 
 TEST_F(ScriptFingersTest, ATapReachesItsItemThroughThePointerWhereverTheCameraLooks) {
-    engine::Object* office = park.engine->ActiveScene()->Create("Office");
-    office->transform.position = {0.0f, 0.0f, -20.0f};
-    content::AddTapTarget(*office, 103, {6.0f, 6.0f, 6.0f});
+    engine::Object* office = Item(103);
+    ASSERT_NE(office, nullptr);
     auto* presses = office->AddComponent<PressCounter>();
+    const glm::vec3 at = office->WorldPosition();
 
     struct Case {
         const char* name;
-        glm::vec3 cameraAt;
-        glm::vec3 lookingAt;
+        glm::vec3 cameraAt;  // from the office
+        glm::vec3 lookingAt; // from the office
     };
-    for (const Case& c : {Case{"in view", {0, 90, -110}, {0, 0, -20}},
-                          Case{"behind the camera", {0, 90, -110}, {0, 90, -300}},
-                          Case{"off to one side", {300, 90, -110}, {400, 0, -20}}}) {
-        camera->transform.position = c.cameraAt;
+    for (const Case& c :
+         {Case{"in view", {0, 60, -60}, {0, 0, 0}}, Case{"behind the camera", {0, 60, -60}, {0, 60, -300}},
+          Case{"off to one side", {300, 60, -60}, {400, 0, 0}}}) {
+        camera->transform.position = at + c.cameraAt;
         camera->transform.rotation = engine::CameraMath::LookRotation(c.lookingAt - c.cameraAt);
         park.gm->currentItemSelected = 0;
         GameManager::isPanelOpen = false;
@@ -91,9 +104,10 @@ TEST_F(ScriptFingersTest, ADragPansAndAPinchZoomsByTheirPixels) {
 }
 
 TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
-    engine::Object* office = park.engine->ActiveScene()->Create("Office");
-    office->transform.position = {0.0f, 0.0f, -20.0f};
-    content::AddTapTarget(*office, 103, {30.0f, 6.0f, 30.0f});
+    engine::Object* office = Item(103);
+    ASSERT_NE(office, nullptr);
+    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
+    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
     const glm::vec2 screen = park.engine->GetInput().ScreenSize();
     const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
                                                                screen, office->WorldPosition());

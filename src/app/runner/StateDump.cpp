@@ -6,6 +6,8 @@
 #include "engine/render/Shape.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
+#include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/UpgradeSystem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -166,6 +168,53 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
 }
 
+// The controller's statics and panel flags.
+void DumpController(nlohmann::json& state) {
+    using parkhaven::GameManager;
+    nlohmann::json& c = state["controller"];
+    c["isPanelOpen"] = GameManager::isPanelOpen;
+    c["rewardedVideoID"] = GameManager::rewardedVideoID;
+    c["isMarketingActive"] = GameManager::isMarketingActive;
+    c["t1"] = GameManager::t1;
+    c["t2"] = GameManager::t2;
+    c["t3"] = GameManager::t3;
+    if (const GameManager* gm = GameManager::_instance) {
+        c["currentItemSelected"] = gm->currentItemSelected;
+        c["isAnimalsPanelOpen"] = gm->isAnimalsPanelOpen;
+        c["isParkingPanelOpen"] = gm->isParkingPanelOpen;
+        c["isTicketingPanelOpen"] = gm->isTicketingPanelOpen;
+        c["isOfficePanelOpen"] = gm->isOfficePanelOpen;
+        c["moveCameraToArea"] = gm->moveCameraToArea;
+    }
+}
+
+// Every stage set by its object's path: the indexes of its stage models that are active.
+void DumpStages(const engine::Object& o, const std::string& parentPath, nlohmann::json& stages) {
+    if (o.IsDestroyed()) {
+        return;
+    }
+    const std::string path = parentPath.empty() ? UniqueName(o) : parentPath + "/" + UniqueName(o);
+    nlohmann::json shown = nlohmann::json::array();
+    if (const auto* set = o.GetComponent<parkhaven::UpgradeSystem>()) {
+        for (std::size_t i = 0; i < set->objects.size(); ++i) {
+            if (const engine::Object* stage = set->objects[i].Get(); stage && stage->ActiveSelf()) {
+                shown.push_back(i);
+            }
+        }
+        stages[path] = {{"no", set->no}, {"active", shown}};
+    } else if (const auto* elite = o.GetComponent<parkhaven::EliteUpdateSystem>()) {
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            if (o.Child(i)->ActiveSelf()) {
+                shown.push_back(i);
+            }
+        }
+        stages[path] = {{"key", elite->id}, {"active", shown}};
+    }
+    for (const engine::Object* child : o.Children()) {
+        DumpStages(*child, path, stages);
+    }
+}
+
 std::string Fixed(double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -205,6 +254,13 @@ std::string StateJson(engine::Engine& engine) {
         }
         AddControllerFields(*scene, state);
         AddCamera(*scene, state);
+    }
+    DumpController(state);
+    state["stages"] = nlohmann::json::object();
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        for (const engine::Object* root : scene->Roots()) {
+            DumpStages(*root, "", state["stages"]);
+        }
     }
     return state.dump(2) + "\n";
 }
