@@ -1,5 +1,6 @@
 #include "app/runner/StateDump.h"
 
+#include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
@@ -134,9 +135,14 @@ void AddCamera(const engine::Scene& scene, nlohmann::json& state) {
         const LookAtObjects::Phase phase = flyTo->CurrentPhase();
         entry["flyTo"] = {{"running", phase != LookAtObjects::Phase::Idle},
                           {"phase", LookAtObjects::PhaseName(phase)},
+                          {"movementTime", Rounded(flyTo->movementTime)},
+                          {"offset", Vector(flyTo->offset)},
                           {"target", flyTo->obj.GetObject()
                                          ? nlohmann::json(UniquePath(*flyTo->obj.GetObject()))
                                          : nlohmann::json(nullptr)}};
+    }
+    if (const auto* pan = o.GetComponent<CameraSlider>()) {
+        entry["pan"] = {{"enabled", pan->Enabled()}, {"touchDeltaPosition", Vector(pan->touchDeltaPosition)}};
     }
     state["camera"] = std::move(entry);
 }
