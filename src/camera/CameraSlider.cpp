@@ -1,6 +1,7 @@
 #include "camera/CameraSlider.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "game/GameManager.h"
 
 namespace parkhaven {

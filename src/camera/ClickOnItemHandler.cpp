@@ -1,6 +1,7 @@
 #include "camera/ClickOnItemHandler.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "game/GameManager.h"
 
 #include <glm/geometric.hpp>

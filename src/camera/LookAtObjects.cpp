@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
+#include "engine/tween/Tweens.h"
 
 namespace parkhaven {
 

@@ -1,6 +1,7 @@
 #include "camera/PinchZoom.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "camera/ClickOnItemHandler.h"
 #include "camera/LookAtObjects.h"
+#include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "support/PlayFixture.h"

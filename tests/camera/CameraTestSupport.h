@@ -2,6 +2,7 @@
 // controller "GameManager", and a way to hand the engine the fingers of the next frame.
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/SceneTestSupport.h"

@@ -6,6 +6,7 @@
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"

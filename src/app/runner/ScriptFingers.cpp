@@ -1,6 +1,7 @@
 #include "app/runner/ScriptFingers.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>

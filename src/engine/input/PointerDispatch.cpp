@@ -1,6 +1,7 @@
 #include "engine/input/PointerDispatch.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
