@@ -15,6 +15,7 @@
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
 
+#include <algorithm>
 #include <set>
 
 namespace parkhaven {
@@ -256,11 +257,22 @@ bool GameManager::OnBackKey() {
     // The panel drawn last is the one on top.
     const std::vector<engine::Object*> panels = GetScene().FindWithTag(panelTag);
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        if ((*it)->ActiveInHierarchy()) {
-            (*it)->SetActive(false);
-            isPanelOpen = false;
-            return true;
+        engine::Object* top = *it;
+        if (!top->ActiveInHierarchy()) {
+            continue;
         }
+        // Through the panel's own close handler, so that its flags go with it.
+        if (top == upgradePanel.Get()) {
+            OnCloseUpgradePanel();
+        } else if (top == officePanel.Get()) {
+            OnCloseOfficePanel();
+        } else {
+            top->SetActive(false);
+        }
+        // A panel below stays open, and so does the block on taps and panning.
+        isPanelOpen = std::any_of(panels.begin(), panels.end(),
+                                  [](const engine::Object* p) { return p->ActiveInHierarchy(); });
+        return true;
     }
     return false;
 }

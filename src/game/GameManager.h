@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Widgets.h"
 
@@ -113,6 +114,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    // Every object reference by its field name (lists as lists), for scripts and state dumps.
+    void VisitFields(engine::FieldVisitor& v) const;
 
     // Refreshes the balance labels and the open panel's prices.
     void UpdateCoins();
@@ -139,21 +142,79 @@ public:
     void AddTicketAmount();
     void AddAnimalVisitAmount();
 
-    // NOT BUILT YET: these come with the islands, the settings, the offers and the upgrade
-    // panels. Until then each does nothing but say so once in the log (NotBuiltYet); this list is
-    // the one place that names them.
-    void UpdateArea() { NotBuiltYet("UpdateArea"); }
-    void UpdateEliteArea(std::int32_t) { NotBuiltYet("UpdateEliteArea"); }
+    // NOT BUILT YET: these come with the settings and the offers. Until then each does nothing
+    // but say so once in the log (NotBuiltYet); this list is the one place that names them.
     void OnClickCloseRotatingCamera() { NotBuiltYet("OnClickCloseRotatingCamera"); }
     void SendHeliAfter(float) { NotBuiltYet("SendHeliAfter"); }
     void ShowShipAfter(float) { NotBuiltYet("ShowShipAfter"); }
-    void UpdateParkingVehicleCount() { NotBuiltYet("UpdateParkingVehicleCount"); }
-    void CalculateAmountOfUpdate() { NotBuiltYet("CalculateAmountOfUpdate"); }
-    void CalculateAmountOfUpdateParking() { NotBuiltYet("CalculateAmountOfUpdateParking"); }
-    void CalculateAmountOfUpdateTicket() { NotBuiltYet("CalculateAmountOfUpdateTicket"); }
-    void CalculateMarketingAmounts() { NotBuiltYet("CalculateMarketingAmounts"); }
     // A handler that is not built yet was called: logged once per handler, at information level.
     static void NotBuiltYet(const char* handler);
+
+    // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
+    // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
+    void OnClickitem(std::int32_t no);
+    void OnClickUpdateItemLevel(); // row 1's buy button
+    void OnClickUpdateCount();     // row 2's buy button
+    void OnClickUpdateQueue();     // row 3's buy button
+    void OnCloseUpgradePanel();
+    // Row 1's price label and clickability, for the open kind.
+    void CalculateAmountOfUpdate();
+    void CalculateAmountOfUpdateParking();
+    void CalculateAmountOfUpdateTicket();
+    void itemLevelBar(std::int32_t no);
+    void EnableUpgradeBar();
+    void DisableUpgradeBar();
+    float GetPercentage(float value, float maxValue) const;
+    void UpdateAnimalPriceText();
+    void UpdateParkingTicketPriceText();
+    void UpdateTicketPriceText();
+
+    // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp).
+    void CheckQueue();
+    void CheckLevelOfUEB2();
+    void CheckLevelOfUEB2for5();
+    void CheckCount();
+    void CheckLevelOfUEB3();
+    void CheckLevelOfUEB3for5();
+    void UpdateQueueText();
+    void UpdateAnimalsText();
+
+    // Parking lot and ticket office rows 2 and 3 (upgrades/GameManager.ParkingRows.cpp,
+    // upgrades/GameManager.TicketRows.cpp).
+    void UpdateParkingVehicleCount();
+    void CheckSecurity();
+    void CheckCCTV();
+    void CheckLevelParking();
+    void UpdateTicketTimeText();
+    void UpdateTicketQueueText();
+    void CheckTicketTime();
+    void CheckLevelOfUEB2Ticket();
+    void CheckTicketCount();
+    void CheckLevelOfUEB3Ticket();
+
+    // Islands (game/GameManager.Areas.cpp).
+    void UpdateArea();
+    void OnClickBuyIsland();
+    void UpdateEliteArea(std::int32_t no);
+
+    // The office panel and marketing (game/GameManager.Office.cpp).
+    void OnSelectTabFromOfficePanel(std::int32_t no);
+    void CalculateMarketingAmounts();
+    void OnClickActivateMarketing(std::int32_t no);
+    void OnCloseOfficePanel();
+
+    // The parking lot and the ticket office as panel items: entries L - 2 and L - 1 of
+    // `itemNames` (L its size).
+    std::int32_t ParkingPanelItem() const { return static_cast<std::int32_t>(itemNames.size()) - 2; }
+    std::int32_t TicketPanelItem() const { return static_cast<std::int32_t>(itemNames.size()) - 1; }
+    // The area of panel item `k` (entry k - 1 of `areas`), or nullptr when there is none.
+    engine::Object* AreaOf(std::int32_t k) const;
+    // Flies the main camera to `target` through its LookAtObjects focus.
+    void FlyCameraTo(engine::Object* target);
+    // Shows a stage model; a DisableOther on it hides the model it replaces.
+    static void ShowStage(engine::Object* stage);
+    // Parked cars the parking lot takes at `level`.
+    static std::int32_t ParkingCapacity(std::int32_t level);
 
     // The level timer's name and timing.
     static constexpr const char* levelTimer = "LevelUpdate";
@@ -171,6 +232,66 @@ private:
     void AddToBalance(const std::string& amount);
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
+
+    // The five widgets of upgrade row 1, 2 or 3.
+    struct UpgradeRow {
+        ImageRef& icon;
+        TextRef& title;
+        TextRef& details;
+        ButtonRef& upgrade;
+        ButtonRef& done;
+    };
+    UpgradeRow Row(int row);
+    void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
+    // Shows the row's done object instead of its buy button, or the other way round.
+    void SetRowDone(int row, bool done);
+    // The row's price label (the text on child 1 of its buy button) and whether it can be clicked.
+    void SetRowPrice(int row, const std::string& label, bool clickable);
+    // Sets a row's price label from a price and makes it clickable when the balance covers it.
+    void ShowAffordablePrice(int row, const std::string& price);
+    // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
+    // why and returns false.
+    bool Spend(const std::string& charge, const std::string& what);
+    // An item's level with the reader's default; a damaged (negative) value reads as the default.
+    std::int32_t ReadLevel(int item, std::int32_t def) const;
+    // The row-1 prices: the next level of enclosure n, of the parking lot, of the ticket office.
+    std::string EnclosureLevelPrice(std::int32_t n) const;
+    std::string ParkingLevelPrice() const;
+    std::string TicketLevelPrice() const;
+    // Whether panel item k's area carries an enclosure's stage set, and whether that set has ten models.
+    bool IsEnclosureItem(std::int32_t k) const;
+    bool IsTenStage(std::int32_t n) const;
+    // The ticket price the marketing campaigns are priced from.
+    std::string CurrentTicketPrice() const;
+    std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
+    void OpenUpgradePanel(std::size_t entry);
+    void OpenParkingPanel();
+    void OpenTicketPanel();
+    void OpenEnclosurePanel(std::int32_t n);
+    void OpenOfficePanel();
+    void ShowTutorialArrow(int y);
+    // The text of information group `group`, child `child`.
+    void SetInfoLabel(std::size_t group, std::size_t child, std::string text);
+    // A row that a level unlocks step by step: from `unlock` on, one purchase more every `step`
+    // levels above `base`; the price shown is startValue x (level / step x priceStep) x 30.
+    struct StepRule {
+        const std::string& startValue;
+        std::int64_t unlock, step, base, priceStep;
+    };
+    void ShowStepPrice(int row, const StepRule& rule, std::int64_t level, std::int64_t counter);
+    // What a row-2 or row-3 purchase charges at `level`: startValue x level x 30.
+    std::string StepCharge(const std::string& startValue, std::int32_t level) const;
+    // The purchases of rows 2 and 3 by kind.
+    void BuyEnclosureQueuePlace();
+    void BuyEnclosureAnimal();
+    void BuyParkingSecurity();
+    void BuyParkingCctv();
+    void BuyTicketTime();
+    void BuyTicketCounter();
+    // The price of the next island, repaired by the rule when the save holds no digit text.
+    std::string NextAreaPrice();
+    // How many islands the scene's lists can show.
+    std::int32_t IslandCount() const;
 
     std::string parkingStartValue = "10";
     std::string ticketStartValue = "20";

@@ -6,6 +6,10 @@
 
 namespace parkhaven {
 
-class CarSpawner final : public engine::BehaviourOf<CarSpawner> {};
+class CarSpawner final : public engine::BehaviourOf<CarSpawner> {
+public:
+    // Sends the first run's tutorial car. Does nothing until the cars are built.
+    void CreateTutorialCar() {}
+};
 
 } // namespace parkhaven

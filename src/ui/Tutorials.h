@@ -1,18 +1,54 @@
-// The first-run tutorial dialogs.
+// The first-run tutorial dialogs: seven short dialogs of one or more lines shown one line at a
+// time on the tutorial panel, with pointing hands over parts of the screen and arrows over park
+// objects that the camera flies to.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Widgets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace parkhaven {
 
+class GameManager;
+
+// The lines of one tutorial, in order.
+struct Dialogs {
+    std::vector<std::string> dialog;
+};
+
 class Tutorials final : public engine::BehaviourOf<Tutorials> {
 public:
-    // Shows tutorial dialog `no`. The dialogs come with the tutorials; until then nothing shows.
-    void ShowText(int no) { lastShown = no; }
-    // Closes the open dialog.
-    void OnClose() {}
+    engine::Ref<GameManager> gameManager;     // used when a tutorial ends
+    engine::Ref<engine::Object> handsParent;  // its children are the pointing hands, by index
+    engine::Ref<engine::Object> arrowsParent; // its children are the arrows over park objects
+    engine::Ref<engine::Text> text;           // where the current line is shown
+    std::vector<Dialogs> texts;               // by tutorial number, 0 to 6
+    std::int32_t currentIndex = 0;            // the line now shown (0: the first)
+    std::int32_t Index = 0;                   // the tutorial now shown
 
-    int lastShown = -1; // the last dialog asked for, -1 before any
+    // Shows tutorial `index` at line `currentIndex`. A tutorial other than the one whose lines are
+    // open starts at its first line.
+    void ShowText(std::int32_t index);
+    // The player closed the current line: the next line, or the tutorial's end.
+    void OnClose();
+    // Shows hand `y` only; -1 hides every hand.
+    void ActivateHands(std::int32_t y);
+    // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.
+    void ActivateArrows(std::int32_t y);
+
+    // Whether a tutorial's lines are on screen now.
+    bool IsShowing() const;
+    // The line on screen now, empty when none.
+    std::string CurrentLine() const;
+
+    void VisitRefs(engine::RefVisitor& v) override { v(gameManager, handsParent, arrowsParent, text); }
+
+private:
+    std::size_t LineCount(std::int32_t index) const;
 };
 
 } // namespace parkhaven

@@ -7,6 +7,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
 #include "ui/Tutorials.h"
 
@@ -36,7 +37,8 @@ TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
     EXPECT_EQ(play.Label(percentPath), "0 %");
     EXPECT_EQ(play.Label(coinsPath), "5000");
     EXPECT_EQ(play.Label(unitPath), "");
-    EXPECT_EQ(play.gm->tutorials->lastShown, 0);
+    EXPECT_TRUE(play.gm->tutorials->IsShowing());
+    EXPECT_EQ(play.gm->tutorials->Index, 0);
     EXPECT_EQ(play.store->GetInt("t0"), 1);
     EXPECT_FALSE(TrafficOn(*play.gm));
     EXPECT_EQ(GameManager::_instance, play.gm);
@@ -47,7 +49,7 @@ TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {
 
     // The second start of the game screen skips the opening and starts the traffic at once.
     play.Start();
-    EXPECT_EQ(play.gm->tutorials->lastShown, -1);
+    EXPECT_FALSE(play.gm->tutorials->IsShowing());
     EXPECT_TRUE(TrafficOn(*play.gm));
 }
 
@@ -217,10 +219,33 @@ TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
     EXPECT_TRUE(play.gm->OnBackKey());
     EXPECT_FALSE(upper->ActiveSelf());
     EXPECT_TRUE(lower->ActiveSelf());
-    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_TRUE(GameManager::isPanelOpen) << "the panel below still blocks taps";
     EXPECT_TRUE(play.gm->OnBackKey());
     EXPECT_FALSE(lower->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_FALSE(play.gm->OnBackKey()) << "nothing open: nothing to close";
+}
+
+TEST(GameHandlersTest, TheBackKeyClosesPanelsThroughTheirOwnCloseHandlers) {
+    testing::PanelFixture park;
+    park.Start();
+    GameManager& gm = *park.gm;
+    gm.OnClickitem(101);
+    gm.OnClickitem(103); // the office panel is drawn over the upgrade panel
+    ASSERT_TRUE(gm.isOfficePanelOpen && gm.isParkingPanelOpen);
+
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.officePanel->ActiveSelf());
+    EXPECT_FALSE(gm.isOfficePanelOpen) << "closed as its close button would";
+    EXPECT_TRUE(gm.upgradePanel->ActiveSelf());
+    EXPECT_TRUE(gm.isParkingPanelOpen);
+    EXPECT_TRUE(GameManager::isPanelOpen);
+
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
+    EXPECT_FALSE(gm.isParkingPanelOpen);
+    EXPECT_FALSE(gm.Elements[1]->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
 }
 
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {

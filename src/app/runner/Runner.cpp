@@ -16,6 +16,9 @@
 
 namespace parkhaven::app {
 
+static_assert(ScriptFingers::defaultFrameSeconds == headlessFrame,
+              "script fingers step in the runner's frames");
+
 namespace {
 std::string Seconds(double seconds) {
     char text[64];
@@ -47,6 +50,7 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
         if (engine.Time().Now() >= end) {
             break;
         }
+        context.fingers.BeforeFrame(engine);
         step(engine);
         if (onFrame) {
             onFrame(engine.Time().Time());

@@ -145,6 +145,10 @@ void Object::SetWorldPosition(const glm::vec3& world) {
     transform.position = glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
+void Object::SetWorldRotation(const glm::quat& world) {
+    transform.rotation = parent ? glm::normalize(glm::inverse(parent->WorldRotation()) * world) : world;
+}
+
 void Object::Attach(std::unique_ptr<Component> component) {
     component->object = this;
     Component* raw = component.get();

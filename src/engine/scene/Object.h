@@ -64,6 +64,7 @@ public:
     glm::vec3 WorldPosition() const;
     glm::quat WorldRotation() const;
     void SetWorldPosition(const glm::vec3& world);
+    void SetWorldRotation(const glm::quat& world);
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {

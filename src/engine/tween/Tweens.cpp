@@ -1,5 +1,8 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
+#include "engine/tween/RichText.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
@@ -35,6 +38,82 @@ std::uint64_t Tweens::Fill(Image& image, float to, double duration, Callback onC
             if (Image* img = target.Get()) {
                 img->SetFillAmount(from + (to - from) * t);
             }
+        },
+        std::move(onComplete), ease);
+}
+
+std::uint64_t Tweens::Move(Object& object, glm::vec3 to, double duration, Callback onComplete, Ease ease) {
+    const glm::vec3 from = object.WorldPosition();
+    Ref<Object> target(&object);
+    return Start(
+        target, duration,
+        [target, from, to](float t) {
+            if (Object* o = target.Get()) {
+                o->SetWorldPosition(from + (to - from) * t);
+            }
+        },
+        std::move(onComplete), ease);
+}
+
+std::uint64_t Tweens::Rotate(Object& object, glm::quat to, double duration, Callback onComplete, Ease ease) {
+    const glm::quat from = object.WorldRotation();
+    to = glm::normalize(to);
+    if (glm::dot(from, to) < 0.0f) {
+        to = -to; // the same rotation, reached the shorter way
+    }
+    Ref<Object> target(&object);
+    return Start(
+        target, duration,
+        [target, from, to](float t) {
+            if (Object* o = target.Get()) {
+                o->SetWorldRotation(t >= 1.0f ? to : glm::normalize(glm::slerp(from, to, t)));
+            }
+        },
+        std::move(onComplete), ease);
+}
+
+std::uint64_t Tweens::LookAt(Object& object, glm::vec3 target, double duration, Callback onComplete,
+                             Ease ease) {
+    const glm::vec3 forward = target - object.WorldPosition();
+    if (glm::dot(forward, forward) < 1e-12f) {
+        // Standing on the point: there is no way to look; the tween keeps the rotation.
+        return Rotate(object, object.WorldRotation(), duration, std::move(onComplete), ease);
+    }
+    return Rotate(object, CameraMath::LookRotation(forward, {0.0f, 1.0f, 0.0f}), duration,
+                  std::move(onComplete), ease);
+}
+
+std::uint64_t Tweens::FieldOfView(Camera& camera, float to, double duration, Callback onComplete, Ease ease) {
+    const float from = camera.fieldOfView;
+    Ref<Camera> target(&camera);
+    return Start(
+        Ref<Object>(camera.GetObject()), duration,
+        [target, from, to](float t) {
+            if (Camera* c = target.Get()) {
+                c->fieldOfView = t >= 1.0f ? to : from + (to - from) * t;
+            }
+        },
+        std::move(onComplete), ease);
+}
+
+std::uint64_t Tweens::Typing(Text& text, std::string to, double duration, Callback onComplete, Ease ease) {
+    const std::string from = text.text;
+    const std::size_t letters = RichText::Letters(to);
+    Ref<Text> target(&text);
+    return Start(
+        Ref<Object>(text.GetObject()), duration,
+        [target, from, to = std::move(to), letters](float t) {
+            Text* label = target.Get();
+            if (!label) {
+                return;
+            }
+            if (t >= 1.0f) {
+                label->text = to;
+                return;
+            }
+            const auto typed =
+                static_cast<std::size_t>(static_cast<double>(t) * static_cast<double>(letters));
+            label->text = RichText::Head(to, typed) + RichText::Tail(from, typed);
         },
         std::move(onComplete), ease);
 }

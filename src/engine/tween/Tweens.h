@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
 
 namespace engine {
 
+class Camera;
 class Image;
+class Text;
 
 enum class Ease { Linear, OutQuad, InOutQuad };
 
@@ -29,6 +34,24 @@ public:
     // Tweens the fill amount of `image` from its present value to `to`.
     std::uint64_t Fill(Image& image, float to, double duration, Callback onComplete = {},
                        Ease ease = Ease::OutQuad);
+    // Moves `object` in world space from where it is to `to`, through fractional positions.
+    std::uint64_t Move(Object& object, glm::vec3 to, double duration, Callback onComplete = {},
+                       Ease ease = Ease::OutQuad);
+    // Turns `object` from its present world rotation to `to`, along the shorter way.
+    std::uint64_t Rotate(Object& object, glm::quat to, double duration, Callback onComplete = {},
+                         Ease ease = Ease::OutQuad);
+    // Turns `object` so that it ends up looking (its -Z axis) at the world point `target`, with
+    // its up towards the world's up; every axis turns as needed.
+    std::uint64_t LookAt(Object& object, glm::vec3 target, double duration, Callback onComplete = {},
+                         Ease ease = Ease::OutQuad);
+    // Carries the camera's field of view from its present value to `to` degrees.
+    std::uint64_t FieldOfView(Camera& camera, float to, double duration, Callback onComplete = {},
+                              Ease ease = Ease::OutQuad);
+    // Types `to` into the label over the duration: the typed part of `to` grows letter by letter
+    // over what the label showed before. Rich-text tags (<b>, <color=#fff>, </color>) appear
+    // whole, never cut, and take no time; letters are whole UTF-8 characters.
+    std::uint64_t Typing(Text& text, std::string to, double duration, Callback onComplete = {},
+                         Ease ease = Ease::OutQuad);
 
     void Kill(std::uint64_t id);
     void KillAll(const Object& owner);

@@ -115,8 +115,11 @@ protected:
         }
         ASSERT_EQ(exitCode, 0) << output;
         ASSERT_GT(shot.width, 0) << "no screenshot was written\n" << output;
-        // The park as the game builds it, for where things are.
-        park = parkhaven::content::BuildGamePlay(engine);
+        // The park as the game starts it on a fresh save (the first tutorial's panel up), for
+        // where things are.
+        engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
+        engine.Step(0.02);
+        park = engine.ActiveScene();
         camera = engine::CameraMath::Main(*park);
         ASSERT_NE(camera, nullptr);
         screen = {static_cast<float>(shot.width), static_cast<float>(shot.height)};
@@ -204,7 +207,7 @@ protected:
 
     engine::MemoryStore store;
     engine::Engine engine{store};
-    std::unique_ptr<engine::Scene> park;
+    engine::Scene* park = nullptr;
     engine::Camera* camera = nullptr;
     glm::vec2 screen{0.0f};
     std::vector<engine::Object*> standing; // solids on the islands: buildings, trees, the parking lot
@@ -243,17 +246,20 @@ TEST_F(ScreenshotTest, TheWaterShowsAroundTheIslands) {
     EXPECT_GT(share, 0.9f) << seen << " points of open water seen";
 }
 
-TEST_F(ScreenshotTest, TheIslandsShowTheirGrassAndShores) {
+TEST_F(ScreenshotTest, TheIslandsInViewShowTheirGrassAndShores) {
     const std::vector<engine::Object*> grass = Solids("Grass");
     const std::vector<engine::Object*> shores = Solids("Shore");
     ASSERT_EQ(grass.size(), shores.size());
-    ASSERT_GE(grass.size(), 2u); // the entrance island and the first island
+    std::set<std::string> checked;
     for (std::size_t i = 0; i < grass.size(); ++i) {
         const std::string island = grass[i]->Parent() ? grass[i]->Parent()->Name() : "?";
         int seen = 0;
         // Where no building, tree or parking lot stands on it.
         const float grassShare = Share(TopPoints(*grass[i], 0.0f, 0.9f), ColourOf(*grass[i]), seen);
-        EXPECT_GT(seen, 60) << island;
+        if (seen < 200) {
+            continue; // mostly out of view or under the panels: the islands further out
+        }
+        checked.insert(island);
         EXPECT_GT(grassShare, 0.8f) << island;
         // The sand shows as a ring around the grass.
         const float shoreScale = shores[i]->transform.scale.x / grass[i]->transform.scale.x;
@@ -263,6 +269,9 @@ TEST_F(ScreenshotTest, TheIslandsShowTheirGrassAndShores) {
         EXPECT_GT(seen, 50) << island;
         EXPECT_GT(shoreShare, 0.5f) << island;
     }
+    // The start view shows the entrance island and the first island at least.
+    EXPECT_TRUE(checked.count("Entrance Island")) << checked.size() << " islands in view";
+    EXPECT_TRUE(checked.count("Island 1")) << checked.size() << " islands in view";
 }
 
 TEST_F(ScreenshotTest, TheBalanceIsWrittenWhereTheCanvasPutsItsLabel) {

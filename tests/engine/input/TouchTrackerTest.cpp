@@ -79,4 +79,25 @@ TEST(TouchTrackerTest, FingersKeepTheirOrderAndCancelTogether) {
     EXPECT_TRUE(tracker.Frame().empty());
 }
 
+TEST(TouchTrackerTest, TwoFingersEachHaveTheirOwnMovementAndPhase) {
+    TouchTracker tracker;
+    tracker.Down(1, {100, 100});
+    tracker.Down(2, {300, 100});
+    tracker.Frame();
+    tracker.Move(1, {90, 100});
+    auto touches = tracker.Frame();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(touches[0].deltaPosition, glm::vec2(-10, 0));
+    EXPECT_EQ(touches[1].phase, TouchPhase::Stationary);
+    EXPECT_EQ(touches[1].deltaPosition, glm::vec2(0, 0));
+    // The previous positions come back as position - deltaPosition, frame after frame.
+    tracker.Move(1, {80, 105});
+    tracker.Move(2, {320, 95});
+    touches = tracker.Frame();
+    EXPECT_EQ(touches[0].position - touches[0].deltaPosition, glm::vec2(90, 100));
+    EXPECT_EQ(touches[1].position - touches[1].deltaPosition, glm::vec2(300, 100));
+    EXPECT_EQ(touches[1].phase, TouchPhase::Moved);
+}
+
 } // namespace

@@ -1,8 +1,11 @@
 // Tweens run by the engine: a fill reaches its target exactly at its duration and completes once,
-// completions may start more tweens, and tweens stop with their object or when killed.
+// completions may start more tweens, and tweens stop with their object or when killed; moves,
+// turns, looks, zooms and typing reach their ends the same way.
 #include "engine/tween/Tweens.h"
 #include "engine/scene/SceneTestSupport.h"
 
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::test {
@@ -115,6 +118,124 @@ TEST_F(TweensTest, ACompletionMayKillTheTweensOfItsObject) {
     tweens().Fill(*bar, 1.0f, 0.1, [&] { ++completions; });
     Frames(10);
     EXPECT_EQ(completions, 1);
+}
+
+// Each kind of tween on a camera under a moved and turned parent, so that world and local differ.
+struct KindCase {
+    const char* name;
+    std::function<std::uint64_t(Tweens&, Object&, Tweens::Callback)> start;
+    std::function<void(const Object&)> expectAtHalf; // OutQuad: 75% of the way
+    std::function<void(const Object&)> expectAtEnd;
+};
+
+class TweenKindTest : public TweensTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(TweenKindTest, WorksInWorldSpaceAndCompletesOnceAtItsEnd) {
+    Object* rig = Make("Rig");
+    rig->transform.position = {10.0f, 0.0f, 0.0f};
+    rig->transform.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    Object* cam = Make("Cam", rig);
+    cam->AddComponent<Camera>()->fieldOfView = 40.0f;
+    int completions = 0;
+    GetParam().start(tweens(), *cam, [&] { ++completions; });
+    Frames(25);
+    GetParam().expectAtHalf(*cam);
+    EXPECT_EQ(completions, 0);
+    Frames(25);
+    GetParam().expectAtEnd(*cam);
+    Frames(5);
+    EXPECT_EQ(completions, 1);
+}
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f)
+        << actual.x << " " << actual.y << " " << actual.z;
+}
+
+const glm::vec3 target{1.25f, 2.5f, -3.75f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TweenKindTest,
+    ::testing::Values(
+        KindCase{"Move",
+                 [](Tweens& t, Object& o, Tweens::Callback done) { return t.Move(o, target, 1.0, done); },
+                 // From (10, 0, 0), through fractional positions (nothing is snapped).
+                 [](const Object& o) {
+                     const glm::vec3 from{10, 0, 0};
+                     ExpectNear(o.WorldPosition(), from + (target - from) * 0.75f);
+                 },
+                 [](const Object& o) { ExpectNear(o.WorldPosition(), target); }},
+        KindCase{"Rotate",
+                 [](Tweens& t, Object& o, Tweens::Callback done) {
+                     return t.Rotate(o, glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)), 1.0, done);
+                 },
+                 // From +90 to -30 degrees about y: at 75% of the way, 0.
+                 [](const Object& o) {
+                     ExpectNear(CameraMath::Forward(o), {0, 0, -1});
+                 },
+                 [](const Object& o) {
+                     ExpectNear(CameraMath::Forward(o),
+                                glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)) *
+                                    glm::vec3(0, 0, -1));
+                 }},
+        KindCase{"LookAt",
+                 [](Tweens& t, Object& o, Tweens::Callback done) {
+                     return t.LookAt(o, {10, 10, 10}, 1.0, done);
+                 },
+                 [](const Object& o) {
+                     const glm::vec3 forward = CameraMath::Forward(o);
+                     EXPECT_GT(forward.y, 0.3f); // on its way up from level
+                     EXPECT_LT(forward.y, glm::inversesqrt(2.0f));
+                 },
+                 [](const Object& o) {
+                     ExpectNear(CameraMath::Forward(o), glm::normalize(glm::vec3(0, 10, 10)));
+                     // The world's up: the camera's right axis stays level.
+                     EXPECT_NEAR((o.WorldRotation() * glm::vec3(1, 0, 0)).y, 0.0f, 1e-5f);
+                 }},
+        KindCase{"FieldOfView",
+                 [](Tweens& t, Object& o, Tweens::Callback done) {
+                     return t.FieldOfView(*o.GetComponent<Camera>(), 60.0f, 1.0, done);
+                 },
+                 [](const Object& o) { EXPECT_NEAR(o.GetComponent<Camera>()->fieldOfView, 55.0f, 1e-4f); },
+                 [](const Object& o) { EXPECT_EQ(o.GetComponent<Camera>()->fieldOfView, 60.0f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweensTest, TypingKeepsTagsWholeAndEndsOnTheFullText) {
+    Text* label = Make("Label")->AddComponent<Text>();
+    const std::string full = "Hi <color=#fff>park</color>, <b>go</b>!";
+    bool done = false;
+    tweens().Typing(
+        *label, full, 1.0, [&] { done = true; }, Ease::Linear);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        if (shown.empty() || shown.back() != label->text) {
+            shown.push_back(label->text);
+        }
+        // Never half a tag: every '<' in the label opens a tag that is closed by a '>'.
+        for (std::size_t at = label->text.find('<'); at != std::string::npos;
+             at = label->text.find('<', at + 1)) {
+            EXPECT_NE(label->text.find('>', at), std::string::npos) << label->text;
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(label->text, full);
+    // One step per letter, tags arriving with the letter before them.
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "", "H", "Hi", "Hi <color=#fff>", "Hi <color=#fff>p", "Hi <color=#fff>pa",
+                         "Hi <color=#fff>par", "Hi <color=#fff>park</color>", "Hi <color=#fff>park</color>,",
+                         "Hi <color=#fff>park</color>, <b>", "Hi <color=#fff>park</color>, <b>g",
+                         "Hi <color=#fff>park</color>, <b>go</b>", full}));
+}
+
+TEST_F(TweensTest, TypingOverAnOldTextReplacesItLetterByLetter) {
+    Text* label = Make("Label")->AddComponent<Text>();
+    label->text = "abcd";
+    tweens().Typing(*label, "WXYZ", 1.0, {}, Ease::Linear);
+    Frames(25);
+    EXPECT_EQ(label->text, "WXcd");
+    Frames(25);
+    EXPECT_EQ(label->text, "WXYZ");
 }
 
 } // namespace

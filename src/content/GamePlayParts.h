@@ -1,0 +1,40 @@
+// The parts of the "GamePlay" scene, each built by its own function: the park in the world, the
+// heads-up display and the panels. Each fills the controller fields that refer to what it makes.
+#pragma once
+
+#include "content/Builder.h"
+
+#include <functional>
+#include <string>
+
+namespace parkhaven {
+class GameManager;
+}
+
+namespace parkhaven::content {
+
+// The islands, the entrance island with the parking lot, the ticket office, the office and the
+// shops, the tutorial arrows, the offers' helicopter and ship, the cameras and the light.
+void BuildPark(Builder& b, GameManager& gm);
+// The balance, the player level, the home button and the offers' buttons.
+void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
+// The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.
+void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas);
+
+// Makes the button call `handler` on a click; `name` says which handler that is
+// (e.g. "GameManager.OnClickBuyIsland").
+void Bind(engine::Button& button, std::string name, std::function<void()> handler);
+
+// Canvas units of the panels (the canvas is 1080 x 1920).
+namespace ui {
+inline constexpr glm::vec2 panelSize{1020.0f, 1250.0f};
+inline constexpr float panelBottom = 30.0f;
+inline constexpr float rowTop = 460.0f; // the first upgrade row's top, below the panel's top
+inline constexpr float rowHeight = 240.0f;
+inline constexpr float rowPitch = 255.0f;
+inline constexpr glm::vec2 rowSize{960.0f, rowHeight};
+inline constexpr glm::vec2 buySize{230.0f, 130.0f};
+inline constexpr float buyInset = 20.0f; // from the row's right edge
+} // namespace ui
+
+} // namespace parkhaven::content

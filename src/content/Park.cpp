@@ -1,0 +1,323 @@
+// The park in the world: twelve islands built from one table, the entrance island with the
+// parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
+// helicopter and ship, the cameras and the light.
+#include "content/GamePlayCamera.h"
+#include "content/GamePlayParts.h"
+#include "content/ParkData.h"
+#include "engine/audio/AudioSource.h"
+#include "game/GameManager.h"
+#include "simulation/CarMoveToParkingPoint.h"
+#include "ui/DisableOther.h"
+#include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/UpgradeSystem.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace parkhaven::content {
+
+namespace {
+
+using engine::ShapeKind;
+namespace colour = data::colour;
+
+constexpr glm::vec4 water{0.16f, 0.52f, 0.78f, 1.0f};
+constexpr glm::vec4 sand{0.93f, 0.84f, 0.62f, 1.0f};
+constexpr glm::vec4 grass{0.42f, 0.74f, 0.33f, 1.0f};
+constexpr glm::vec4 asphalt{0.36f, 0.38f, 0.42f, 1.0f};
+constexpr glm::vec4 officeBlue{0.36f, 0.55f, 0.85f, 1.0f};
+
+// An island: a sandy shore with a grass top.
+engine::Object* Island(Builder& b, std::string name, glm::vec3 centre, glm::vec2 size) {
+    engine::Object* island = b.Node(std::move(name), nullptr, centre);
+    b.Solid("Shore", island, ShapeKind::Cylinder, {0.0f, -0.6f, 0.0f}, {size.x + 6.0f, 1.6f, size.y + 6.0f},
+            sand);
+    b.Solid("Grass", island, ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f}, {size.x, 1.0f, size.y}, grass);
+    return island;
+}
+
+void Parts(Builder& b, engine::Object* parent, const std::vector<data::Part>& parts) {
+    for (const data::Part& p : parts) {
+        b.Solid("Part", parent, p.kind, p.position, p.scale, p.color);
+    }
+}
+
+void Tree(Builder& b, engine::Object* parent, glm::vec3 at) {
+    engine::Object* tree = b.Node("Tree", parent, at);
+    Parts(b, tree, data::Tree({0.0f, 0.0f, 0.0f}));
+}
+
+// An animal: a body and a head in the species' colours.
+engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& island, glm::vec3 at,
+                       float turn) {
+    engine::Object* animal = b.Node("Animal", group, at);
+    animal->transform.rotation = glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 s = island.animalSize;
+    b.Solid("Body", animal, ShapeKind::Capsule, {0.0f, s.y * 0.5f, 0.0f}, s, island.body);
+    const float head = std::min(s.x, s.z) * 0.6f;
+    b.Solid("Head", animal, ShapeKind::Sphere, {0.0f, s.y * 0.95f, s.z * 0.5f}, glm::vec3(head), island.head);
+    return animal;
+}
+
+// Island k: its ground always shows; its area (the enclosure, its stages, its animals, its
+// boardwalk) shows once the island is bought.
+void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
+    const data::Island& island = data::islands[k];
+    const glm::vec3 centre{island.centre.x, 0.0f, island.centre.y};
+    engine::Object* ground = Island(b, "Island " + std::to_string(k + 1), centre, island.size);
+    engine::Object* area = b.Node("Area", ground, {0.0f, 0.5f, 0.0f});
+    area->SetActive(k == 0);
+
+    engine::Object* enclosure = b.Node("Enclosure", area);
+    AddTapTarget(*enclosure, static_cast<std::int32_t>(k + 1), {20.0f, 4.0f, 20.0f}, {0.0f, 2.0f, 0.0f});
+    engine::Object* stages = b.Node("Stages", enclosure);
+    auto* set = area->AddComponent<UpgradeSystem>();
+    set->no = static_cast<std::int32_t>(k + 1);
+    const std::vector<data::Stage> models = island.stages == 10 ? data::TenStages() : data::FiveStages();
+    for (std::size_t s = 0; s < models.size(); ++s) {
+        engine::Object* stage = b.Node(models[s].name, stages);
+        Parts(b, stage, models[s].parts);
+        if (models[s].replaces >= 0) {
+            stage->AddComponent<DisableOther>()->Object =
+                set->objects[static_cast<std::size_t>(models[s].replaces)];
+        }
+        stage->SetActive(s == 0);
+        set->objects.emplace_back(stage);
+    }
+
+    // The animals: enough for the largest count; child 0, the first, is where the camera looks.
+    engine::Object* group = b.Node("Animals", enclosure);
+    group->AddComponent<engine::AudioSource>();
+    const glm::vec3 spots[] = {{-1.5f, 0.0f, -1.0f}, {3.0f, 0.0f, 2.5f}, {-3.5f, 0.0f, 3.5f}};
+    for (int a = 0; a < 3; ++a) {
+        Animal(b, group, island, spots[a], 0.8f * static_cast<float>(a) - 0.4f)->SetActive(a == 0);
+    }
+    gm.areas.emplace_back(area);
+    gm.animals.emplace_back(group);
+
+    Tree(b, area, {20.0f, 0.0f, 8.0f});
+    Tree(b, area, {-20.0f, 0.0f, -6.0f});
+    Tree(b, area, {16.0f, 0.0f, -12.0f});
+
+    // The boardwalk to the island before it.
+    const bool alongX = island.bridge.z > 0.5f;
+    engine::Object* bridge =
+        b.Node("Bridge", area, glm::vec3(island.bridge.x, 0.1f, island.bridge.y) - centre);
+    const glm::vec3 deck = alongX ? glm::vec3(16.0f, 0.3f, 5.0f) : glm::vec3(5.0f, 0.3f, 16.0f);
+    b.Solid("Deck", bridge, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, deck, colour::wood);
+    for (float side : {-2.6f, 2.6f}) {
+        b.Solid("Rail", bridge, ShapeKind::Box,
+                alongX ? glm::vec3(0.0f, 0.7f, side) : glm::vec3(side, 0.7f, 0.0f),
+                alongX ? glm::vec3(16.0f, 0.25f, 0.25f) : glm::vec3(0.25f, 0.25f, 16.0f), colour::wall);
+    }
+}
+
+// A parking stage: the lot at one size, with its lines, lamps and canopy.
+void ParkingStage(Builder& b, engine::Object* set, int stage) {
+    static constexpr int places[] = {10, 15, 25, 31, 48};
+    engine::Object* model = b.Node("Parking " + std::to_string(places[stage]), set);
+    const float width = 18.0f + 2.0f * static_cast<float>(stage);
+    const float length = 20.0f + 3.0f * static_cast<float>(stage);
+    b.Solid("Asphalt", model, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {width, 0.1f, length}, asphalt);
+    const int lines = 5 + 2 * stage;
+    for (int i = 0; i < lines; ++i) {
+        const float z =
+            -length * 0.5f + 2.0f + (length - 4.0f) * static_cast<float>(i) / static_cast<float>(lines - 1);
+        b.Solid("Line", model, ShapeKind::Box, {-width * 0.25f, 0.08f, z}, {width * 0.4f, 0.05f, 0.3f},
+                colors::white);
+    }
+    if (stage >= 3) {
+        for (float z : {-length * 0.5f, length * 0.5f}) {
+            b.Solid("Lamp", model, ShapeKind::Cylinder, {width * 0.5f, 2.0f, z}, {0.3f, 4.0f, 0.3f},
+                    colour::lamp);
+            b.Solid("Light", model, ShapeKind::Sphere, {width * 0.5f, 4.2f, z}, {0.8f, 0.8f, 0.8f},
+                    colour::gold);
+        }
+    }
+    if (stage >= 4) {
+        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.25f, 3.2f, 0.0f},
+                {width * 0.45f, 0.3f, length * 0.8f}, colour::roof);
+    }
+    model->SetActive(stage == 0);
+}
+
+engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entrance) {
+    engine::Object* parking = b.Node("Parking Lot", entrance, {-12.0f, 0.55f, 0.0f});
+    AddTapTarget(*parking, 101, {26.0f, 2.0f, 32.0f}, {0.0f, 1.0f, 0.0f});
+    engine::Object* stages = b.Node("Parking Stages", parking);
+    stages->AddComponent<EliteUpdateSystem>()->id = "101";
+    for (int s = 0; s < 5; ++s) {
+        ParkingStage(b, stages, s);
+    }
+
+    auto* counter =
+        b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f})->AddComponent<engine::TextLabel3D>();
+    counter->size = 3.0f;
+    counter->color = colors::white;
+    gm.parkingCounter = counter;
+
+    // The guards and the cameras, bought as extras.
+    gm.security = b.Node("Security", parking);
+    for (float z : {-8.0f, 8.0f}) {
+        engine::Object* guard = b.Node("Guard", gm.security.Get(), {13.5f, 0.0f, z});
+        b.Solid("Body", guard, ShapeKind::Capsule, {0.0f, 1.0f, 0.0f}, {0.9f, 2.0f, 0.9f},
+                {0.15f, 0.2f, 0.45f, 1.0f});
+        b.Solid("Cap", guard, ShapeKind::Cylinder, {0.0f, 2.1f, 0.0f}, {0.8f, 0.3f, 0.8f},
+                {0.1f, 0.1f, 0.15f, 1.0f});
+    }
+    gm.security->SetActive(false);
+    gm.CCTVs = b.Node("CCTVs", parking);
+    for (float z : {-14.0f, 14.0f}) {
+        engine::Object* pole = b.Node("Camera", gm.CCTVs.Get(), {-13.5f, 0.0f, z});
+        b.Solid("Pole", pole, ShapeKind::Cylinder, {0.0f, 2.5f, 0.0f}, {0.3f, 5.0f, 0.3f}, colour::lamp);
+        b.Solid("Head", pole, ShapeKind::Box, {0.5f, 5.0f, 0.0f}, {1.2f, 0.6f, 0.6f}, colors::white);
+    }
+    gm.CCTVs->SetActive(false);
+    return stages;
+}
+
+void BuildTicketOffice(Builder& b, GameManager& gm, engine::Object* entrance) {
+    engine::Object* office = b.Node("Ticket Office", entrance, {16.0f, 0.5f, 6.0f});
+    AddTapTarget(*office, 102, {20.0f, 6.0f, 12.0f}, {0.0f, 3.0f, 0.0f});
+    // Three variants: one, two and three counters, each with its entrance lanes behind it.
+    for (int v = 0; v < 3; ++v) {
+        const int counters = v + 1;
+        engine::Object* variant = b.Node("Office " + std::to_string(counters), office);
+        engine::Object* gates = b.Node("Entrance " + std::to_string(counters), office);
+        const float width = 5.0f * static_cast<float>(counters) + 2.0f;
+        b.Solid("Walls", variant, ShapeKind::Box, {0.0f, 2.0f, 0.0f}, {width, 4.0f, 6.0f}, colour::wall);
+        b.Solid("Roof", variant, ShapeKind::Box, {0.0f, 4.4f, 0.0f}, {width + 1.5f, 0.8f, 7.5f},
+                colour::roof);
+        for (int c = 0; c < counters; ++c) {
+            const float x = -width * 0.5f + 3.5f + 5.0f * static_cast<float>(c);
+            b.Solid("Window", variant, ShapeKind::Box, {x, 2.2f, -3.05f}, {2.6f, 1.6f, 0.2f},
+                    {0.25f, 0.45f, 0.65f, 1.0f});
+            b.Solid("Gate", gates, ShapeKind::Box, {x - 1.4f, 0.8f, 5.0f}, {0.3f, 1.6f, 2.5f}, colour::lamp);
+            b.Solid("Gate", gates, ShapeKind::Box, {x + 1.4f, 0.8f, 5.0f}, {0.3f, 1.6f, 2.5f}, colour::lamp);
+        }
+        variant->SetActive(v == 0);
+        gates->SetActive(v == 0);
+        gm.offices.emplace_back(variant);
+        gm.entrances.emplace_back(gates);
+    }
+}
+
+// The plaza before the ticket office: three looks, one shown at a time. It is also the home view.
+engine::Object* BuildTicketPlaza(Builder& b, engine::Object* entrance) {
+    engine::Object* plaza = b.Node("Ticket Plaza", entrance, {16.0f, 0.52f, -4.0f});
+    plaza->AddComponent<EliteUpdateSystem>()->id = "102";
+    for (int s = 0; s < 3; ++s) {
+        engine::Object* look = b.Node("Plaza " + std::to_string(s + 1), plaza);
+        b.Solid("Paving", look, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {10.0f + 3.0f * s, 0.12f, 5.0f},
+                colour::stone);
+        if (s >= 1) {
+            for (float x : {-7.0f, 7.0f}) {
+                b.Solid("Flowers", look, ShapeKind::Sphere, {x, 0.4f, 0.0f}, {2.4f, 0.8f, 2.4f},
+                        colour::flower);
+            }
+        }
+        if (s >= 2) {
+            for (float x : {-9.0f, 9.0f}) {
+                b.Solid("Flagpole", look, ShapeKind::Cylinder, {x, 3.0f, -2.0f}, {0.25f, 6.0f, 0.25f},
+                        colour::lamp);
+                b.Solid("Flag", look, ShapeKind::Box, {x + 0.9f, 5.3f, -2.0f}, {1.6f, 1.0f, 0.1f},
+                        colour::gold);
+            }
+        }
+        look->SetActive(s == 0);
+    }
+    return plaza;
+}
+
+engine::Object* BuildOffice(Builder& b, engine::Object* entrance) {
+    engine::Object* office = b.Node("Office", entrance, {27.0f, 0.5f, -8.0f});
+    AddTapTarget(*office, 103, {9.0f, 6.0f, 8.0f}, {0.0f, 3.0f, 0.0f});
+    b.Solid("Walls", office, ShapeKind::Box, {0.0f, 2.5f, 0.0f}, {7.0f, 5.0f, 6.0f}, officeBlue);
+    b.Solid("Roof", office, ShapeKind::Box, {0.0f, 5.3f, 0.0f}, {8.0f, 0.6f, 7.0f}, colour::wall);
+    b.Solid("Sign", office, ShapeKind::Box, {0.0f, 6.3f, -2.8f}, {4.0f, 1.2f, 0.3f}, colour::gold);
+    b.Solid("Door", office, ShapeKind::Box, {0.0f, 1.2f, -3.05f}, {1.6f, 2.4f, 0.2f}, colour::trunk);
+    return office;
+}
+
+// A tutorial arrow: a gold shaft with its point down, over `at`.
+void Arrow(Builder& b, engine::Object* parent, const std::string& name, glm::vec3 at) {
+    engine::Object* arrow = b.Node(name, parent, at);
+    b.Solid("Shaft", arrow, ShapeKind::Box, {0.0f, 3.5f, 0.0f}, {1.2f, 4.0f, 1.2f}, colour::gold);
+    engine::Object* tip =
+        b.Solid("Tip", arrow, ShapeKind::Cone, {0.0f, 0.75f, 0.0f}, {3.0f, 2.5f, 3.0f}, colour::gold);
+    tip->transform.rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    arrow->SetActive(false);
+}
+
+} // namespace
+
+void BuildPark(Builder& b, GameManager& gm) {
+    b.Solid("Water", nullptr, ShapeKind::Plane, {0.0f, -0.8f, 0.0f}, {1200.0f, 1.0f, 1200.0f}, water);
+
+    for (std::size_t k = 0; k < data::islands.size(); ++k) {
+        BuildIsland(b, gm, k);
+    }
+
+    // The entrance island: parking lot, ticket office, office, shops and the road in.
+    engine::Object* entrance = Island(b, "Entrance Island", {0.0f, 0.0f, -30.0f}, {70.0f, 46.0f});
+    engine::Object* parkingArea = BuildParking(b, gm, entrance);
+    BuildTicketOffice(b, gm, entrance);
+    engine::Object* plaza = BuildTicketPlaza(b, entrance);
+    engine::Object* office = BuildOffice(b, entrance);
+    b.Solid("Road", entrance, ShapeKind::Box, {16.0f, 0.52f, -17.0f}, {8.0f, 0.1f, 12.0f}, asphalt);
+    Tree(b, entrance, {-30.0f, 0.5f, 14.0f});
+    Tree(b, entrance, {30.0f, 0.5f, 6.0f});
+
+    // The areas after the islands: the parking lot, the ticket office (the home view) and the office.
+    gm.areas.emplace_back(parkingArea);
+    gm.areas.emplace_back(plaza);
+    gm.areas.emplace_back(office);
+
+    for (int i = 0; i < 3; ++i) {
+        engine::Object* shop = b.Node("Shop " + std::to_string(i + 1), entrance,
+                                      {5.5f, 0.5f, -6.0f - 5.0f * static_cast<float>(i)});
+        b.Solid("Kiosk", shop, ShapeKind::Box, {0.0f, 1.5f, 0.0f}, {3.6f, 3.0f, 3.6f}, colour::wall);
+        b.Solid("Awning", shop, ShapeKind::Box, {0.6f, 3.2f, 0.0f}, {4.6f, 0.4f, 4.2f}, colors::gold);
+        shop->SetActive(false);
+        gm.shops.emplace_back(shop);
+    }
+
+    // The tutorials' arrows: 0 over the first enclosure, 1 over the office.
+    engine::Object* arrows = b.Node("TutorialArrows");
+    Arrow(b, arrows, "Arrow 0", {0.0f, 7.0f, 28.0f});
+    Arrow(b, arrows, "Arrow 1", office->WorldPosition() + glm::vec3(0.0f, 8.0f, 0.0f));
+
+    // The tutorial car waits at the parking lot's entry.
+    engine::Object* tutorialCar = b.Node("Tutorial", nullptr, {10.0f, 1.2f, -44.0f});
+    b.Solid("Body", tutorialCar, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {2.4f, 1.2f, 4.4f}, colour::roof);
+    tutorialCar->AddComponent<CarMoveToParkingPoint>();
+
+    // The offers: the investor's helicopter and the visitors' ship, away until they come.
+    engine::Object* heli = b.Node("Helicopter", nullptr, {40.0f, 30.0f, -20.0f});
+    b.Solid("Body", heli, ShapeKind::Capsule, {0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 6.0f},
+            {0.9f, 0.2f, 0.2f, 1.0f});
+    b.Solid("Rotor", heli, ShapeKind::Box, {0.0f, 2.0f, 0.0f}, {9.0f, 0.2f, 0.6f}, colour::lamp);
+    heli->SetActive(false);
+    gm.heli = heli;
+    engine::Object* ship = b.Node("Ship", nullptr, {-70.0f, -0.3f, -45.0f});
+    b.Solid("Hull", ship, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {8.0f, 2.0f, 20.0f}, colors::white);
+    b.Solid("Cabin", ship, ShapeKind::Box, {0.0f, 2.0f, 2.0f}, {6.0f, 2.5f, 8.0f}, {0.2f, 0.4f, 0.7f, 1.0f});
+    ship->SetActive(false);
+    gm.ship = ship;
+
+    BuildCamera(b);
+
+    // The close-up camera that circles an enclosure.
+    engine::Object* closeUp = b.Node("Rotating Camera", nullptr, {0.0f, 12.0f, 10.0f});
+    auto* closeCam = closeUp->AddComponent<engine::Camera>();
+    closeCam->isMain = false;
+    closeCam->fieldOfView = 45.0f;
+    closeUp->SetActive(false);
+    gm.RCam = closeUp;
+
+    engine::Object* light = b.Node("Directional Light");
+    light->transform.rotation =
+        glm::quatLookAt(glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0));
+    light->AddComponent<engine::DirectionalLight>();
+}
+
+} // namespace parkhaven::content

@@ -1,0 +1,168 @@
+// The islands: showing the open ones, offering the next at its price, buying it, and the ticket
+// office's variants.
+#include "game/GameManager.h"
+#include "camera/LookAtObjects.h"
+#include "engine/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/scene/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/render/Shape.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "ui/DisableOther.h"
+#include "upgrades/PanelWidgets.h"
+
+#include <algorithm>
+
+
+namespace parkhaven {
+
+namespace {
+bool IsDigitText(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+} // namespace
+
+void GameManager::FlyCameraTo(engine::Object* target) {
+    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
+    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    if (focus && target) {
+        focus->obj = target;
+        focus->SetEnabled(true);
+    }
+}
+
+void GameManager::ShowStage(engine::Object* stage) {
+    if (!stage) {
+        return;
+    }
+    stage->SetActive(true);
+    // Also when the stage showed already: the model it replaces stays hidden.
+    if (auto* other = stage->GetComponent<DisableOther>()) {
+        other->HideObject();
+    }
+}
+
+std::int32_t GameManager::IslandCount() const {
+    return static_cast<std::int32_t>(std::min({areas.size(), animals.size(), buyIsland.size()}));
+}
+
+std::string GameManager::NextAreaPrice() {
+    SavedProgress progress = SavedProgress::Current();
+    const NumberFormatter& f = NumberFormatter::Instance();
+    if (!progress.HasLastAreaCost()) {
+        progress.SetLastAreaCost(f.findmultiply(animalbuyStartValue, "15"));
+    }
+    std::string price = progress.LastAreaCost("750");
+    if (!IsDigitText(price) || (price.size() > 1 && price[0] == '0')) {
+        // 50 x 15^n for the n-th island bought.
+        std::string rule = animalbuyStartValue;
+        const std::int32_t bought = std::clamp(Preferences::Instance().UnlockLevel(), 1, IslandCount() + 1);
+        for (std::int32_t i = 0; i < bought; ++i) {
+            rule = f.findmultiply(rule, "15");
+        }
+        engine::Log::Warning("The saved price of the next island \"" + price + "\" is not a number; it is " +
+                             rule + " again");
+        progress.SetLastAreaCost(rule);
+        price = rule;
+    }
+    return price;
+}
+
+void GameManager::UpdateArea() {
+    std::int32_t n = Preferences::Instance().UnlockLevel();
+    if (n > IslandCount()) {
+        engine::Log::Warning("The save opens " + std::to_string(n) + " islands but the park has " +
+                             std::to_string(IslandCount()) + "; the others stay closed");
+        n = IslandCount();
+    }
+    const NumberFormatter& f = NumberFormatter::Instance();
+    for (std::int32_t k = 0; k < n; ++k) {
+        panel::SetActive(areas[k], true);
+        panel::SetActive(animals[k], true);
+
+        if (static_cast<std::size_t>(k) + 1 < buyIsland.size()) {
+            const ButtonRef& offered = buyIsland[k + 1];
+            if (engine::Object* b = offered.GetObject()) {
+                if (engine::Object* parent = b->Parent()) {
+                    if (engine::Object* back = parent->Child(0)) {
+                        if (auto* image = back->GetComponent<engine::Image>()) {
+                            image->color = {1.0f, 1.0f, 1.0f, 1.0f};
+                        }
+                    }
+                }
+                if (engine::Object* priceObject = b->Child(0)) {
+                    priceObject->SetActive(true);
+                }
+                const std::string price = NextAreaPrice();
+                panel::SetChildLabel(offered, 0, f.shortNotation(price, false));
+                panel::SetInteractable(offered, !f.isSmaller(Preferences::Instance().Score(), price));
+            }
+        }
+
+        if (engine::Button* bought = buyIsland[k].Get()) {
+            if (auto* image = bought->GetObject()->GetComponent<engine::Image>()) {
+                image->sprite = done;
+                image->SetNativeSize();
+            }
+            bought->RemoveAllListeners();
+            bought->interactable = true;
+            if (engine::Object* priceObject = bought->GetObject()->Child(0)) {
+                priceObject->SetActive(false);
+            }
+        }
+
+        if (moveCameraToArea && k == n - 1) {
+            if (engine::Object* group = animals[k].Get()) {
+                FlyCameraTo(group->Child(0));
+            }
+            // The office panel closes with its flags, as its close button would.
+            OnCloseOfficePanel();
+            moveCameraToArea = false;
+        }
+    }
+    if (n > 8 && shops.size() > 2) {
+        panel::SetActive(shops[2], true);
+    }
+}
+
+void GameManager::OnClickBuyIsland() {
+    const std::int32_t open = Preferences::Instance().UnlockLevel();
+    if (open >= IslandCount()) {
+        engine::Log::Info("Every island is bought already");
+        return;
+    }
+    const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string price = NextAreaPrice();
+    if (f.isSmaller(Preferences::Instance().Score(), price)) {
+        engine::Log::Info("Not enough coins for island " + std::to_string(open) + ": the balance " +
+                          Preferences::Instance().Score() + " is below the price " + price);
+        return;
+    }
+    Preferences profile = Preferences::Instance();
+    profile.SetUnlockLevel(std::max(open, 0) + 1);
+    moveCameraToArea = true;
+    profile = Preferences::Instance();
+    profile.SetScore(f.findDiff(profile.Score(), price));
+    UpdateCoins();
+    SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
+    UpdateArea();
+    GetEngine().GetAnalytics().LogEvent(
+        "unlocked_unit",
+        {{"fb_description", "Area Unlocked : " + std::to_string(Preferences::Instance().UnlockLevel())}},
+        GetEngine().Time().Time());
+}
+
+void GameManager::UpdateEliteArea(std::int32_t no) {
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (static_cast<std::size_t>(i) < offices.size()) {
+            panel::SetActive(offices[i], i == no);
+        }
+        if (static_cast<std::size_t>(i) < entrances.size()) {
+            panel::SetActive(entrances[i], i == no);
+        }
+    }
+}
+
+} // namespace parkhaven

@@ -1,0 +1,456 @@
+// The item upgrade panel: opening it for a tapped item, its texts, the level bar, row 1 (the
+// item's next level) with its price and purchase, and closing it.
+#include "game/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "ui/Tutorials.h"
+#include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/PanelWidgets.h"
+#include "upgrades/UpgradeSystem.h"
+
+#include <array>
+#include <limits>
+
+namespace parkhaven {
+
+namespace {
+
+// The label of information group `group`, child `child` (its child 0 carries the text).
+engine::Text* InfoLabel(const std::vector<GameManager::ObjectRef>& elements, std::size_t group,
+                        std::size_t child) {
+    if (group >= elements.size()) {
+        return nullptr;
+    }
+    engine::Object* g = elements[group].Get();
+    engine::Object* c = g ? g->Child(child) : nullptr;
+    return c ? panel::ChildLabel(engine::RefBase(c), 0) : nullptr;
+}
+
+// Milestones of the level bar: a level in [from, to) fills the bar from "Level from" to "Level to".
+struct Segment {
+    std::int32_t from, to;
+};
+constexpr std::array<Segment, 9> segments{
+    {{0, 25}, {25, 50}, {50, 100}, {100, 200}, {200, 300}, {300, 400}, {400, 500}, {500, 750}, {750, 1000}}};
+
+} // namespace
+
+void GameManager::SetInfoLabel(std::size_t group, std::size_t child, std::string text) {
+    if (engine::Text* label = InfoLabel(Elements, group, child)) {
+        label->text = std::move(text);
+    }
+}
+
+GameManager::UpgradeRow GameManager::Row(int row) {
+    switch (row) {
+    case 1:
+        return {UEB1icon, UEB1title, UEB1details, UEB1upgrade, UEB1upgradeDone};
+    case 2:
+        return {UEB2icon, UEB2title, UEB2details, UEB2upgrade, UEB2upgradeDone};
+    default:
+        return {UEB3icon, UEB3title, UEB3details, UEB3upgrade, UEB3upgradeDone};
+    }
+}
+
+void GameManager::SetRowTexts(int row, std::string title, std::string details, std::size_t icon) {
+    UpgradeRow r = Row(row);
+    panel::SetText(r.title, std::move(title));
+    panel::SetText(r.details, std::move(details));
+    panel::SetSprite(r.icon, icon < ElementIcons.size() ? ElementIcons[icon] : Sprite());
+}
+
+void GameManager::SetRowDone(int row, bool done) {
+    UpgradeRow r = Row(row);
+    panel::SetActive(r.done, done);
+    panel::SetActive(r.upgrade, !done);
+}
+
+void GameManager::SetRowPrice(int row, const std::string& label, bool clickable) {
+    UpgradeRow r = Row(row);
+    panel::SetChildLabel(r.upgrade, 1, label);
+    panel::SetInteractable(r.upgrade, clickable);
+}
+
+void GameManager::ShowAffordablePrice(int row, const std::string& price) {
+    const NumberFormatter& n = NumberFormatter::Instance();
+    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Preferences::Instance().Score(), price));
+}
+
+bool GameManager::Spend(const std::string& charge, const std::string& what) {
+    const NumberFormatter& n = NumberFormatter::Instance();
+    Preferences profile = Preferences::Instance();
+    if (n.isSmaller(profile.Score(), charge)) {
+        engine::Log::Info("Not enough coins for " + what + ": the balance " + profile.Score() +
+                          " is below the price " + charge);
+        return false;
+    }
+    profile.SetScore(n.findDiff(profile.Score(), charge));
+    UpdateCoins();
+    return true;
+}
+
+std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
+    const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
+    if (level < 0) {
+        engine::Log::Warning("The saved level of item " + std::to_string(item) + " is " +
+                             std::to_string(level) + "; it counts as " + std::to_string(def));
+        return def;
+    }
+    return level;
+}
+
+std::string GameManager::EnclosureLevelPrice(std::int32_t n) const {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    return f.findmultiply(f.findmultiply(f.findmultiply(levelUpdateStartValue, std::to_string(n)),
+                                         std::to_string(ReadLevel(n, 1))),
+                          "15");
+}
+
+std::string GameManager::ParkingLevelPrice() const {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    return f.findmultiply(
+        f.findmultiply(parkingUpdateStartValue, std::to_string(ReadLevel(items::parkingLot, 1))), "20");
+}
+
+std::string GameManager::TicketLevelPrice() const {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    return f.findmultiply(
+        f.findmultiply(ticketUpdateStartValue, std::to_string(ReadLevel(items::ticketOffice, 1))), "20");
+}
+
+engine::Object* GameManager::AreaOf(std::int32_t k) const {
+    if (k < 1 || static_cast<std::size_t>(k) > areas.size()) {
+        return nullptr;
+    }
+    return areas[k - 1].Get();
+}
+
+bool GameManager::IsEnclosureItem(std::int32_t k) const {
+    engine::Object* area = AreaOf(k);
+    return area && area->GetComponent<UpgradeSystem>() != nullptr;
+}
+
+bool GameManager::IsTenStage(std::int32_t n) const {
+    engine::Object* area = AreaOf(n);
+    const UpgradeSystem* stages = area ? area->GetComponent<UpgradeSystem>() : nullptr;
+    return stages && stages->objects.size() == 10;
+}
+
+void GameManager::ShowTutorialArrow(int y) {
+    if (Tutorials* t = tutorials.Get()) {
+        t->ActivateArrows(y);
+    }
+}
+
+void GameManager::OnClickitem(std::int32_t no) {
+    const std::int32_t count = static_cast<std::int32_t>(itemNames.size());
+    switch (no) {
+    case items::parkingLot:
+    case items::ticketOffice:
+        if (count < 3) {
+            engine::Log::Warning("The upgrade panel has no entries for item " + std::to_string(no));
+            return;
+        }
+        no == items::parkingLot ? OpenParkingPanel() : OpenTicketPanel();
+        return;
+    case items::office:
+    case items::investorOffer:
+    case items::shipOffer:
+        panel::SetActive(camBtn, false);
+        currentItemSelected = no;
+        isPanelOpen = true;
+        if (no == items::office) {
+            OpenOfficePanel();
+        } else if (no == items::investorOffer) {
+            panel::SetActive(rewardedPanel, true);
+            rewardedVideoID = 2;
+        } else {
+            panel::SetActive(shipRewardedPanel, true);
+            rewardedVideoID = 3;
+        }
+        return;
+    default:
+        // Enclosures are the entries before the parking lot's.
+        if (no < 1 || no > count - 3 || static_cast<std::size_t>(no) > itemImages.size() ||
+            static_cast<std::size_t>(no) > itemDetails.size()) {
+            engine::Log::Warning("No upgrade panel entry for item " + std::to_string(no) +
+                                 "; the tap is ignored");
+            return;
+        }
+        OpenEnclosurePanel(no);
+    }
+}
+
+void GameManager::OpenUpgradePanel(std::size_t entry) {
+    panel::SetText(itemName, entry < itemNames.size() ? itemNames[entry] : std::string());
+    panel::SetSprite(itemImage, entry < itemImages.size() ? itemImages[entry] : Sprite(), true);
+    panel::SetText(itemDetail, entry < itemDetails.size() ? itemDetails[entry] : std::string());
+    isPanelOpen = true;
+    panel::SetActive(upgradePanel, true);
+    EnableUpgradeBar();
+}
+
+void GameManager::OpenEnclosurePanel(std::int32_t n) {
+    ShowTutorialArrow(-1);
+    SavedProgress progress = SavedProgress::Current();
+    if (!progress.TutorialSeen(TutorialFlag::FirstEnclosurePanel)) {
+        if (Tutorials* t = tutorials.Get()) {
+            t->ShowText(3);
+        }
+        progress.MarkTutorialSeen(TutorialFlag::FirstEnclosurePanel);
+    }
+
+    panel::SetActive(camBtn, true);
+    currentItemSelected = n;
+    isAnimalsPanelOpen = true;
+    if (!Elements.empty()) {
+        panel::SetActive(Elements[0], true);
+    }
+    if (!progress.HasVisitAmount(n)) {
+        const NumberFormatter& f = NumberFormatter::Instance();
+        progress.SetVisitAmount(n, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)),
+                                                  std::to_string(ReadLevel(n, 1))));
+    }
+
+    const std::string& name = itemNames[static_cast<std::size_t>(n) - 1];
+    SetRowTexts(1, "Upgrade " + name + " Cage", "Increase Ticket Price", 0);
+    CalculateAmountOfUpdate();
+    UpdateAnimalPriceText();
+    SetRowTexts(2, "Expand Queue", "Increase Queue Size by 1", 1);
+    CheckCount();
+    UpdateAnimalsText();
+    SetRowTexts(3, "Increase Animals", "Increase Animal Count by 1", 2);
+    CheckQueue();
+    UpdateQueueText();
+
+    OpenUpgradePanel(static_cast<std::size_t>(n) - 1);
+    itemLevelBar(n);
+}
+
+void GameManager::OpenParkingPanel() {
+    const std::size_t entry = itemNames.size() - 3;
+    panel::SetActive(camBtn, false);
+    isParkingPanelOpen = true;
+    currentItemSelected = ParkingPanelItem();
+    if (Elements.size() > 1) {
+        panel::SetActive(Elements[1], true);
+    }
+    SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Parking Space", 3);
+    UpdateParkingVehicleCount();
+    UpdateParkingTicketPriceText();
+    CalculateAmountOfUpdateParking();
+    SetRowTexts(2, "Add Security", "Deploy Security guards in Parking Area", 4);
+    CheckSecurity();
+    SetRowTexts(3, "Add Surveillance Camera", "Deplay Security Camera in Parking Area", 5);
+    CheckCCTV();
+
+    OpenUpgradePanel(entry);
+    itemLevelBar(items::parkingLot);
+}
+
+void GameManager::OpenTicketPanel() {
+    const std::size_t entry = itemNames.size() - 2;
+    panel::SetActive(camBtn, false);
+    isTicketingPanelOpen = true;
+    currentItemSelected = TicketPanelItem();
+    if (Elements.size() > 2) {
+        panel::SetActive(Elements[2], true);
+    }
+    SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Tickets Price", 6);
+    itemLevelBar(items::ticketOffice);
+    UpdateTicketPriceText();
+    CalculateAmountOfUpdateTicket();
+    SetRowTexts(2, "Decrease Wait Time", "Decrease the Waiting time of Tickets Issuing Process", 7);
+    CheckTicketTime();
+    UpdateTicketTimeText();
+    CheckLevelOfUEB2Ticket();
+    SetRowTexts(3, "Add More Entrance", "Increase the Number of Counters by 1", 8);
+    CheckTicketCount();
+    UpdateTicketQueueText();
+    CheckLevelOfUEB3Ticket();
+
+    // The ticket office's level bar was drawn above.
+    OpenUpgradePanel(entry);
+}
+
+void GameManager::CalculateAmountOfUpdate() {
+    ShowAffordablePrice(1, EnclosureLevelPrice(currentItemSelected));
+}
+
+void GameManager::CalculateAmountOfUpdateParking() {
+    ShowAffordablePrice(1, ParkingLevelPrice());
+}
+
+void GameManager::CalculateAmountOfUpdateTicket() {
+    ShowAffordablePrice(1, TicketLevelPrice());
+}
+
+void GameManager::UpdateAnimalPriceText() {
+    const std::int32_t n = currentItemSelected;
+    const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string rule =
+        f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)), std::to_string(ReadLevel(n, 1)));
+    SetInfoLabel(0, 2, SavedProgress::Current().VisitAmount(n, rule));
+}
+
+void GameManager::UpdateParkingTicketPriceText() {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string rule =
+        f.findmultiply(parkingStartValue, std::to_string(ReadLevel(items::parkingLot, 1)));
+    SetInfoLabel(1, 1, f.shortNotation(SavedProgress::Current().ParkingAmount(rule), false));
+}
+
+void GameManager::UpdateTicketPriceText() {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string rule =
+        f.findmultiply(ticketStartValue, std::to_string(ReadLevel(items::ticketOffice, 1)));
+    SetInfoLabel(2, 3, f.shortNotation(SavedProgress::Current().TicketAmount(rule), false));
+}
+
+void GameManager::OnClickUpdateItemLevel() {
+    const std::int32_t k = currentItemSelected;
+    const NumberFormatter& f = NumberFormatter::Instance();
+    SavedProgress progress = SavedProgress::Current();
+    const int item = IsEnclosureItem(k)        ? k
+                     : k == TicketPanelItem()  ? items::ticketOffice
+                     : k == ParkingPanelItem() ? items::parkingLot
+                                               : 0;
+    if (item == 0) {
+        return;
+    }
+    const std::int32_t level = ReadLevel(item, 1);
+    if (level == std::numeric_limits<std::int32_t>::max()) {
+        engine::Log::Warning("Item " + std::to_string(item) + " is at the highest level a save can hold");
+        return;
+    }
+    const std::int32_t next = level + 1;
+
+    if (item == k) { // an enclosure
+        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k))) {
+            return;
+        }
+        progress.SetItemLevel(k, next);
+        progress.SetVisitAmount(
+            k, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(k)), std::to_string(next)));
+        itemLevelBar(k);
+        if (auto* stages = AreaOf(k)->GetComponent<UpgradeSystem>()) {
+            stages->LevelUpdated(true);
+        }
+        CalculateAmountOfUpdate();
+        UpdateAnimalPriceText();
+        CheckQueue();
+        CheckCount();
+    } else if (item == items::ticketOffice) {
+        if (!Spend(TicketLevelPrice(), "the next level of the ticket office")) {
+            return;
+        }
+        progress.SetItemLevel(item, next);
+        progress.SetTicketAmount(f.findmultiply(ticketStartValue, std::to_string(next)));
+        itemLevelBar(items::ticketOffice);
+        CheckTicketCount();
+        CheckTicketTime();
+        UpdateTicketPriceText();
+        CalculateAmountOfUpdateTicket();
+    } else {
+        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot")) {
+            return;
+        }
+        progress.SetItemLevel(item, next);
+        progress.SetParkingAmount(f.findmultiply(parkingStartValue, std::to_string(next)));
+        itemLevelBar(items::parkingLot);
+        if (engine::Object* area = AreaOf(k)) {
+            if (auto* stages = area->GetComponent<EliteUpdateSystem>()) {
+                stages->LevelUpdated(keys::Level(items::parkingLot));
+            }
+        }
+        UpdateParkingVehicleCount();
+        UpdateParkingTicketPriceText();
+        CalculateAmountOfUpdateParking();
+        CheckLevelParking();
+    }
+}
+
+float GameManager::GetPercentage(float value, float maxValue) const {
+    return value / maxValue;
+}
+
+void GameManager::itemLevelBar(std::int32_t no) {
+    const std::int32_t level = ReadLevel(no, 0);
+    for (const Segment& s : segments) {
+        if (level < s.to) {
+            panel::SetText(lastLevelText, "Level " + std::to_string(s.from));
+            panel::SetText(NextLevelText, "Level " + std::to_string(s.to));
+            if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
+                fill->SetFillAmount(
+                    GetPercentage(static_cast<float>(level - s.from), static_cast<float>(s.to - s.from)));
+            }
+            return;
+        }
+    }
+    // From level 1000 on the bar stays as it was.
+}
+
+void GameManager::EnableUpgradeBar() {
+    if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
+        if (engine::Object* bar = fill->GetObject()->Parent()) {
+            bar->SetActive(true);
+        }
+    }
+    SetRowDone(1, false);
+
+    engine::Object* area = AreaOf(currentItemSelected);
+    if (!area) {
+        return;
+    }
+    if (auto* stages = area->GetComponent<UpgradeSystem>()) {
+        stages->LevelUpdated(false);
+    } else if (auto* elite = area->GetComponent<EliteUpdateSystem>()) {
+        const std::int32_t k = currentItemSelected;
+        elite->LevelUpdated(k == ParkingPanelItem()  ? keys::Level(items::parkingLot)
+                            : k == TicketPanelItem() ? keys::Level(items::ticketOffice)
+                                                     : std::to_string(k));
+        if (k == 26 && !areas.empty()) {
+            if (engine::Object* last = areas.back().Get()) {
+                if (auto* lastStages = last->GetComponent<EliteUpdateSystem>()) {
+                    lastStages->LevelUpdated(std::to_string(areas.size() - 1));
+                }
+            }
+        }
+    }
+}
+
+void GameManager::DisableUpgradeBar() {
+    if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
+        if (engine::Object* bar = fill->GetObject()->Parent()) {
+            bar->SetActive(false);
+        }
+    }
+    SetRowDone(1, true);
+}
+
+void GameManager::OnCloseUpgradePanel() {
+    for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
+        panel::SetActive(Elements[i], false);
+    }
+    panel::SetText(itemName, "");
+    panel::SetText(itemDetail, "");
+    panel::SetSprite(itemImage, "");
+    for (int row = 1; row <= 3; ++row) {
+        UpgradeRow r = Row(row);
+        panel::SetText(r.title, "");
+        panel::SetText(r.details, "");
+        panel::SetChildLabel(r.upgrade, 1, "");
+        panel::SetSprite(r.icon, "");
+    }
+    isPanelOpen = false;
+    panel::SetActive(upgradePanel, false);
+    isAnimalsPanelOpen = false;
+    isParkingPanelOpen = false;
+    isTicketingPanelOpen = false;
+}
+
+} // namespace parkhaven

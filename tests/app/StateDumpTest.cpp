@@ -1,0 +1,37 @@
+// The state dump's controller section and stage sets.
+#include "app/runner/StateDump.h"
+#include "support/PanelFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace parkhaven {
+namespace {
+
+TEST(StateDumpTest, ShowsTheControllerAndEveryStageSet) {
+    testing::PanelFixture park;
+    park.store.SetInt("1", 60);
+    park.store.SetInt("101", 30);
+    park.Start();
+    park.gm->OnClickitem(1);
+    const nlohmann::json state = nlohmann::json::parse(app::StateJson(*park.engine));
+
+    const nlohmann::json& c = state.at("controller");
+    EXPECT_EQ(c.at("isPanelOpen"), true);
+    EXPECT_EQ(c.at("currentItemSelected"), 1);
+    EXPECT_EQ(c.at("isAnimalsPanelOpen"), true);
+    EXPECT_EQ(c.at("isParkingPanelOpen"), false);
+    EXPECT_EQ(c.at("isMarketingActive"), false);
+    EXPECT_EQ(c.at("rewardedVideoID"), 0);
+    EXPECT_EQ(c.at("t1"), 11);
+
+    const nlohmann::json& stages = state.at("stages");
+    EXPECT_EQ(stages.at("Area 1").at("active"), nlohmann::json::array({0, 1, 2}));
+    EXPECT_EQ(stages.at("Area 1").at("no"), 1);
+    EXPECT_EQ(stages.at("Stages 101").at("active"), nlohmann::json::array({1}));
+    EXPECT_EQ(stages.at("Stages 101").at("key"), "101");
+    EXPECT_TRUE(stages.contains("Area 12")) << "closed islands are listed too";
+}
+
+} // namespace
+} // namespace parkhaven

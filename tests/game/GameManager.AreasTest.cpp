@@ -1,0 +1,123 @@
+// Islands: the open ones, the next on offer, buying it, and the ticket office's variants.
+#include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
+#include "support/PanelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+using testing::PanelFixture;
+
+engine::Text* PriceOf(const GameManager& gm, int k) {
+    return gm.buyIsland[k]->GetObject()->Child(0)->GetComponent<engine::Text>();
+}
+
+TEST(AreasTest, AFreshParkOffersTheSecondIslandAndBuyingItFliesThere) {
+    PanelFixture park;
+    park.Start();
+    GameManager& gm = *park.gm;
+    EXPECT_TRUE(gm.areas[0]->ActiveSelf());
+    EXPECT_FALSE(gm.areas[1]->ActiveSelf());
+    EXPECT_EQ(park.store.GetString("lastareacost"), "750");
+    EXPECT_EQ(PriceOf(gm, 1)->text, "750 ");
+    EXPECT_TRUE(PriceOf(gm, 1)->GetObject()->ActiveSelf());
+    EXPECT_TRUE(gm.buyIsland[1]->interactable);
+    EXPECT_EQ(gm.buyIsland[0]->GetObject()->GetComponent<engine::Image>()->sprite, "done");
+    EXPECT_EQ(gm.buyIsland[0]->ListenerCount(), 0u) << "a bought island's button does nothing";
+
+    gm.OnClickitem(103);
+    const int events = park.engine->GetAnalytics().EventCount();
+    ASSERT_TRUE(gm.buyIsland[1]->Click());
+    EXPECT_EQ(park.Balance(), "4250");
+    EXPECT_EQ(Preferences(park.store).UnlockLevel(), 2);
+    EXPECT_EQ(park.store.GetString("lastareacost"), "11250");
+    EXPECT_TRUE(gm.areas[1]->ActiveSelf());
+    EXPECT_TRUE(gm.animals[1]->ActiveSelf());
+    EXPECT_EQ(PriceOf(gm, 2)->text, "11.25 T(s)");
+    EXPECT_FALSE(gm.buyIsland[2]->interactable) << "4250 does not cover 11250";
+    EXPECT_TRUE(park.Focus()->Enabled());
+    EXPECT_EQ(park.Focus()->obj.GetObject(), gm.animals[1]->Child(0));
+    EXPECT_FALSE(gm.officePanel->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_FALSE(gm.isOfficePanelOpen);
+    EXPECT_FALSE(gm.moveCameraToArea);
+    EXPECT_EQ(park.engine->GetAnalytics().EventCount(), events + 1) << "unlocked_unit";
+}
+
+TEST(AreasTest, TheOfferedIslandFollowsTheBalanceAndTheHandlerChecksItToo) {
+    for (const auto& [balance, buys] : {std::pair{"11249", false}, std::pair{"11250", true}}) {
+        SCOPED_TRACE(balance);
+        PanelFixture park;
+        park.SetBalance(balance);
+        Preferences(park.store).SetUnlockLevel(2);
+        park.store.SetString("lastareacost", "11250");
+        park.Start();
+        park.gm->OnClickitem(103);
+        EXPECT_EQ(park.gm->buyIsland[2]->interactable, buys);
+        park.gm->OnClickBuyIsland();
+        park.gm->OnClickBuyIsland(); // a second click in the same frame is a second purchase, checked
+        EXPECT_EQ(Preferences(park.store).UnlockLevel(), buys ? 3 : 2);
+        EXPECT_EQ(park.Balance(), buys ? "0" : balance);
+    }
+}
+
+TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
+    struct Case {
+        int unlocked;
+        const char* cost;
+        int open; // areas shown
+        bool thirdShop;
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {8, "100", 8, false, nullptr},           {9, "100", 9, true, nullptr},
+        {12, "100", 12, true, nullptr},          {40, "100", 12, true, "opens 40 islands"},
+        {3, "12x", 3, false, "is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlocked);
+        PanelFixture park;
+        park.SetBalance("1000000000000");
+        Preferences(park.store).SetUnlockLevel(c.unlocked);
+        park.store.SetString("lastareacost", c.cost);
+        park.Start();
+        int open = 0;
+        for (int k = 0; k < PanelFixture::islands; ++k) {
+            open += park.gm->areas[k]->ActiveSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(open, c.open);
+        EXPECT_EQ(park.gm->shops[2]->ActiveSelf(), c.thirdShop);
+        if (c.warning) {
+            EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, c.warning));
+        }
+        const std::string before = park.Balance();
+        park.gm->OnClickBuyIsland();
+        EXPECT_EQ(Preferences(park.store).UnlockLevel() > c.unlocked, c.open < PanelFixture::islands)
+            << "no island past the last";
+        if (c.open == PanelFixture::islands) {
+            EXPECT_EQ(park.Balance(), before);
+        }
+    }
+    PanelFixture repaired;
+    Preferences(repaired.store).SetUnlockLevel(3);
+    repaired.store.SetString("lastareacost", "oops");
+    repaired.Start();
+    EXPECT_EQ(repaired.store.GetString("lastareacost"), "168750") << "the third purchase: 50 x 15^3";
+}
+
+TEST(AreasTest, TheTicketOfficeShowsOneVariant) {
+    PanelFixture park;
+    park.Start();
+    for (int no : {0, 1, 2, 3, -1}) {
+        park.gm->UpdateEliteArea(no);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(park.gm->offices[i]->ActiveSelf(), i == no) << no;
+            EXPECT_EQ(park.gm->entrances[i]->ActiveSelf(), i == no) << no;
+        }
+    }
+}
+
+} // namespace
+} // namespace parkhaven

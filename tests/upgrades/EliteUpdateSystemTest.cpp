@@ -1,0 +1,75 @@
+// The stage sets of the parking lot and the ticket office: one model shown by level.
+#include "support/PanelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+using testing::PanelFixture;
+
+std::vector<bool> Shown(const engine::Object* set) {
+    std::vector<bool> shown;
+    for (const engine::Object* child : set->Children()) {
+        shown.push_back(child->ActiveSelf());
+    }
+    return shown;
+}
+
+TEST(EliteUpdateSystemTest, OneModelByLevelAndRowOneClosedByTheLastOfFive) {
+    struct Case {
+        int item; // 101: five models, 102: three
+        int level;
+        std::vector<bool> shown;
+        bool rowOneDone;
+    };
+    const Case cases[] = {
+        {101, 0, {true, false, false, false, false}, false},
+        {101, 30, {false, true, false, false, false}, false},
+        {101, 150, {false, false, false, true, false}, false},
+        {101, 500, {false, false, false, false, true}, true},
+        {102, 60, {false, false, true}, false},
+        {102, 500, {false, false, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.item << " at level " << c.level);
+        PanelFixture park;
+        park.store.SetInt(std::to_string(c.item), c.level);
+        park.Start();
+        engine::Object* set = park.gm->areas[c.item == 101 ? 12 : 13].Get();
+        EXPECT_EQ(Shown(set), c.shown);
+        park.gm->OnClickitem(c.item);
+        EXPECT_EQ(park.RowDone(1), c.rowOneDone);
+    }
+}
+
+TEST(EliteUpdateSystemTest, TheParkingLotFollowsEachPurchaseTheTicketOfficeItsNextOpening) {
+    PanelFixture park;
+    park.SetBalance("100000000");
+    park.store.SetInt("101", 24);
+    park.store.SetInt("102", 49);
+    park.Start();
+    GameManager& gm = *park.gm;
+    engine::Object* parking = gm.areas[12].Get();
+    engine::Object* ticket = gm.areas[13].Get();
+
+    gm.OnClickitem(101);
+    gm.OnClickUpdateItemLevel();
+    EXPECT_TRUE(parking->Child(1)->ActiveSelf());
+    gm.OnCloseUpgradePanel();
+
+    gm.OnClickitem(102);
+    gm.OnClickUpdateItemLevel();
+    EXPECT_TRUE(ticket->Child(1)->ActiveSelf()) << "not yet";
+    gm.OnCloseUpgradePanel();
+    gm.OnClickitem(102);
+    EXPECT_EQ(Shown(ticket), (std::vector<bool>{false, false, true}));
+
+    // A negative level in a damaged save leaves the models as they are.
+    park.store.SetInt("101", -5);
+    parking->GetComponent<EliteUpdateSystem>()->LevelUpdated("101");
+    EXPECT_TRUE(parking->Child(1)->ActiveSelf());
+}
+
+} // namespace
+} // namespace parkhaven

@@ -1,0 +1,201 @@
+// The item upgrade panel: opening, row 1's prices and purchase, the level bar and closing.
+#include "engine/core/Log.h"
+#include "numbers/NumberFormatter.h"
+#include "support/PanelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+using testing::PanelFixture;
+
+TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
+    PanelFixture park;
+    park.Start();
+    GameManager& gm = *park.gm;
+    gm.OnClickitem(1);
+
+    EXPECT_EQ(park.TutorialShown(), 3);
+    EXPECT_EQ(park.store.GetInt("t1"), 1);
+    EXPECT_EQ(park.store.GetString("1AVA"), "12");
+    EXPECT_EQ(park.Info(0, 2), "12");
+    EXPECT_EQ(park.Info(0, 0), "5") << "queue places";
+    EXPECT_EQ(park.Info(0, 1), "1") << "animals";
+    EXPECT_EQ(park.RowTitle(1), "Upgrade Animal1 Cage");
+    EXPECT_EQ(gm.UEB1details->text, "Increase Ticket Price");
+    EXPECT_EQ(gm.UEB1icon->sprite, "icon0");
+    EXPECT_EQ(park.RowPrice(1), "1500 ");
+    EXPECT_TRUE(park.RowClickable(1));
+    EXPECT_EQ(park.RowTitle(2), "Expand Queue");
+    EXPECT_EQ(park.RowTitle(3), "Increase Animals");
+    EXPECT_EQ(park.RowPrice(2), "Update Level");
+    EXPECT_EQ(park.RowPrice(3), "Update Level");
+    EXPECT_FALSE(park.RowClickable(2));
+    EXPECT_EQ(gm.lastLevelText->text, "Level 0");
+    EXPECT_EQ(gm.NextLevelText->text, "Level 25");
+    EXPECT_EQ(gm.UpgradeLevelFillImage->fillAmount, 0.0f);
+    EXPECT_EQ(gm.itemName->text, "Animal1");
+    EXPECT_EQ(gm.itemImage->sprite, "picture0");
+    EXPECT_TRUE(GameManager::isPanelOpen);
+    EXPECT_TRUE(gm.isAnimalsPanelOpen);
+    EXPECT_TRUE(gm.upgradePanel->ActiveSelf());
+    EXPECT_TRUE(gm.camBtn->ActiveSelf());
+    EXPECT_TRUE(gm.Elements[0]->ActiveSelf());
+
+    gm.OnCloseUpgradePanel();
+    park.HideTutorial();
+    gm.OnClickitem(1);
+    EXPECT_EQ(park.TutorialShown(), -1) << "the hint shows once";
+}
+
+struct RowOneCase {
+    int item;        // tapped
+    int panelItem;   // currentItemSelected afterwards
+    const char* key; // level key
+    const char* amountKey;
+    const char *price, *amountAfter, *nextPrice;
+    const char* title;
+};
+
+TEST(UpgradePanelTest, RowOnePricesAndPurchaseOfEveryKind) {
+    const RowOneCase cases[] = {
+        {1, 1, "1", "1AVA", "1500", "24", "3000", "Upgrade Animal1 Cage"},
+        {7, 7, "7", "7AVA", "10500", "168", "21000", "Upgrade Animal7 Cage"},
+        {101, 13, "101", "101LA", "10000", "20", "20000", "Upgrade Parking Lot"},
+        {102, 14, "102", "102TA", "7000", "40", "14000", "Upgrade Ticket Office"},
+    };
+    const NumberFormatter& f = NumberFormatter::Instance();
+    for (const RowOneCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        PanelFixture park;
+        park.SetBalance("50000");
+        park.Start();
+        park.gm->OnClickitem(c.item);
+        EXPECT_EQ(park.gm->currentItemSelected, c.panelItem);
+        EXPECT_EQ(park.RowTitle(1), c.title);
+        EXPECT_EQ(park.RowPrice(1), f.shortNotation(c.price, false));
+
+        ASSERT_TRUE(park.RowButton(1)->Click());
+        EXPECT_EQ(park.Balance(), f.findDiff("50000", c.price));
+        EXPECT_EQ(park.store.GetInt(c.key), 2) << "the first purchase stores level 2";
+        EXPECT_EQ(park.store.GetString(c.amountKey), c.amountAfter);
+        EXPECT_EQ(park.RowPrice(1), f.shortNotation(c.nextPrice, false));
+        EXPECT_EQ(park.gm->UpgradeLevelFillImage->fillAmount, 2.0f / 25.0f);
+    }
+}
+
+TEST(UpgradePanelTest, RowOneFollowsTheBalanceAndRefusesWhatItCannotCover) {
+    // A balance equal to the price buys; one coin less does not, whatever calls the handler.
+    const std::pair<int, const char*> kinds[] = {{1, "1500"}, {101, "10000"}, {102, "7000"}};
+    const NumberFormatter& f = NumberFormatter::Instance();
+    for (const auto& [item, price] : kinds) {
+        SCOPED_TRACE(item);
+        PanelFixture park;
+        park.SetBalance(f.findDiff(price, "1"));
+        park.Start();
+        park.gm->OnClickitem(item);
+        EXPECT_FALSE(park.RowClickable(1));
+        park.gm->OnClickUpdateItemLevel();
+        EXPECT_EQ(park.Balance(), f.findDiff(price, "1")) << "nothing is paid out";
+        EXPECT_FALSE(park.store.HasKey(item > 100 ? std::to_string(item) : "1"));
+        EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Info, "Not enough coins"));
+
+        // An income that makes up the difference re-prices the open panel.
+        park.SetBalance(price);
+        park.gm->UpdateCoins();
+        EXPECT_TRUE(park.RowClickable(1));
+        park.gm->OnClickUpdateItemLevel();
+        park.gm->OnClickUpdateItemLevel(); // the second click of the same frame finds 0 coins
+        EXPECT_EQ(park.Balance(), "0");
+        EXPECT_EQ(park.store.GetInt(item > 100 ? std::to_string(item) : "1"), 2);
+        EXPECT_FALSE(park.RowClickable(1));
+    }
+}
+
+TEST(UpgradePanelTest, LevelBarSegments) {
+    struct Case {
+        int level;
+        const char *last, *next;
+        float fill;
+    };
+    const Case cases[] = {
+        {0, "Level 0", "Level 25", 0.0f},
+        {24, "Level 0", "Level 25", 24.0f / 25},
+        {25, "Level 25", "Level 50", 0.0f},
+        {49, "Level 25", "Level 50", 24.0f / 25},
+        {75, "Level 50", "Level 100", 0.5f},
+        {150, "Level 100", "Level 200", 0.5f},
+        {250, "Level 200", "Level 300", 0.5f},
+        {399, "Level 300", "Level 400", 0.99f},
+        {400, "Level 400", "Level 500", 0.0f},
+        {625, "Level 500", "Level 750", 0.5f},
+        {999, "Level 750", "Level 1000", 249.0f / 250},
+        {-7, "Level 0", "Level 25", 0.0f}, // a damaged save reads as level 0
+    };
+    PanelFixture park;
+    park.Start();
+    for (const Case& c : cases) {
+        park.store.SetInt("3", c.level);
+        park.gm->itemLevelBar(3);
+        EXPECT_EQ(park.gm->lastLevelText->text, c.last) << c.level;
+        EXPECT_EQ(park.gm->NextLevelText->text, c.next) << c.level;
+        EXPECT_FLOAT_EQ(park.gm->UpgradeLevelFillImage->fillAmount, c.fill) << c.level;
+    }
+    park.store.SetInt("3", 1000);
+    park.gm->itemLevelBar(3);
+    EXPECT_EQ(park.gm->lastLevelText->text, "Level 0") << "from 1000 on the bar is left as it was";
+}
+
+TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
+    PanelFixture park;
+    park.Start();
+    GameManager& gm = *park.gm;
+    gm.OnClickitem(101);
+    gm.OnClickitem(2); // a second panel over the first: both groups show
+    EXPECT_TRUE(gm.Elements[1]->ActiveSelf());
+    gm.OnCloseUpgradePanel();
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_FALSE(gm.Elements[g]->ActiveSelf());
+    }
+    EXPECT_EQ(gm.itemName->text, "");
+    EXPECT_EQ(gm.itemImage->sprite, "");
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(park.RowTitle(r), "");
+        EXPECT_EQ(park.RowPrice(r), "");
+    }
+    EXPECT_EQ(gm.UEB3icon->sprite, "");
+    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
+    EXPECT_FALSE(gm.isAnimalsPanelOpen || gm.isParkingPanelOpen || gm.isTicketingPanelOpen);
+    EXPECT_EQ(gm.currentItemSelected, 2) << "the item opened last is kept";
+}
+
+TEST(UpgradePanelTest, DamagedSavesAndUnknownItemsDoNotBreakThePanel) {
+    PanelFixture park;
+    park.SetBalance("100000000");
+    park.store.SetInt("2", -40);
+    park.store.SetInt("3", 2147483647);
+    park.Start();
+    GameManager& gm = *park.gm;
+
+    for (int item : {0, -3, 13, 15, 99, 106}) {
+        gm.OnClickitem(item);
+        EXPECT_FALSE(GameManager::isPanelOpen) << item;
+    }
+    EXPECT_TRUE(
+        engine::Log::Instance().Contains(engine::LogLevel::Warning, "No upgrade panel entry for item 99"));
+
+    gm.OnClickitem(2);
+    EXPECT_EQ(park.RowPrice(1), "3000 ") << "a negative level is priced as level 1";
+    gm.OnCloseUpgradePanel();
+
+    gm.OnClickitem(3);
+    const std::string before = park.Balance();
+    gm.OnClickUpdateItemLevel();
+    EXPECT_EQ(park.store.GetInt("3"), 2147483647) << "no overflow past the highest level";
+    EXPECT_EQ(park.Balance(), before);
+}
+
+} // namespace
+} // namespace parkhaven
