@@ -384,8 +384,8 @@ void BuildTutorials(Builder& b, GameManager& gm, engine::Object* canvas) {
     const float rowOneCentre = ui::panelBottom + ui::panelSize.y - ui::rowTop - ui::rowHeight * 0.5f;
     const float buyCentreX = 540.0f + ui::rowSize.x * 0.5f - ui::buyInset - ui::buySize.x * 0.5f;
     const Layout at[] = {
-        Pinned({0.0f, 1.0f}, {0.5f, 1.0f}, {230.0f, -160.0f}, {130.0f, 130.0f}),
-        Pinned({1.0f, 1.0f}, {0.5f, 1.0f}, {-300.0f, -160.0f}, {130.0f, 130.0f}),
+        Pinned({0.0f, 1.0f}, {0.5f, 1.0f}, {230.0f, -178.0f}, {130.0f, 130.0f}),
+        Pinned({1.0f, 1.0f}, {0.5f, 1.0f}, {-300.0f, -178.0f}, {130.0f, 130.0f}),
         Pinned({0.5f, 0.0f}, {0.5f, 0.0f}, {200.0f, 60.0f}, {130.0f, 130.0f}),
         Pinned({0.0f, 0.0f}, {0.5f, 1.0f}, {buyCentreX, rowOneCentre - ui::buySize.y * 0.5f},
                {130.0f, 130.0f}),
