@@ -134,8 +134,8 @@ void ParkingStage(Builder& b, engine::Object* set, int stage) {
         }
     }
     if (stage >= 4) {
-        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.25f, 3.2f, 0.0f},
-                {width * 0.45f, 0.3f, length * 0.8f}, colour::roof);
+        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.3f, 3.2f, 0.0f},
+                {width * 0.3f, 0.25f, length * 0.7f}, colour::stone);
     }
     model->SetActive(stage == 0);
 }
