@@ -143,6 +143,38 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
         << r.output;
 }
 
+TEST_F(HeadlessRunTest, FingersMoveTheCameraTheDumpShowsItAndAMissingFieldStopsTheRun) {
+    const fs::path mid = dir / "mid.json";
+    const fs::path script =
+        Write("s.txt", "wait 5\ndrag 270 400 370 400 0.5\nclick Canvas/HomeButton\nwait 1\n"
+                       "dump " +
+                           mid.string() + "\nclick GameManager.nope\nwait 1\n");
+    const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("s.txt:6: GameManager.nope: GameManager has no field nope"), std::string::npos)
+        << r.output;
+
+    const auto state = nlohmann::json::parse(ReadFile(mid));
+    const auto& camera = state["camera"];
+    EXPECT_EQ(camera["path"], "Main Camera");
+    EXPECT_EQ(camera["flyTo"]["running"], true) << "Home flies the camera";
+    EXPECT_EQ(camera["flyTo"]["phase"], "moving");
+    EXPECT_GT(camera["position"][0].get<double>(), 0.0) << "panned to +x before the flight";
+    EXPECT_GT(camera["fieldOfView"].get<double>(), 50.0) << "zooming out to 60 on the way";
+    EXPECT_EQ(state["buttons"]["Canvas/HomeButton"]["handlers"],
+              nlohmann::json({"GameManager.OnButtonClickSound", "GameManager.OnClickHome"}));
+    const auto& fields = state["controller"]["fields"];
+    EXPECT_EQ(fields["coins"]["path"], "Canvas/CoinsPanel/Coins");
+    EXPECT_EQ(fields["coins"]["text"], "5000");
+    EXPECT_EQ(fields["coins"]["active"], true);
+    EXPECT_EQ(fields["levelFillImage"]["fill"], 0.0);
+    ASSERT_TRUE(fields["areas"].is_array());
+    ASSERT_GE(fields["areas"].size(), 2u);
+    for (const auto& area : fields["areas"]) {
+        EXPECT_TRUE(area["path"].is_string()) << area;
+    }
+}
+
 TEST_F(HeadlessRunTest, ASecondGameOnTheSameSaveIsRefused) {
     const fs::path save = dir / "save.db";
     auto first = engine::SqliteStore::Open(save);

@@ -12,6 +12,9 @@
 
 namespace parkhaven::app {
 
+static_assert(ScriptFingers::defaultFrameSeconds == headlessFrame,
+              "script fingers step in the runner's frames");
+
 bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error) {
     return action.type->run(context, action, error);
 }
@@ -32,6 +35,7 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
         if (engine.Time().Now() >= end) {
             break;
         }
+        context.fingers.BeforeFrame(engine);
         step(engine);
         if (onFrame) {
             onFrame(engine.Time().Time());

@@ -4,6 +4,7 @@
 // function; ScriptActionTypeTest then prints the README's new table to paste.
 #pragma once
 
+#include "app/runner/ScriptFingers.h"
 #include "engine/time/Clock.h"
 
 #include <string>
@@ -21,7 +22,8 @@ struct ScriptAction;
 // What a script's actions work on while the run goes.
 struct ScriptContext {
     engine::Engine& engine;
-    engine::Micros due = 0; // the game time at which the next action runs
+    engine::Micros due = 0;                                    // the game time at which the next action runs
+    ScriptFingers fingers{ScriptFingers::defaultFrameSeconds}; // taps, drags and pinches under way
 };
 
 enum class ArgumentKind {

@@ -102,6 +102,20 @@ void PointerDispatch::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
     }
 }
 
+void PointerDispatch::PressOn(Scene& scene, Object& target, glm::vec2 point, glm::vec2 screen) {
+    if (SameScene(scene)) {
+        Up(scene, point, screen);
+    }
+    current = &scene;
+    currentSerial = scene.Serial();
+    SetPointer(scene, point);
+    if (target.IsDestroyed() || &target.GetScene() != &scene) {
+        return;
+    }
+    pressedObject = &target;
+    CallBehaviours(target, [](Behaviour& b) { b.OnPointerDown(); });
+}
+
 void PointerDispatch::Move(Scene& scene, glm::vec2 point, glm::vec2 screen) {
     if (!SameScene(scene)) {
         return;
