@@ -19,6 +19,8 @@ constexpr glm::vec4 closeRed{0.88f, 0.30f, 0.28f, 1.0f};
 constexpr glm::vec4 doneGreen{0.30f, 0.72f, 0.40f, 1.0f};
 constexpr glm::vec4 cardGrey{0.62f, 0.65f, 0.70f, 0.55f};
 constexpr glm::vec4 cream{1.0f, 0.98f, 0.93f, 0.97f};
+constexpr glm::vec4 frameColour{0.10f, 0.18f, 0.30f,
+                                0.98f}; // opaque enough that the park does not show through
 
 // A layout pinned at an anchor with its own pivot.
 Layout Pinned(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -28,7 +30,7 @@ Layout Pinned(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 s
 // The big frame every modal panel shares: bottom centre, tagged so that the back key closes it.
 engine::Object* Frame(Builder& b, engine::Object* canvas, const std::string& name) {
     engine::Object* frame =
-        b.Panel(name, canvas, Layout::At({0.5f, 0.0f}, {0.0f, ui::panelBottom}, ui::panelSize), colors::panel,
+        b.Panel(name, canvas, Layout::At({0.5f, 0.0f}, {0.0f, ui::panelBottom}, ui::panelSize), frameColour,
                 40.0f)
             ->GetObject();
     frame->SetTag(GameManager::panelTag);
@@ -193,8 +195,12 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
 // showing whether the tab is selected.
 engine::Image* OfficeTab(Builder& b, engine::Object* panel, const char* name, const char* caption, float x) {
     engine::Button* tab = b.Button(name, panel, Layout::At({0.5f, 1.0f}, {x, -150.0f}, {300.0f, 110.0f}),
-                                   caption, rowColour, 40.0f);
-    return b.Picture("Marker", tab->GetObject(), Layout::At({0.5f, 0.0f}, {0.0f, 10.0f}, {180.0f, 12.0f}),
+                                   caption, rowColour, 36.0f);
+    // The caption moves right to leave the marker its room.
+    if (auto* label = tab->GetObject()->Find("Label")->GetComponent<engine::RectTransform>()) {
+        label->anchoredPosition.x += 20.0f;
+    }
+    return b.Picture("Marker", tab->GetObject(), Layout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {36.0f, 36.0f}),
                      "circle", colors::gold);
 }
 
@@ -210,7 +216,7 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.buildBtn = OfficeTab(b, panel, "BuildTab", "Islands", -320.0f);
     gm.marketingBtn = OfficeTab(b, panel, "MarketingTab", "Marketing", 0.0f);
     gm.statsBtn = OfficeTab(b, panel, "StatsTab", "Stats", 320.0f);
-    gm.buildBtnClickedSprite = gm.marketingBtnClickedSprite = gm.statsBtnClickedSprite = "rounded";
+    gm.buildBtnClickedSprite = gm.marketingBtnClickedSprite = gm.statsBtnClickedSprite = "star";
     gm.buildBtnUnclickedSprite = gm.marketingBtnUnclickedSprite = gm.statsBtnUnclickedSprite = "circle";
     engine::Button* buildTab = gm.buildBtn->GetObject()->Parent()->GetComponent<engine::Button>();
     engine::Button* marketingTab = gm.marketingBtn->GetObject()->Parent()->GetComponent<engine::Button>();
@@ -231,7 +237,8 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         const float y = -static_cast<float>(k / 3) * 235.0f;
         engine::Object* card = b.Widget("Island" + std::to_string(k + 1), build,
                                         Layout::At({0.0f, 1.0f}, {x, y}, {300.0f, 220.0f}));
-        b.Panel("Card", card, Layout::Fill(), cardGrey, 26.0f);
+        // The first island is open from the start: its card is white from the first.
+        b.Panel("Card", card, Layout::Fill(), k == 0 ? colors::white : cardGrey, 26.0f);
         b.Label("Name", card, Layout::At({0.5f, 1.0f}, {0.0f, -16.0f}, {280.0f, 60.0f}),
                 data::islands[k].animal, 36.0f, colors::ink)
             ->bold = true;
@@ -307,7 +314,7 @@ struct Small {
 Small SmallPanel(Builder& b, engine::Object* canvas, const std::string& name, const char* title,
                  const char* icon, const char* action) {
     engine::Object* panel =
-        b.Panel(name, canvas, Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 620.0f}), colors::panel, 40.0f)
+        b.Panel(name, canvas, Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 620.0f}), frameColour, 40.0f)
             ->GetObject();
     panel->SetTag(GameManager::panelTag);
     b.Label("Title", panel, Layout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 80.0f}), title, 54.0f)->bold =
@@ -381,8 +388,8 @@ void BuildTutorials(Builder& b, GameManager& gm, engine::Object* canvas) {
     const float rowOneCentre = ui::panelBottom + ui::panelSize.y - ui::rowTop - ui::rowHeight * 0.5f;
     const float buyCentreX = 540.0f + ui::rowSize.x * 0.5f - ui::buyInset - ui::buySize.x * 0.5f;
     const Layout at[] = {
-        Pinned({0.0f, 1.0f}, {0.5f, 1.0f}, {230.0f, -160.0f}, {130.0f, 130.0f}),
-        Pinned({1.0f, 1.0f}, {0.5f, 1.0f}, {-300.0f, -160.0f}, {130.0f, 130.0f}),
+        Pinned({0.0f, 1.0f}, {0.5f, 1.0f}, {230.0f, -178.0f}, {130.0f, 130.0f}),
+        Pinned({1.0f, 1.0f}, {0.5f, 1.0f}, {-300.0f, -178.0f}, {130.0f, 130.0f}),
         Pinned({0.5f, 0.0f}, {0.5f, 0.0f}, {200.0f, 60.0f}, {130.0f, 130.0f}),
         Pinned({0.0f, 0.0f}, {0.5f, 1.0f}, {buyCentreX, rowOneCentre - ui::buySize.y * 0.5f},
                {130.0f, 130.0f}),

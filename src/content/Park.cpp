@@ -134,8 +134,8 @@ void ParkingStage(Builder& b, engine::Object* set, int stage) {
         }
     }
     if (stage >= 4) {
-        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.25f, 3.2f, 0.0f},
-                {width * 0.45f, 0.3f, length * 0.8f}, colour::roof);
+        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.3f, 3.2f, 0.0f},
+                {width * 0.3f, 0.25f, length * 0.7f}, colour::stone);
     }
     model->SetActive(stage == 0);
 }
@@ -296,11 +296,13 @@ void BuildPark(Builder& b, GameManager& gm) {
     b.Solid("Body", heli, ShapeKind::Capsule, {0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 6.0f},
             {0.9f, 0.2f, 0.2f, 1.0f});
     b.Solid("Rotor", heli, ShapeKind::Box, {0.0f, 2.0f, 0.0f}, {9.0f, 0.2f, 0.6f}, colour::lamp);
+    AddTapTarget(*heli, 104, {9.0f, 4.0f, 7.0f});
     heli->SetActive(false);
     gm.heli = heli;
     engine::Object* ship = b.Node("Ship", nullptr, {-70.0f, -0.3f, -45.0f});
     b.Solid("Hull", ship, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {8.0f, 2.0f, 20.0f}, colors::white);
     b.Solid("Cabin", ship, ShapeKind::Box, {0.0f, 2.0f, 2.0f}, {6.0f, 2.5f, 8.0f}, {0.2f, 0.4f, 0.7f, 1.0f});
+    AddTapTarget(*ship, 105, {9.0f, 6.0f, 21.0f}, {0.0f, 1.0f, 0.0f});
     ship->SetActive(false);
     gm.ship = ship;
 

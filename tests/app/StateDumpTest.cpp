@@ -1,6 +1,8 @@
 // The state dump's controller section and stage sets.
 #include "app/runner/StateDump.h"
 #include "support/PanelFixture.h"
+#include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,20 @@ TEST(StateDumpTest, ShowsTheControllerAndEveryStageSet) {
     EXPECT_EQ(stages.at("Stages 101").at("active"), nlohmann::json::array({1}));
     EXPECT_EQ(stages.at("Stages 101").at("key"), "101");
     EXPECT_TRUE(stages.contains("Area 12")) << "closed islands are listed too";
+}
+
+TEST(StateDumpTest, ShowsTheTutorialOnScreenWithItsLine) {
+    testing::PlayFixture play;
+    play.Start(); // a fresh save: the opening tutorial
+    play.gm->OnClickCloseTutorials();
+    nlohmann::json state = nlohmann::json::parse(app::StateJson(*play.engine));
+    const Tutorials& t = *play.gm->tutorials;
+    EXPECT_EQ(state.at("tutorial"),
+              nlohmann::json({{"index", 0}, {"line", 1}, {"text", t.texts[0].dialog[1]}}));
+
+    play.gm->OnClickCloseTutorials();
+    state = nlohmann::json::parse(app::StateJson(*play.engine));
+    EXPECT_TRUE(state.at("tutorial").is_null()) << "none on screen";
 }
 
 } // namespace

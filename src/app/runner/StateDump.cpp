@@ -10,6 +10,7 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
+#include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
@@ -197,6 +198,18 @@ void DumpController(nlohmann::json& state) {
     }
 }
 
+// The tutorial on screen: its number, the line shown and that line's text; null when none is.
+void DumpTutorial(nlohmann::json& state) {
+    using parkhaven::GameManager;
+    const GameManager* gm = GameManager::_instance;
+    const parkhaven::Tutorials* t = gm ? gm->tutorials.Get() : nullptr;
+    if (!t || !t->IsShowing()) {
+        state["tutorial"] = nullptr;
+        return;
+    }
+    state["tutorial"] = {{"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}};
+}
+
 // Every stage set by its object's path: the indexes of its stage models that are active.
 void DumpStages(const engine::Object& o, const std::string& parentPath, nlohmann::json& stages) {
     if (o.IsDestroyed()) {
@@ -265,6 +278,7 @@ std::string StateJson(engine::Engine& engine) {
         AddCamera(*scene, state);
     }
     DumpController(state);
+    DumpTutorial(state);
     state["stages"] = nlohmann::json::object();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const engine::Object* root : scene->Roots()) {

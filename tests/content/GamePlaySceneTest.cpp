@@ -1,0 +1,366 @@
+// The park as built: every list, index, tag and key that the game's behaviours rely on, the
+// tap targets and stage sets of every item, and panels that fit a phone's screen.
+#include "camera/ClickOnItemHandler.h"
+#include "content/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Shape.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/CanvasLayout.h"
+#include "game/GameManager.h"
+#include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/CarSpawner.h"
+#include "simulation/CharacterSpawner.h"
+#include "ui/DisableOther.h"
+#include "ui/ProgressBar.h"
+#include "ui/Tutorials.h"
+#include "ui/TypingHandler.h"
+#include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/UpgradeSystem.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace parkhaven {
+namespace {
+
+class GamePlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = content::BuildGamePlay(engine);
+        gm = scene->FindPath("GameManager")->GetComponent<GameManager>();
+        ASSERT_NE(gm, nullptr);
+    }
+    bool IsUnder(const engine::Object* o, const engine::Object* ancestor) const {
+        for (; o; o = o->Parent()) {
+            if (o == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
+    template <typename F>
+    void Walk(engine::Object& o, const F& f) {
+        f(o);
+        for (engine::Object* child : o.Children()) {
+            Walk(*child, f);
+        }
+    }
+    template <typename F>
+    void WalkAll(const F& f) {
+        for (engine::Object* root : scene->Roots()) {
+            Walk(*root, f);
+        }
+    }
+
+    engine::MemoryStore store;
+    engine::Engine engine{store};
+    std::unique_ptr<engine::Scene> scene;
+    GameManager* gm = nullptr;
+};
+
+// Every object and widget reference of the controller leads somewhere.
+class EmptyRefs final : public engine::RefVisitor {
+public:
+    void Visit(engine::RefBase& ref) override {
+        ++seen;
+        empty += ref.GetObject() == nullptr ? 1 : 0;
+    }
+    int seen = 0;
+    int empty = 0;
+};
+
+TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEveryReferenceFilled) {
+    engine::Object* controller = gm->GetObject();
+    EXPECT_EQ(controller->Name(), "GameManager");
+    EXPECT_NE(controller->GetComponent<engine::AudioSource>(), nullptr);
+    ASSERT_NE(controller->GetComponent<CarSpawner>(), nullptr);
+    ASSERT_NE(controller->GetComponent<CharacterSpawner>(), nullptr);
+    EXPECT_FALSE(controller->GetComponent<CarSpawner>()->Enabled());
+    EXPECT_FALSE(controller->GetComponent<CharacterSpawner>()->Enabled());
+    EXPECT_NE(scene->FindPath("Tutorial")->GetComponent<CarMoveToParkingPoint>(), nullptr);
+
+    EmptyRefs refs;
+    gm->VisitRefs(refs);
+    EXPECT_GT(refs.seen, 100);
+    EXPECT_EQ(refs.empty, 0);
+    EXPECT_FALSE(gm->done.empty());
+    EXPECT_FALSE(gm->buttonClick.empty());
+    EXPECT_FALSE(gm->buildBtnClickedSprite.empty());
+    EXPECT_NE(gm->buildBtnClickedSprite, gm->buildBtnUnclickedSprite);
+    EXPECT_NE(gm->marketingBtnClickedSprite, gm->marketingBtnUnclickedSprite);
+}
+
+TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
+    const std::size_t L = gm->itemNames.size();
+    ASSERT_EQ(L, 15u);
+    EXPECT_EQ(gm->itemImages.size(), L);
+    EXPECT_EQ(gm->itemDetails.size(), L);
+    EXPECT_EQ(gm->ParkingPanelItem(), 13);
+    EXPECT_EQ(gm->TicketPanelItem(), 14);
+    EXPECT_EQ(gm->itemNames[L - 3], "Parking Lot");
+    EXPECT_EQ(gm->itemNames[L - 2], "Ticket Office");
+    for (std::size_t k = 0; k + 1 < L; ++k) {
+        EXPECT_FALSE(gm->itemNames[k].empty()) << k;
+        EXPECT_FALSE(gm->itemDetails[k].empty()) << k;
+        EXPECT_FALSE(gm->itemImages[k].empty()) << k;
+    }
+    ASSERT_EQ(gm->areas.size(), 15u);
+    ASSERT_EQ(gm->animals.size(), 12u);
+    ASSERT_EQ(gm->buyIsland.size(), 12u);
+    EXPECT_EQ(gm->ElementIcons.size(), 9u);
+    EXPECT_EQ(gm->shops.size(), 3u);
+    ASSERT_EQ(gm->offices.size(), 3u);
+    ASSERT_EQ(gm->entrances.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(gm->offices[i]->ActiveSelf(), i == 0);
+        EXPECT_EQ(gm->entrances[i]->ActiveSelf(), i == 0);
+    }
+    // The second-to-last area is the home view: the ticket office's.
+    EXPECT_EQ(gm->areas[13].Get(), gm->areas[gm->areas.size() - 2].Get());
+    EXPECT_TRUE(IsUnder(gm->offices[0].Get(), gm->areas[13]->Parent()));
+}
+
+TEST_F(GamePlaySceneTest, EveryIslandHasItsEnclosureStagesAnimalsAndBuyButton) {
+    std::set<std::size_t> kinds;
+    for (std::size_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        engine::Object* area = gm->areas[k].Get();
+        EXPECT_EQ(area->ActiveSelf(), k == 0) << "only the first island is open in the scene";
+        auto* stages = area->GetComponent<UpgradeSystem>();
+        ASSERT_NE(stages, nullptr);
+        EXPECT_EQ(stages->no, static_cast<int>(k + 1));
+        const std::size_t n = stages->objects.size();
+        ASSERT_TRUE(n == 10 || n == 5) << n;
+        kinds.insert(n);
+        for (std::size_t s = 0; s < n; ++s) {
+            engine::Object* model = stages->objects[s].Get();
+            ASSERT_NE(model, nullptr);
+            EXPECT_TRUE(IsUnder(model, area));
+            EXPECT_EQ(model->ActiveSelf(), s == 0) << "stages only ever show, so later ones start hidden";
+            if (auto* replaces = model->GetComponent<DisableOther>()) {
+                auto earlier = std::find_if(stages->objects.begin(), stages->objects.begin() + s,
+                                            [&](const auto& r) { return r.Get() == replaces->Object.Get(); });
+                EXPECT_NE(earlier, stages->objects.begin() + s)
+                    << "stage " << s << " replaces an earlier stage";
+            }
+        }
+        // The animals: enough for the largest count (two extra), the first shown; child 0 is
+        // where the camera flies.
+        engine::Object* group = gm->animals[k].Get();
+        EXPECT_TRUE(IsUnder(group, area));
+        EXPECT_NE(group->GetComponent<engine::AudioSource>(), nullptr);
+        ASSERT_GE(group->ChildCount(), 3u);
+        EXPECT_TRUE(group->Child(0)->ActiveSelf());
+        // The buy button: its price label on child 0, its card's image on the parent's child 0.
+        engine::Button* buy = gm->buyIsland[k].Get();
+        ASSERT_NE(buy, nullptr);
+        EXPECT_NE(buy->GetObject()->Child(0)->GetComponent<engine::Text>(), nullptr);
+        EXPECT_NE(buy->GetObject()->Parent()->Child(0)->GetComponent<engine::Image>(), nullptr);
+        EXPECT_GT(buy->ListenerCount(), 0u);
+        EXPECT_TRUE(IsUnder(buy->GetObject(), gm->buildPanel.Get()));
+    }
+    EXPECT_EQ(kinds, (std::set<std::size_t>{5, 10})) << "both kinds of enclosure";
+    std::int32_t withReplacement = 0;
+    WalkAll([&](engine::Object& o) { withReplacement += o.GetComponent<DisableOther>() ? 1 : 0; });
+    EXPECT_GT(withReplacement, 0);
+}
+
+TEST_F(GamePlaySceneTest, TheParkingLotAndTicketOfficeStageSetsFollowTheirKeys) {
+    auto* parking = gm->areas[12]->GetComponent<EliteUpdateSystem>();
+    auto* tickets = gm->areas[13]->GetComponent<EliteUpdateSystem>();
+    ASSERT_NE(parking, nullptr);
+    ASSERT_NE(tickets, nullptr);
+    EXPECT_EQ(parking->id, "101");
+    EXPECT_EQ(tickets->id, "102");
+    // The ticket office's rows need levels 300 and 500: its set must not close row 1 before.
+    EXPECT_LT(gm->areas[13]->ChildCount(), 5u);
+    EXPECT_GE(gm->areas[12]->ChildCount(), 3u);
+    for (const auto* set : {gm->areas[12].Get(), gm->areas[13].Get()}) {
+        for (std::size_t i = 0; i < set->ChildCount(); ++i) {
+            EXPECT_EQ(set->Child(i)->ActiveSelf(), i == 0) << set->Name() << " child " << i;
+        }
+    }
+    WalkAll([&](engine::Object& o) {
+        if (auto* elite = o.GetComponent<EliteUpdateSystem>()) {
+            EXPECT_NE(elite->id, "102count");
+        }
+    });
+    EXPECT_TRUE(IsUnder(gm->security.Get(), gm->areas[12]->Parent()));
+    EXPECT_FALSE(gm->security->ActiveSelf());
+    EXPECT_FALSE(gm->CCTVs->ActiveSelf());
+}
+
+TEST_F(GamePlaySceneTest, EachItemHasOneTapTargetWithACollider) {
+    std::map<std::int32_t, engine::Object*> targets;
+    WalkAll([&](engine::Object& o) {
+        if (auto* tap = o.GetComponent<ClickOnItemHandler>()) {
+            EXPECT_EQ(targets.count(tap->no), 0u) << "item " << tap->no << " tapped in two places";
+            targets[tap->no] = &o;
+            EXPECT_NE(o.GetComponent<engine::BoxCollider>(), nullptr) << tap->no;
+        }
+    });
+    std::set<std::int32_t> expected{101, 102, 103, 104, 105}; // 104, 105: the offers' helicopter and ship
+    for (std::int32_t n = 1; n <= 12; ++n) {
+        expected.insert(n);
+        ASSERT_TRUE(targets.count(n)) << n;
+        EXPECT_TRUE(IsUnder(targets[n], gm->areas[static_cast<std::size_t>(n - 1)].Get())) << n;
+    }
+    std::set<std::int32_t> found;
+    for (const auto& [no, object] : targets) {
+        found.insert(no);
+    }
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(GamePlaySceneTest, PanelsHaveTheirGroupsRowsAndCampaigns) {
+    for (const engine::Object* panel :
+         {gm->upgradePanel.Get(), gm->officePanel.Get(), gm->settingsPanel.Get(), gm->LevelUpdatePanel.Get(),
+          gm->rewardedPanel.Get(), gm->shipRewardedPanel.Get()}) {
+        EXPECT_EQ(panel->Tag(), GameManager::panelTag) << panel->Name();
+        EXPECT_FALSE(panel->ActiveSelf()) << panel->Name();
+    }
+    // The information groups: the children whose child 0 shows a value.
+    ASSERT_EQ(gm->Elements.size(), 3u);
+    const std::vector<std::vector<std::size_t>> labelled = {{0, 1, 2}, {0, 1}, {1, 2, 3}};
+    for (std::size_t g = 0; g < 3; ++g) {
+        engine::Object* group = gm->Elements[g].Get();
+        EXPECT_FALSE(group->ActiveSelf());
+        EXPECT_TRUE(IsUnder(group, gm->upgradePanel.Get()));
+        for (std::size_t child : labelled[g]) {
+            ASSERT_NE(group->Child(child), nullptr) << g << "/" << child;
+            EXPECT_NE(group->Child(child)->Child(0)->GetComponent<engine::Text>(), nullptr)
+                << g << "/" << child;
+        }
+    }
+    EXPECT_NE(gm->UpgradeLevelFillImage->GetObject()->Parent(), gm->upgradePanel.Get());
+    for (const auto* buy : {&gm->UEB1upgrade, &gm->UEB2upgrade, &gm->UEB3upgrade}) {
+        ASSERT_NE((*buy)->GetObject()->Child(1), nullptr);
+        EXPECT_NE((*buy)->GetObject()->Child(1)->GetComponent<engine::Text>(), nullptr) << "price label";
+        EXPECT_GT((*buy)->ListenerCount(), 0u);
+    }
+    for (const auto* done : {&gm->UEB1upgradeDone, &gm->UEB2upgradeDone, &gm->UEB3upgradeDone}) {
+        EXPECT_FALSE((*done)->GetObject()->ActiveSelf());
+    }
+
+    ASSERT_GE(gm->timeofBar.size(), 3u);
+    ASSERT_EQ(gm->marketingActiveBtns.size(), gm->timeofBar.size());
+    ASSERT_EQ(gm->marketingbars.size(), gm->timeofBar.size());
+    EXPECT_EQ(gm->timeofBar[0], 60);
+    EXPECT_EQ(gm->timeofBar[1], 120);
+    EXPECT_EQ(gm->timeofBar[2], 300);
+    for (std::size_t i = 0; i < gm->timeofBar.size(); ++i) {
+        EXPECT_NE(gm->marketingActiveBtns[i]->Child(0)->GetComponent<engine::Text>(), nullptr);
+        EXPECT_NE(gm->marketingActiveBtns[i]->GetComponent<engine::Button>(), nullptr);
+        engine::Object* bar = gm->marketingbars[i].Get();
+        EXPECT_FALSE(bar->ActiveSelf());
+        auto* progress = bar->Child(0)->GetComponent<ProgressBar>();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(bar->Child(0)->CompareTag("media"));
+        EXPECT_FALSE(progress->Enabled());
+        EXPECT_NE(progress->fillBar.Get(), nullptr);
+        EXPECT_NE(progress->EnemyHealth.Get(), nullptr);
+    }
+}
+
+TEST_F(GamePlaySceneTest, TheTutorialsHaveSevenDialogsTheirHandsAndArrows) {
+    Tutorials* t = gm->tutorials.Get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->GetObject()->ActiveSelf());
+    EXPECT_NE(t->GetObject()->Tag(), GameManager::panelTag)
+        << "the back key must not skip the opening's chain";
+    EXPECT_NE(t->GetObject()->Name(), "Tutorial") << "that name finds the tutorial car";
+    ASSERT_EQ(t->texts.size(), 7u);
+    for (const Dialogs& d : t->texts) {
+        ASSERT_FALSE(d.dialog.empty());
+        for (const std::string& line : d.dialog) {
+            EXPECT_FALSE(line.empty());
+            EXPECT_LT(line.size(), 110u) << "three lines of the dialog at most: " << line;
+        }
+    }
+    EXPECT_GE(t->texts[2].dialog.size(), 3u) << "hands 0 and 1 on its second and third lines";
+    EXPECT_GE(t->texts[3].dialog.size(), 2u) << "hand 3 on its second line";
+    EXPECT_EQ(t->gameManager.Get(), gm);
+    ASSERT_NE(t->text.Get(), nullptr);
+    EXPECT_NE(t->text->GetObject()->GetComponent<TypingHandler>(), nullptr);
+    ASSERT_GE(t->handsParent->ChildCount(), 4u);
+    ASSERT_GE(t->arrowsParent->ChildCount(), 2u);
+    for (engine::Object* hand : t->handsParent->Children()) {
+        EXPECT_FALSE(hand->ActiveSelf());
+    }
+    for (engine::Object* arrow : t->arrowsParent->Children()) {
+        EXPECT_FALSE(arrow->ActiveSelf());
+    }
+}
+
+// Where a widget lands on a 540 x 960 window.
+engine::Rect On(const engine::Object& widget) {
+    return engine::CanvasLayout::Place(widget, {540.0f, 960.0f})->ScreenBounds();
+}
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
+           b.y < a.y + a.height - 0.5f;
+}
+
+TEST_F(GamePlaySceneTest, PanelsFitThePhoneScreenWithButtonsForAThumb) {
+    const engine::Rect screen{0.0f, 0.0f, 540.0f, 960.0f};
+    for (engine::Object* panel : {gm->upgradePanel.Get(), gm->officePanel.Get()}) {
+        SCOPED_TRACE(panel->Name());
+        const engine::Rect frame = On(*panel);
+        EXPECT_TRUE(Inside(frame, screen));
+        Walk(*panel, [&](engine::Object& o) {
+            if (o.GetComponent<engine::Button>()) {
+                const engine::Rect r = On(o);
+                EXPECT_TRUE(Inside(r, frame)) << o.Path();
+                EXPECT_GE(std::min(r.width, r.height), 48.0f) << o.Path() << " is small for a thumb";
+            }
+            if (o.GetComponent<engine::Text>() &&
+                o.Parent() != gm->UpgradeLevelFillImage->GetObject()->Parent()) {
+                EXPECT_TRUE(Inside(On(o), frame)) << o.Path();
+            }
+        });
+        // The panel's parts side by side, none over another.
+        std::vector<engine::Object*> parts(panel->Children().begin(), panel->Children().end());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const bool sameSpot = parts[i]->Name().find("Panel") != std::string::npos &&
+                                      parts[j]->Name().find("Panel") != std::string::npos;
+                const bool alternatives = (parts[i]->Name().find("Info") != std::string::npos &&
+                                           parts[j]->Name().find("Info") != std::string::npos);
+                if (!sameSpot && !alternatives) {
+                    EXPECT_FALSE(Overlap(On(*parts[i]), On(*parts[j])))
+                        << parts[i]->Name() << " over " << parts[j]->Name();
+                }
+            }
+        }
+    }
+    // The tutorial dialog sits above the panels, below the balance and level.
+    const engine::Rect dialog = On(*gm->tutorials->GetObject());
+    EXPECT_FALSE(Overlap(dialog, On(*gm->upgradePanel.Get())));
+    EXPECT_FALSE(Overlap(dialog, On(*scene->FindPath("Canvas/CoinsPanel"))));
+}
+
+TEST_F(GamePlaySceneTest, TheHandsPointAtWhatTheirLinesTalkAbout) {
+    const auto& hands = gm->tutorials->handsParent->Children();
+    // A hand points up: its top just below the middle of what it shows.
+    auto pointsAt = [&](std::size_t hand, const engine::Object& target) {
+        const engine::Rect h = On(*hands[hand]);
+        const engine::Rect t = On(target);
+        const float tip = h.y + h.height;
+        const float middle = h.x + h.width * 0.5f;
+        return middle > t.x && middle < t.x + t.width && tip <= t.y + 0.5f && tip > t.y - 40.0f;
+    };
+    EXPECT_TRUE(pointsAt(0, *scene->FindPath("Canvas/CoinsPanel"))) << "the balance";
+    EXPECT_TRUE(pointsAt(1, *scene->FindPath("Canvas/LevelPanel"))) << "the player level";
+    EXPECT_TRUE(pointsAt(3, *gm->UEB1upgrade->GetObject())) << "row 1's buy button";
+}
+
+} // namespace
+} // namespace parkhaven
