@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-
 namespace parkhaven {
 
 namespace {
@@ -95,7 +94,7 @@ void GameManager::UpdateArea() {
                 }
                 const std::string price = NextAreaPrice();
                 panel::SetChildLabel(offered, 0, f.shortNotation(price, false));
-                panel::SetInteractable(offered, !f.isSmaller(Preferences::Instance().Score(), price));
+                panel::SetInteractable(offered, !f.isSmaller(Balance(), price));
             }
         }
 

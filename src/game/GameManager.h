@@ -244,6 +244,8 @@ private:
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
     // why and returns false.
     bool Spend(const std::string& charge, const std::string& what);
+    // The balance as the profile reads it, without loading the whole profile.
+    std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.
     std::int32_t ReadLevel(int item, std::int32_t def) const;
     // The row-1 prices: the next level of enclosure n, of the parking lot, of the ticket office.

@@ -74,9 +74,13 @@ void GameManager::SetRowPrice(int row, const std::string& label, bool clickable)
     panel::SetInteractable(r.upgrade, clickable);
 }
 
+std::string GameManager::Balance() const {
+    return CleanBalance(GetEngine().Store().GetString(keys::profileScore, Preferences::defaultScore));
+}
+
 void GameManager::ShowAffordablePrice(int row, const std::string& price) {
     const NumberFormatter& n = NumberFormatter::Instance();
-    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Preferences::Instance().Score(), price));
+    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Balance(), price));
 }
 
 bool GameManager::Spend(const std::string& charge, const std::string& what) {
@@ -102,23 +106,22 @@ std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     return level;
 }
 
+// The small factors of a price are multiplied as integers first (they fit: an item number and a
+// level below 2^31 times a two-digit factor), then once into the big start value: the same
+// product as multiplying them in one at a time, for a third of the work on every re-pricing.
 std::string GameManager::EnclosureLevelPrice(std::int32_t n) const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(f.findmultiply(f.findmultiply(levelUpdateStartValue, std::to_string(n)),
-                                         std::to_string(ReadLevel(n, 1))),
-                          "15");
+    const std::int64_t factor = std::int64_t{n} * ReadLevel(n, 1) * 15;
+    return NumberFormatter::Instance().findmultiply(levelUpdateStartValue, std::to_string(factor));
 }
 
 std::string GameManager::ParkingLevelPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(
-        f.findmultiply(parkingUpdateStartValue, std::to_string(ReadLevel(items::parkingLot, 1))), "20");
+    const std::int64_t factor = std::int64_t{ReadLevel(items::parkingLot, 1)} * 20;
+    return NumberFormatter::Instance().findmultiply(parkingUpdateStartValue, std::to_string(factor));
 }
 
 std::string GameManager::TicketLevelPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(
-        f.findmultiply(ticketUpdateStartValue, std::to_string(ReadLevel(items::ticketOffice, 1))), "20");
+    const std::int64_t factor = std::int64_t{ReadLevel(items::ticketOffice, 1)} * 20;
+    return NumberFormatter::Instance().findmultiply(ticketUpdateStartValue, std::to_string(factor));
 }
 
 engine::Object* GameManager::AreaOf(std::int32_t k) const {
