@@ -259,6 +259,9 @@ private:
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
     void OpenUpgradePanel(std::size_t entry);
+    // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
+    // 2 ticket office, and clears the others.
+    void ShowKind(std::size_t kind);
     void OpenParkingPanel();
     void OpenTicketPanel();
     void OpenEnclosurePanel(std::int32_t n);

@@ -187,6 +187,17 @@ void GameManager::OnClickitem(std::int32_t no) {
     }
 }
 
+void GameManager::ShowKind(std::size_t kind) {
+    // One kind at a time: a panel opened over another kind's (after a stage set hid that one
+    // without closing it) shows only its own information group and is re-priced as itself.
+    isAnimalsPanelOpen = kind == 0;
+    isParkingPanelOpen = kind == 1;
+    isTicketingPanelOpen = kind == 2;
+    for (std::size_t g = 0; g < Elements.size() && g < 3; ++g) {
+        panel::SetActive(Elements[g], g == kind);
+    }
+}
+
 void GameManager::OpenUpgradePanel(std::size_t entry) {
     panel::SetText(itemName, entry < itemNames.size() ? itemNames[entry] : std::string());
     panel::SetSprite(itemImage, entry < itemImages.size() ? itemImages[entry] : Sprite(), true);
@@ -208,10 +219,7 @@ void GameManager::OpenEnclosurePanel(std::int32_t n) {
 
     panel::SetActive(camBtn, true);
     currentItemSelected = n;
-    isAnimalsPanelOpen = true;
-    if (!Elements.empty()) {
-        panel::SetActive(Elements[0], true);
-    }
+    ShowKind(0);
     if (!progress.HasVisitAmount(n)) {
         const NumberFormatter& f = NumberFormatter::Instance();
         progress.SetVisitAmount(n, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)),
@@ -236,11 +244,8 @@ void GameManager::OpenEnclosurePanel(std::int32_t n) {
 void GameManager::OpenParkingPanel() {
     const std::size_t entry = itemNames.size() - 3;
     panel::SetActive(camBtn, false);
-    isParkingPanelOpen = true;
     currentItemSelected = ParkingPanelItem();
-    if (Elements.size() > 1) {
-        panel::SetActive(Elements[1], true);
-    }
+    ShowKind(1);
     SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Parking Space", 3);
     UpdateParkingVehicleCount();
     UpdateParkingTicketPriceText();
@@ -257,11 +262,8 @@ void GameManager::OpenParkingPanel() {
 void GameManager::OpenTicketPanel() {
     const std::size_t entry = itemNames.size() - 2;
     panel::SetActive(camBtn, false);
-    isTicketingPanelOpen = true;
     currentItemSelected = TicketPanelItem();
-    if (Elements.size() > 2) {
-        panel::SetActive(Elements[2], true);
-    }
+    ShowKind(2);
     SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Tickets Price", 6);
     itemLevelBar(items::ticketOffice);
     UpdateTicketPriceText();

@@ -35,6 +35,9 @@ public:
     // Builds the park and runs its first frame.
     void Start() {
         engine::Log::Instance().Clear();
+        // Statics outlive a game screen; a fresh game starts without them.
+        GameManager::isPanelOpen = false;
+        GameManager::isMarketingActive = false;
         engine = std::make_unique<engine::Engine>(store, options);
         auto scene = std::make_unique<engine::Scene>("Panels");
         Build(*scene);
