@@ -1,16 +1,34 @@
-// The main camera's fly-to focus: while enabled, the camera flies to look at `obj`.
+// The main camera's fly-to: enabled with `obj` set, it zooms out to 60 degrees while it moves to
+// `obj`'s position plus `offset`, then turns to look at `obj` (two phases of `movementTime`).
 #pragma once
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
+#include <glm/vec3.hpp>
+
 namespace parkhaven {
 
 class LookAtObjects final : public engine::BehaviourOf<LookAtObjects> {
 public:
-    engine::Ref<engine::Object> obj; // what the camera flies to
+    engine::Ref<engine::Object> obj; // the target; empty when idle
+    float movementTime = 2.0f;       // seconds of each phase
+    glm::vec3 offset{0.0f};          // added to the target's position to give the destination
 
+    static constexpr float endFieldOfView = 60.0f;
+
+    enum class Phase { Idle, Moving, Turning };
+    Phase CurrentPhase() const;
+    static const char* PhaseName(Phase phase);
+
+    void OnEnable() override;
     void VisitRefs(engine::RefVisitor& v) override { v(obj); }
+
+private:
+    void OnMoveComplete();
+
+    std::uint64_t zoomTween = 0, moveTween = 0, turnTween = 0;
 };
 
 } // namespace parkhaven

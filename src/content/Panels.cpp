@@ -408,8 +408,8 @@ void BuildTutorials(Builder& b, GameManager& gm, engine::Object* canvas) {
 
 } // namespace
 
-void Bind(engine::Button& button, std::string, std::function<void()> handler) {
-    button.AddListener(std::move(handler));
+void Bind(engine::Button& button, std::string name, std::function<void()> handler) {
+    button.AddListener(std::move(handler), std::move(name));
 }
 
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {

@@ -1,7 +1,7 @@
 // The park in the world: twelve islands built from one table, the entrance island with the
 // parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
 // helicopter and ship, the cameras and the light.
-#include "camera/LookAtObjects.h"
+#include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
 #include "engine/audio/AudioSource.h"
@@ -12,11 +12,6 @@
 #include "upgrades/UpgradeSystem.h"
 
 #include <glm/gtc/quaternion.hpp>
-
-#if __has_include("camera/ClickOnItemHandler.h")
-#include "camera/ClickOnItemHandler.h"
-#define PARKHAVEN_HAS_ITEM_TAPS 1
-#endif
 
 namespace parkhaven::content {
 
@@ -51,18 +46,6 @@ void Tree(Builder& b, engine::Object* parent, glm::vec3 at) {
     Parts(b, tree, data::Tree({0.0f, 0.0f, 0.0f}));
 }
 
-// Makes `target` tappable as item `no`: a collider of `size` around `centre` and its tap handler.
-void Tappable(engine::Object* target, std::int32_t no, glm::vec3 centre, glm::vec3 size) {
-    auto* collider = target->AddComponent<engine::BoxCollider>();
-    collider->center = centre;
-    collider->size = size;
-#ifdef PARKHAVEN_HAS_ITEM_TAPS
-    target->AddComponent<ClickOnItemHandler>()->no = no;
-#else
-    (void)no;
-#endif
-}
-
 // An animal: a body and a head in the species' colours.
 engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& island, glm::vec3 at,
                        float turn) {
@@ -85,7 +68,7 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     area->SetActive(k == 0);
 
     engine::Object* enclosure = b.Node("Enclosure", area);
-    Tappable(enclosure, static_cast<std::int32_t>(k + 1), {0.0f, 2.0f, 0.0f}, {20.0f, 4.0f, 20.0f});
+    AddTapTarget(*enclosure, static_cast<std::int32_t>(k + 1), {20.0f, 4.0f, 20.0f}, {0.0f, 2.0f, 0.0f});
     engine::Object* stages = b.Node("Stages", enclosure);
     auto* set = area->AddComponent<UpgradeSystem>();
     set->no = static_cast<std::int32_t>(k + 1);
@@ -159,7 +142,7 @@ void ParkingStage(Builder& b, engine::Object* set, int stage) {
 
 engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entrance) {
     engine::Object* parking = b.Node("Parking Lot", entrance, {-12.0f, 0.55f, 0.0f});
-    Tappable(parking, 101, {0.0f, 1.0f, 0.0f}, {26.0f, 2.0f, 32.0f});
+    AddTapTarget(*parking, 101, {26.0f, 2.0f, 32.0f}, {0.0f, 1.0f, 0.0f});
     engine::Object* stages = b.Node("Parking Stages", parking);
     stages->AddComponent<EliteUpdateSystem>()->id = "101";
     for (int s = 0; s < 5; ++s) {
@@ -194,7 +177,7 @@ engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entran
 
 void BuildTicketOffice(Builder& b, GameManager& gm, engine::Object* entrance) {
     engine::Object* office = b.Node("Ticket Office", entrance, {16.0f, 0.5f, 6.0f});
-    Tappable(office, 102, {0.0f, 3.0f, 0.0f}, {20.0f, 6.0f, 12.0f});
+    AddTapTarget(*office, 102, {20.0f, 6.0f, 12.0f}, {0.0f, 3.0f, 0.0f});
     // Three variants: one, two and three counters, each with its entrance lanes behind it.
     for (int v = 0; v < 3; ++v) {
         const int counters = v + 1;
@@ -247,7 +230,7 @@ engine::Object* BuildTicketPlaza(Builder& b, engine::Object* entrance) {
 
 engine::Object* BuildOffice(Builder& b, engine::Object* entrance) {
     engine::Object* office = b.Node("Office", entrance, {27.0f, 0.5f, -8.0f});
-    Tappable(office, 103, {0.0f, 3.0f, 0.0f}, {9.0f, 6.0f, 8.0f});
+    AddTapTarget(*office, 103, {9.0f, 6.0f, 8.0f}, {0.0f, 3.0f, 0.0f});
     b.Solid("Walls", office, ShapeKind::Box, {0.0f, 2.5f, 0.0f}, {7.0f, 5.0f, 6.0f}, officeBlue);
     b.Solid("Roof", office, ShapeKind::Box, {0.0f, 5.3f, 0.0f}, {8.0f, 0.6f, 7.0f}, colour::wall);
     b.Solid("Sign", office, ShapeKind::Box, {0.0f, 6.3f, -2.8f}, {4.0f, 1.2f, 0.3f}, colour::gold);
@@ -321,13 +304,7 @@ void BuildPark(Builder& b, GameManager& gm) {
     ship->SetActive(false);
     gm.ship = ship;
 
-    engine::Object* camera = b.Node("Main Camera", nullptr, {0.0f, 95.0f, -115.0f});
-    camera->transform.rotation =
-        glm::quatLookAt(glm::normalize(glm::vec3(0.0f, -95.0f, 105.0f)), glm::vec3(0, 1, 0));
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->fieldOfView = 50.0f;
-    cam->background = {0.60f, 0.82f, 0.96f, 1.0f};
-    camera->AddComponent<LookAtObjects>()->SetEnabled(false);
+    BuildCamera(b);
 
     // The close-up camera that circles an enclosure.
     engine::Object* closeUp = b.Node("Rotating Camera", nullptr, {0.0f, 12.0f, 10.0f});

@@ -101,6 +101,7 @@ void Engine::Step(double dt) {
     clock.Advance(frame);
     timers.SetNow(clock.Now());
     tweens.SetNow(clock.Now());
+    input.BeginFrame();
 
     if (scene) {
         scene->BeginFrame();

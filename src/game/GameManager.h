@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Widgets.h"
 
@@ -113,6 +114,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    // Every object reference by its field name (lists as lists), for scripts and state dumps.
+    void VisitFields(engine::FieldVisitor& v) const;
 
     // Refreshes the balance labels and the open panel's prices.
     void UpdateCoins();

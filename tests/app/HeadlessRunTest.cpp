@@ -138,9 +138,41 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
     const fs::path script = Write("click.txt", "wait 4\nclick Canvas/LevelPanel/LevelUpButton\nwait 1\n");
     const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("script line 2: the button Canvas/LevelPanel/LevelUpButton is not active"),
+    EXPECT_NE(r.output.find("click.txt:2: the button Canvas/LevelPanel/LevelUpButton is not active"),
               std::string::npos)
         << r.output;
+}
+
+TEST_F(HeadlessRunTest, FingersMoveTheCameraTheDumpShowsItAndAMissingFieldStopsTheRun) {
+    const fs::path mid = dir / "mid.json";
+    const fs::path script =
+        Write("s.txt", "wait 5\ndrag 270 400 370 400 0.5\nclick Canvas/HomeButton\nwait 1\n"
+                       "dump " +
+                           mid.string() + "\nclick GameManager.nope\nwait 1\n");
+    const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("s.txt:6: GameManager.nope: GameManager has no field nope"), std::string::npos)
+        << r.output;
+
+    const auto state = nlohmann::json::parse(ReadFile(mid));
+    const auto& camera = state["camera"];
+    EXPECT_EQ(camera["path"], "Main Camera");
+    EXPECT_EQ(camera["flyTo"]["running"], true) << "Home flies the camera";
+    EXPECT_EQ(camera["flyTo"]["phase"], "moving");
+    EXPECT_GT(camera["position"][0].get<double>(), 0.0) << "panned to +x before the flight";
+    EXPECT_GT(camera["fieldOfView"].get<double>(), 50.0) << "zooming out to 60 on the way";
+    EXPECT_EQ(state["buttons"]["Canvas/HomeButton"]["handlers"],
+              nlohmann::json({"GameManager.OnButtonClickSound", "GameManager.OnClickHome"}));
+    const auto& fields = state["controller"]["fields"];
+    EXPECT_EQ(fields["coins"]["path"], "Canvas/CoinsPanel/Coins");
+    EXPECT_EQ(fields["coins"]["text"], "5000");
+    EXPECT_EQ(fields["coins"]["active"], true);
+    EXPECT_EQ(fields["levelFillImage"]["fill"], 0.0);
+    ASSERT_TRUE(fields["areas"].is_array());
+    ASSERT_GE(fields["areas"].size(), 2u);
+    for (const auto& area : fields["areas"]) {
+        EXPECT_TRUE(area["path"].is_string()) << area;
+    }
 }
 
 TEST_F(HeadlessRunTest, ASecondGameOnTheSameSaveIsRefused) {

@@ -1,5 +1,7 @@
 #include "app/runner/Options.h"
 
+#include "app/runner/ScriptActionType.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,14 +20,18 @@ std::string Usage() {
            "  --fresh             start from an empty store: with --save, PATH is emptied first;\n"
            "                      without it, nothing is read or saved and your own save is left alone\n"
            "  --seed N            seed of every random draw (default 0)\n"
-           "  --script FILE       actions to run in game time, one a line:\n"
-           "                        wait SECONDS | click OBJECT_PATH | slider OBJECT_PATH VALUE | dump FILE\n"
+           "  --script FILE       actions to run in game time, one a line:\n" +
+           ScriptActionsUsage(24) +
            "  --state-out FILE    write the game's state as JSON at the end of the run\n"
            "  --screenshot FILE   run --seconds in the window, write a PNG of the last frame, exit\n"
            "  --summary           print a closing summary of the run on standard output\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 the run completed, 1 it failed (the reason is printed), 2 bad arguments.\n";
+}
+
+std::string MaxGameSecondsText() {
+    return "ten years of game time (" + std::to_string(static_cast<long long>(maxGameSeconds)) + " s)";
 }
 
 std::filesystem::path DataFolder() {
@@ -88,6 +94,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             if (!ParseNumber(v, seconds) || seconds < 0) {
                 result.error = "--seconds takes a number of seconds of 0 or more, not '" + v + "'";
+                break;
+            }
+            if (seconds > maxGameSeconds) {
+                result.error = "--seconds takes at most " + MaxGameSecondsText() + ", not '" + v + "'";
                 break;
             }
             o.seconds = seconds;

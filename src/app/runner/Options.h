@@ -9,6 +9,11 @@
 
 namespace parkhaven::app {
 
+// The longest run, and the most game time a script may let pass: ten years.
+inline constexpr double maxGameSeconds = 10.0 * 365.0 * 86400.0;
+// "ten years of game time (315360000 s)", for messages.
+std::string MaxGameSecondsText();
+
 struct Options {
     bool headless = false;
     bool help = false;

@@ -2,7 +2,6 @@
 
 #include "app/runner/StateDump.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Widgets.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 
@@ -13,66 +12,30 @@
 
 namespace parkhaven::app {
 
-bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& error) {
-    using Kind = ScriptAction::Kind;
-    engine::Scene* scene = engine.ActiveScene();
-    const std::string where = "script line " + std::to_string(action.line) + ": ";
-    switch (action.kind) {
-    case Kind::Wait:
-        return true;
-    case Kind::Dump:
-        return WriteState(engine, action.path, error);
-    case Kind::Click: {
-        engine::Object* o = scene ? scene->FindPath(action.path) : nullptr;
-        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (!button) {
-            engine::Log::Warning(where + "no button at " + action.path);
-        } else if (!o->ActiveInHierarchy()) {
-            engine::Log::Warning(where + "the button " + action.path + " is not active: nothing happens");
-        } else if (!button->interactable) {
-            engine::Log::Warning(where + "the button " + action.path +
-                                 " is not interactable: nothing happens");
-        } else {
-            button->Click();
-        }
-        return true;
-    }
-    case Kind::Slider: {
-        engine::Object* o = scene ? scene->FindPath(action.path) : nullptr;
-        auto* slider = o ? o->GetComponent<engine::Slider>() : nullptr;
-        if (!slider) {
-            engine::Log::Warning(where + "no slider at " + action.path);
-        } else if (!o->ActiveInHierarchy() || !slider->interactable) {
-            engine::Log::Warning(where + "the slider " + action.path +
-                                 " cannot be moved now: nothing happens");
-        } else {
-            slider->SetValue(action.value);
-        }
-        return true;
-    }
-    }
-    return true;
+static_assert(ScriptFingers::defaultFrameSeconds == headlessFrame,
+              "script fingers step in the runner's frames");
+
+bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    return action.type->run(context, action, error);
 }
 
 bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
                  const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
                  std::string& error) {
     const engine::Micros end = engine.Time().Now() + engine::ToMicros(seconds);
-    engine::Micros due = engine.Time().Now(); // when the next action runs
+    ScriptContext context{engine, engine.Time().Now()};
     std::size_t next = 0;
     for (;;) {
         // Every action that is due runs before the next frame.
-        while (next < script.actions.size() && due <= engine.Time().Now()) {
-            const ScriptAction& action = script.actions[next++];
-            if (action.kind == ScriptAction::Kind::Wait) {
-                due += engine::ToMicros(action.seconds);
-            } else if (!RunAction(engine, action, error)) {
+        while (next < script.actions.size() && context.due <= engine.Time().Now()) {
+            if (!RunAction(context, script.actions[next++], error)) {
                 return false;
             }
         }
         if (engine.Time().Now() >= end) {
             break;
         }
+        context.fingers.BeforeFrame(engine);
         step(engine);
         if (onFrame) {
             onFrame(engine.Time().Time());

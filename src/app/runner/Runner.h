@@ -17,7 +17,7 @@ namespace parkhaven::app {
 inline constexpr double headlessFrame = 1.0 / 50.0;
 
 // Carries out one script action on the running game; false (with `error`) stops the run.
-bool RunAction(engine::Engine& engine, const ScriptAction& action, std::string& error);
+bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error);
 
 // Steps `engine` with `step` for `seconds` of game time, carrying out the script's actions at
 // their times; `onFrame` sees every frame's game time (for a progress bar). Returns false (with

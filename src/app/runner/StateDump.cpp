@@ -1,11 +1,15 @@
 #include "app/runner/StateDump.h"
 
+#include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,6 +34,113 @@ std::string UniqueName(const engine::Object& o) {
     return same == 0 ? o.Name() : o.Name() + "#" + std::to_string(same + 1);
 }
 
+// What a button's click calls; listeners nobody named show as "(unnamed)".
+nlohmann::json HandlerNames(const engine::Button& button) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const std::string& name : button.ListenerNames()) {
+        names.push_back(name.empty() ? "(unnamed)" : name);
+    }
+    return names;
+}
+
+// A path that names one object, as scripts write it (see UniqueName).
+std::string UniquePath(const engine::Object& o) {
+    return o.Parent() ? UniquePath(*o.Parent()) + "/" + UniqueName(o) : UniqueName(o);
+}
+
+// A float rounded to 4 decimals, so that dumps read well and stay byte for byte the same.
+double Rounded(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4 + 0.0; // + 0.0: no "-0.0"
+}
+
+nlohmann::json Vector(glm::vec3 v) {
+    return nlohmann::json::array({Rounded(v.x), Rounded(v.y), Rounded(v.z)});
+}
+
+// The object a controller field refers to: where it is, whether it shows, and what it shows.
+nlohmann::json DescribeObject(const engine::RefBase& ref) {
+    const engine::Object* o = ref.GetObject();
+    if (!o || o->IsDestroyed()) {
+        return nullptr;
+    }
+    nlohmann::json entry = {{"path", UniquePath(*o)}, {"active", o->ActiveInHierarchy()}};
+    if (auto* text = o->GetComponent<engine::Text>()) {
+        entry["text"] = text->text;
+    }
+    if (auto* label = o->GetComponent<engine::TextLabel3D>()) {
+        entry["text"] = label->text;
+    }
+    if (auto* button = o->GetComponent<engine::Button>()) {
+        entry["interactable"] = button->interactable;
+    }
+    if (auto* slider = o->GetComponent<engine::Slider>()) {
+        entry["value"] = Rounded(slider->Value());
+    }
+    if (auto* image = o->GetComponent<engine::Image>()) {
+        entry["sprite"] = image->sprite;
+        if (image->type == engine::ImageType::Filled) {
+            entry["fill"] = Rounded(image->fillAmount);
+        }
+    }
+    return entry;
+}
+
+class DescribeFields final : public engine::FieldVisitor {
+public:
+    void Field(std::string_view name, const engine::RefBase& ref) override {
+        fields[std::string(name)] = DescribeObject(ref);
+    }
+    void List(std::string_view name, const std::vector<const engine::RefBase*>& refs) override {
+        nlohmann::json list = nlohmann::json::array();
+        for (const engine::RefBase* ref : refs) {
+            list.push_back(DescribeObject(*ref));
+        }
+        fields[std::string(name)] = std::move(list);
+    }
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+// The controller's fields that refer to scene objects and widgets, by name.
+void AddControllerFields(const engine::Scene& scene, nlohmann::json& state) {
+    const engine::Object* controller = scene.Find("GameManager");
+    const GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
+    if (!gm) {
+        return;
+    }
+    DescribeFields describe;
+    gm->VisitFields(describe);
+    state["controller"]["fields"] = std::move(describe.fields);
+}
+
+// The main camera: where it is, how it looks, and its fly-to.
+void AddCamera(const engine::Scene& scene, nlohmann::json& state) {
+    const engine::Camera* camera = engine::CameraMath::Main(scene);
+    if (!camera) {
+        state["camera"] = nullptr;
+        return;
+    }
+    const engine::Object& o = *camera->GetObject();
+    const glm::quat q = o.WorldRotation();
+    nlohmann::json entry = {
+        {"path", UniquePath(o)},
+        {"position", Vector(o.WorldPosition())},
+        {"rotation", nlohmann::json::array({Rounded(q.w), Rounded(q.x), Rounded(q.y), Rounded(q.z)})},
+        {"forward", Vector(engine::CameraMath::Forward(o))},
+        {"orthographic", camera->orthographic},
+        {"fieldOfView", Rounded(camera->fieldOfView)},
+        {"orthographicSize", Rounded(camera->orthographicSize)},
+    };
+    if (const auto* flyTo = o.GetComponent<LookAtObjects>()) {
+        const LookAtObjects::Phase phase = flyTo->CurrentPhase();
+        entry["flyTo"] = {{"running", phase != LookAtObjects::Phase::Idle},
+                          {"phase", LookAtObjects::PhaseName(phase)},
+                          {"target", flyTo->obj.GetObject()
+                                         ? nlohmann::json(UniquePath(*flyTo->obj.GetObject()))
+                                         : nlohmann::json(nullptr)}};
+    }
+    state["camera"] = std::move(entry);
+}
+
 void Walk(const engine::Object& o, const std::string& parentPath, bool underCanvas, nlohmann::json& state) {
     if (o.IsDestroyed()) {
         return;
@@ -44,6 +155,7 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
     if (auto* button = o.GetComponent<engine::Button>()) {
         state["buttons"][path] = {{"active", o.ActiveInHierarchy()}, {"interactable", button->interactable}};
+        state["buttons"][path]["handlers"] = HandlerNames(*button);
     }
     if (auto* slider = o.GetComponent<engine::Slider>()) {
         state["sliders"][path] = slider->Value();
@@ -140,6 +252,8 @@ std::string StateJson(engine::Engine& engine) {
         for (const engine::Object* root : scene->Roots()) {
             Walk(*root, "", false, state);
         }
+        AddControllerFields(*scene, state);
+        AddCamera(*scene, state);
     }
     DumpController(state);
     state["stages"] = nlohmann::json::object();

@@ -76,16 +76,21 @@ void InputTranslator::Wheel(float notches) {
         touches.Down(pinchFingerB, wheelCentre + glm::vec2(wheelSeparation * 0.5f, 0.0f));
     }
     wheelSeparation = std::clamp(wheelSeparation * std::pow(wheelStep, notches), 20.0f, 4000.0f);
-    touches.Move(pinchFingerA, wheelCentre - glm::vec2(wheelSeparation * 0.5f, 0.0f));
-    touches.Move(pinchFingerB, wheelCentre + glm::vec2(wheelSeparation * 0.5f, 0.0f));
+    // The first finger stays put and the second one moves: a wheel zooms without panning (a
+    // moving first finger would pan the camera as well, as it does for real fingers).
+    touches.Move(pinchFingerB, WheelFingerB());
     lastWheel = SDL_GetTicks();
+}
+
+glm::vec2 InputTranslator::WheelFingerB() const {
+    return wheelCentre + glm::vec2(wheelSeparation - wheelPinchStart * 0.5f, 0.0f);
 }
 
 void InputTranslator::EndWheelPinchIfIdle() {
     if (wheelPinch && SDL_GetTicks() - lastWheel > wheelPinchEndsAfterMs) {
         wheelPinch = false;
-        touches.Up(pinchFingerA, wheelCentre - glm::vec2(wheelSeparation * 0.5f, 0.0f));
-        touches.Up(pinchFingerB, wheelCentre + glm::vec2(wheelSeparation * 0.5f, 0.0f));
+        touches.Up(pinchFingerA, wheelCentre - glm::vec2(wheelPinchStart * 0.5f, 0.0f));
+        touches.Up(pinchFingerB, WheelFingerB());
     }
 }
 
@@ -168,17 +173,18 @@ void InputTranslator::Handle(const SDL_Event& event, engine::Engine& engine,
         }
         mouse = motion ? FromWindowPoint(event.motion.x, event.motion.y)
                        : FromWindowPoint(event.button.x, event.button.y);
-        // The second finger of a right-button drag mirrors the first about the press.
+        // A right-button drag: the first finger stays where it went down and the second moves
+        // twice the pointer's travel, the other way, so the pair pinches as if both had moved
+        // apart, without the first finger's travel panning the camera.
         const glm::vec2 moved = mouse - dragAnchor;
-        const glm::vec2 a = dragAnchor + dragPinchOffset + moved;
-        const glm::vec2 b = dragAnchor - dragPinchOffset - moved;
+        const glm::vec2 a = dragAnchor + dragPinchOffset;
+        const glm::vec2 b = dragAnchor - dragPinchOffset - 2.0f * moved;
         if (motion) {
             if (leftDown) {
                 touches.Move(mouseFinger, mouse);
                 PointerMove(engine, mouse);
             }
             if (rightDown) {
-                touches.Move(pinchFingerA, a);
                 touches.Move(pinchFingerB, b);
             }
         } else if (event.button.button == SDL_BUTTON_LEFT && leftDown) {

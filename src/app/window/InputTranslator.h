@@ -1,6 +1,7 @@
 // SDL's mouse, wheel, touch and key events as the engine sees them. The left mouse button is
-// one finger; the wheel, or a drag with the right button, is a pinch of two fingers about the
-// pointer; real fingers are fingers. The left button, or the first finger down, is also the
+// one finger (a drag pans); the wheel, or a drag with the right button, is a pinch of two
+// fingers at the pointer, the first of them resting so that it zooms without panning; real
+// fingers are fingers. The left button, or the first finger down, is also the
 // pointer, which presses and releases buttons and colliders in the scene as the events come.
 // Esc and a phone's back key call the game's back handler.
 #pragma once
@@ -37,6 +38,7 @@ private:
     void LetGo(); // the window lost the focus: everything held is let go of, without a click
     void Wheel(float notches);
     void EndWheelPinchIfIdle();
+    glm::vec2 WheelFingerB() const; // the wheel pinch's moving finger
     void Finger(const SDL_TouchFingerEvent& finger, Uint32 type, engine::Engine& engine);
 
     SDL_Window* window;

@@ -24,12 +24,22 @@ public:
     glm::vec2 ScreenSize() const { return screen; }
 
     // Set by the front end before each frame.
-    void SetTouches(std::vector<Touch> frameTouches) { touches = std::move(frameTouches); }
+    void SetTouches(std::vector<Touch> frameTouches) { touches = frontEnd = std::move(frameTouches); }
     void SetPointer(glm::vec2 position) { pointer = position; }
     void SetScreenSize(glm::vec2 size) { screen = size; }
+    // Fingers of a script (or a tool) for the next frame only, after the front end's own.
+    void InjectTouches(std::vector<Touch> extra) { injected = std::move(extra); }
+    // Called by the engine as a frame begins: the front end's touches and the injected ones.
+    void BeginFrame() {
+        touches = frontEnd;
+        touches.insert(touches.end(), injected.begin(), injected.end());
+        injected.clear();
+    }
 
 private:
-    std::vector<Touch> touches;
+    std::vector<Touch> touches;  // this frame's
+    std::vector<Touch> frontEnd; // as the front end last set them
+    std::vector<Touch> injected;
     glm::vec2 pointer{0.0f};
     glm::vec2 screen{540.0f, 960.0f};
 };

@@ -1,5 +1,6 @@
 #include "engine/input/PointerDispatch.h"
 
+#include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -44,6 +45,13 @@ void DragSlider(Slider& slider, glm::vec2 point, glm::vec2 screen) {
     slider.SetValue(slider.minValue + t * (slider.maxValue - slider.minValue));
 }
 
+// The pointer that handlers read is where this event happened, not where the last frame left it.
+void SetPointer(Scene& scene, glm::vec2 point) {
+    if (Engine* engine = scene.GetEngine()) {
+        engine->GetInput().SetPointer(point);
+    }
+}
+
 } // namespace
 
 bool PointerDispatch::SameScene(const Scene& scene) {
@@ -64,6 +72,7 @@ void PointerDispatch::Reset() {
 }
 
 void PointerDispatch::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
+    SetPointer(scene, point);
     if (SameScene(scene)) {
         Up(scene, point, screen); // a second press without a release: end the first
     }
@@ -93,10 +102,25 @@ void PointerDispatch::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
     }
 }
 
+void PointerDispatch::PressOn(Scene& scene, Object& target, glm::vec2 point, glm::vec2 screen) {
+    if (SameScene(scene)) {
+        Up(scene, point, screen);
+    }
+    current = &scene;
+    currentSerial = scene.Serial();
+    SetPointer(scene, point);
+    if (target.IsDestroyed() || &target.GetScene() != &scene) {
+        return;
+    }
+    pressedObject = &target;
+    CallBehaviours(target, [](Behaviour& b) { b.OnPointerDown(); });
+}
+
 void PointerDispatch::Move(Scene& scene, glm::vec2 point, glm::vec2 screen) {
     if (!SameScene(scene)) {
         return;
     }
+    SetPointer(scene, point);
     if (Slider* slider = draggedSlider.Get(); slider && slider->interactable) {
         DragSlider(*slider, point, screen);
     }
@@ -106,6 +130,7 @@ void PointerDispatch::Up(Scene& scene, glm::vec2 point, glm::vec2 screen) {
     if (!SameScene(scene)) {
         return;
     }
+    SetPointer(scene, point);
     Ref<Object> object = std::exchange(pressedObject, {});
     Ref<Button> buttonRef = std::exchange(pressedButton, {});
     draggedSlider = {};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/scene/Ref.h"
+#include "engine/ui/Widgets.h" // the inline accessors below read Ref<Button> and Ref<Slider>
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +24,9 @@ public:
     void Down(Scene& scene, glm::vec2 point, glm::vec2 screen);
     void Move(Scene& scene, glm::vec2 point, glm::vec2 screen);
     void Up(Scene& scene, glm::vec2 point, glm::vec2 screen);
+    // A press at `point` that lands on `target` whatever lies under the point (a tool reaching an
+    // object the camera does not show); the release is an ordinary Up.
+    void PressOn(Scene& scene, Object& target, glm::vec2 point, glm::vec2 screen);
     // Forgets the press in progress without touching its scene (the scene has ended).
     void Reset();
 

@@ -35,13 +35,22 @@ void Image::SetNativeSize() {
     }
 }
 
-int Button::AddListener(Listener listener) {
-    listeners.emplace_back(nextId, std::move(listener));
+int Button::AddListener(Listener listener, std::string name) {
+    listeners.push_back({nextId, std::move(listener), std::move(name)});
     return nextId++;
 }
 
 void Button::RemoveListener(int id) {
-    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(listeners, [id](const Entry& entry) { return entry.id == id; });
+}
+
+std::vector<std::string> Button::ListenerNames() const {
+    std::vector<std::string> names;
+    names.reserve(listeners.size());
+    for (const Entry& entry : listeners) {
+        names.push_back(entry.name);
+    }
+    return names;
 }
 
 void Button::RemoveAllListeners() {
@@ -59,8 +68,8 @@ bool Button::Click() {
     }
     // A listener may remove listeners or destroy the button: call a snapshot.
     auto snapshot = listeners;
-    for (auto& [id, listener] : snapshot) {
-        listener();
+    for (Entry& entry : snapshot) {
+        entry.listener();
     }
     return true;
 }

@@ -77,18 +77,26 @@ public:
     bool interactable = true;
     bool pressed = false; // held down by a pointer right now (for drawing)
 
-    // Adds a click listener; the id removes it again.
-    int AddListener(Listener listener);
+    // Adds a click listener; the id removes it again. The name (e.g. "GameManager.OnClickHome")
+    // says what it calls, for state dumps; empty for a listener nobody named.
+    int AddListener(Listener listener, std::string name = {});
     void RemoveListener(int id);
     void RemoveAllListeners();
     std::size_t ListenerCount() const { return listeners.size(); }
+    // The listeners' names, in the order they are called.
+    std::vector<std::string> ListenerNames() const;
 
     bool CanClick() const;
     // Clicks the button as a player would; false (and nothing happens) when it cannot be clicked.
     bool Click();
 
 private:
-    std::vector<std::pair<int, Listener>> listeners;
+    struct Entry {
+        int id;
+        Listener listener;
+        std::string name;
+    };
+    std::vector<Entry> listeners;
     int nextId = 1;
 };
 

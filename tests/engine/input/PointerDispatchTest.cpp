@@ -132,6 +132,15 @@ TEST_F(PointerDispatchTest, ASliderFollowsThePointerWhileHeld) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+TEST_F(PointerDispatchTest, APressOnAnObjectReachesItUnderTheInterface) {
+    dispatch.PressOn(*scene, *box, onButton, screen); // the button covers the point
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_FALSE(button->pressed);
+    Up(onButton);
+    EXPECT_EQ(counter->ups, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(PointerDispatchTest, ANewSceneStartsWithNothingHeld) {
     Down(centre);
     Down(onButton);

@@ -1,0 +1,260 @@
+#include "app/runner/ScriptActionType.h"
+
+#include "app/runner/ControllerFields.h"
+#include "app/runner/Script.h"
+#include "app/runner/StateDump.h"
+#include "camera/ClickOnItemHandler.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Widgets.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace parkhaven::app {
+
+namespace {
+
+bool RunWait(ScriptContext& context, const ScriptAction& action, std::string&) {
+    context.due += engine::ToMicros(action.numbers[0]);
+    return true;
+}
+
+// The object a click or slider line names: a path from the scene root or a controller field.
+engine::Object* FindTarget(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    engine::Scene* scene = context.engine.ActiveScene();
+    if (!scene) {
+        error = action.location + ": no scene is running";
+        return nullptr;
+    }
+    if (IsControllerField(action.text)) {
+        engine::Object* o = FindControllerField(*scene, action.text, error);
+        if (!o) {
+            error = action.location + ": " + error;
+        }
+        return o;
+    }
+    engine::Object* o = scene->FindPath(action.text);
+    if (!o) {
+        error = action.location + ": no object at " + action.text;
+    }
+    return o;
+}
+
+bool RunClick(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    engine::Object* o = FindTarget(context, action, error);
+    if (!o) {
+        return false;
+    }
+    auto* button = o->GetComponent<engine::Button>();
+    const std::string where = action.location + ": ";
+    if (!button) {
+        error = where + action.text + " is not a button";
+        return false;
+    } else if (!o->ActiveInHierarchy()) {
+        engine::Log::Warning(where + "the button " + action.text + " is not active: nothing happens");
+    } else if (!button->interactable) {
+        engine::Log::Warning(where + "the button " + action.text + " is not interactable: nothing happens");
+    } else {
+        button->Click();
+    }
+    return true;
+}
+
+bool RunSlider(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    engine::Object* o = FindTarget(context, action, error);
+    if (!o) {
+        return false;
+    }
+    auto* slider = o->GetComponent<engine::Slider>();
+    const std::string where = action.location + ": ";
+    if (!slider) {
+        error = where + action.text + " is not a slider";
+        return false;
+    } else if (!o->ActiveInHierarchy() || !slider->interactable) {
+        engine::Log::Warning(where + "the slider " + action.text + " cannot be moved now: nothing happens");
+    } else {
+        slider->SetValue(
+            static_cast<float>(std::clamp(action.numbers[0], -double(FLT_MAX), double(FLT_MAX))));
+    }
+    return true;
+}
+
+// Every tap handler of item `no` in the scene, depth first, hidden ones included.
+void FindItems(engine::Object& o, std::int32_t no, std::vector<ClickOnItemHandler*>& found) {
+    for (ClickOnItemHandler* handler : o.GetComponents<ClickOnItemHandler>()) {
+        if (handler->no == no) {
+            found.push_back(handler);
+        }
+    }
+    for (engine::Object* child : o.Children()) {
+        FindItems(*child, no, found);
+    }
+}
+
+bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    const std::string where = action.location + ": ";
+    const double number = action.numbers[0];
+    if (number != std::floor(number) || std::abs(number) > 2147483647.0) {
+        error = where + "tap: an item number is a whole number";
+        return false;
+    }
+    const auto no = static_cast<std::int32_t>(number);
+    const std::string item = "item " + std::to_string(no);
+    engine::Scene* scene = context.engine.ActiveScene();
+    std::vector<ClickOnItemHandler*> handlers;
+    if (scene) {
+        for (engine::Object* root : scene->Roots()) {
+            FindItems(*root, no, handlers);
+        }
+    }
+    if (handlers.empty()) {
+        error = where + "no tap handler carries " + item;
+        return false;
+    }
+    auto active = std::find_if(handlers.begin(), handlers.end(), [](ClickOnItemHandler* h) {
+        auto* collider = h->GetObject()->GetComponent<engine::BoxCollider>();
+        return h->IsActiveAndEnabled() && collider && collider->enabled;
+    });
+    if (active == handlers.end()) {
+        engine::Log::Warning(where + item + " is hidden or has no collider to tap: nothing happens");
+        return true;
+    }
+    engine::Object& target = *(*active)->GetObject();
+    const auto* collider = target.GetComponent<engine::BoxCollider>();
+    // Where the item's collider is on the screen; the finger goes there when the camera shows
+    // the item with nothing in front of it, and presses the item itself otherwise.
+    const glm::vec2 screen = context.engine.GetInput().ScreenSize();
+    glm::vec2 point = screen * 0.5f;
+    bool seen = false;
+    if (const engine::Camera* camera = engine::CameraMath::Main(*scene)) {
+        const glm::vec3 centre = glm::vec3(target.WorldMatrix() * glm::vec4(collider->center, 1.0f));
+        const glm::vec3 onScreen = engine::CameraMath::WorldToScreenPoint(*camera, screen, centre);
+        if (onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < screen.x &&
+            onScreen.y < screen.y) {
+            point = {onScreen.x, onScreen.y};
+            engine::RaycastHit hit;
+            seen =
+                !engine::CanvasLayout::RaycastTarget(*scene, point, screen) &&
+                engine::Physics::Raycast(*scene, engine::CameraMath::ScreenPointToRay(*camera, screen, point),
+                                         hit, camera->farClip) &&
+                hit.object == &target;
+        }
+    }
+    context.fingers.Tap(context.engine, point, seen ? nullptr : &target);
+    return true;
+}
+
+bool RunDrag(ScriptContext& context, const ScriptAction& action, std::string&) {
+    const auto& n = action.numbers;
+    context.fingers.Drag(context.engine, {n[0], n[1]}, {n[2], n[3]}, n[4]);
+    context.due += engine::ToMicros(n[4]);
+    return true;
+}
+
+bool RunPinch(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    const auto& n = action.numbers;
+    if (n[2] < 0.0 || n[3] < 0.0 || n[2] > 1e6 || n[3] > 1e6) {
+        error = action.location + ": pinch: FROM and TO are distances of 0 to 1000000 pixels";
+        return false;
+    }
+    context.fingers.Pinch(context.engine, {n[0], n[1]}, static_cast<float>(n[2]), static_cast<float>(n[3]),
+                          n[4]);
+    context.due += engine::ToMicros(n[4]);
+    return true;
+}
+
+bool RunDump(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    if (!WriteState(context.engine, action.text, error)) {
+        error = action.location + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+constexpr ActionArgument seconds{ArgumentKind::Seconds, "SECONDS", "a number of seconds of 0 or more"};
+constexpr ActionArgument objectPath{ArgumentKind::Text, "OBJECT_PATH", "an object path"};
+constexpr ActionArgument value{ArgumentKind::Number, "VALUE", "a value"};
+constexpr ActionArgument file{ArgumentKind::OutputFile, "FILE", "a file name"};
+constexpr ActionArgument item{ArgumentKind::Number, "ITEM", "an item number"};
+constexpr ActionArgument x1{ArgumentKind::Number, "X1", "a screen x"};
+constexpr ActionArgument y1{ArgumentKind::Number, "Y1", "a screen y"};
+constexpr ActionArgument x2{ArgumentKind::Number, "X2", "a screen x"};
+constexpr ActionArgument y2{ArgumentKind::Number, "Y2", "a screen y"};
+constexpr ActionArgument x{ArgumentKind::Number, "X", "a screen x"};
+constexpr ActionArgument y{ArgumentKind::Number, "Y", "a screen y"};
+constexpr ActionArgument from{ArgumentKind::Number, "FROM", "a distance in pixels"};
+constexpr ActionArgument to{ArgumentKind::Number, "TO", "a distance in pixels"};
+
+} // namespace
+
+const std::vector<ScriptActionType>& ScriptActionTypes() {
+    static const std::vector<ScriptActionType> types = {
+        {"wait", {seconds}, "lets SECONDS of game time pass before the next line", RunWait},
+        {"click",
+         {objectPath},
+         "clicks the button at OBJECT_PATH (or a field: GameManager.buyIsland[3])",
+         RunClick},
+        {"slider",
+         {objectPath, value},
+         "moves the slider at OBJECT_PATH (or GameManager.sound) to VALUE",
+         RunSlider},
+        {"dump", {file}, "writes the game's state as JSON to FILE", RunDump},
+        {"tap", {item}, "a finger's press and release on the item with number ITEM, even off screen", RunTap},
+        {"drag",
+         {x1, y1, x2, y2, seconds},
+         "one finger from (X1, Y1) to (X2, Y2), in pixels from the bottom left, over SECONDS",
+         RunDrag},
+        {"pinch",
+         {x, y, from, to, seconds},
+         "two fingers about (X, Y), their distance going from FROM to TO pixels over SECONDS",
+         RunPinch},
+    };
+    return types;
+}
+
+std::string ScriptActionType::Form() const {
+    std::string form = name;
+    for (const ActionArgument& a : arguments) {
+        form += std::string(" ") + a.name;
+    }
+    return form;
+}
+
+const ScriptActionType* FindScriptActionType(std::string_view name) {
+    for (const ScriptActionType& type : ScriptActionTypes()) {
+        if (name == type.name) {
+            return &type;
+        }
+    }
+    return nullptr;
+}
+
+std::string ScriptActionsUsage(int indent) {
+    std::size_t width = 0;
+    for (const ScriptActionType& type : ScriptActionTypes()) {
+        width = std::max(width, type.Form().size());
+    }
+    std::string text;
+    for (const ScriptActionType& type : ScriptActionTypes()) {
+        const std::string form = type.Form();
+        text += std::string(static_cast<std::size_t>(indent), ' ') + form +
+                std::string(width + 2 - form.size(), ' ') + type.help + "\n";
+    }
+    return text;
+}
+
+std::string ScriptActionsMarkdown() {
+    std::string text = "| script line | what it does |\n|---|---|\n";
+    for (const ScriptActionType& type : ScriptActionTypes()) {
+        text += "| `" + type.Form() + "` | " + type.help + " |\n";
+    }
+    return text;
+}
+
+} // namespace parkhaven::app

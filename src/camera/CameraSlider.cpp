@@ -1,0 +1,51 @@
+#include "camera/CameraSlider.h"
+
+#include "engine/Engine.h"
+#include "game/GameManager.h"
+
+namespace parkhaven {
+
+void CameraSlider::Update() {
+    const engine::Input& input = GetEngine().GetInput();
+    if (GameManager::isPanelOpen || input.TouchCount() == 0) {
+        return;
+    }
+    const engine::Touch& touch = input.GetTouch(0);
+    if (touch.phase != engine::TouchPhase::Moved) {
+        return;
+    }
+    touchDeltaPosition = {touch.deltaPosition.x, touch.deltaPosition.y, 0.0f};
+
+    // Along the camera's own right, up and forward axes (it looks along its local -Z): the
+    // finger's vertical travel moves it up and forward by the same amount, which for a camera
+    // pitched 45 degrees down is a level move.
+    engine::Object& camera = *GetObject();
+    const glm::quat rotation = camera.WorldRotation();
+    const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const float dx = touchDeltaPosition.x;
+    const float dy = touchDeltaPosition.y;
+    glm::vec3 position =
+        camera.WorldPosition() + right * (-speed * dx) + up * (-speed * dy) + forward * (-speed * dy);
+    camera.SetWorldPosition(position);
+
+    // Axis by axis, each written back only when it lies outside its range.
+    position = camera.WorldPosition();
+    if (position.x < minX || position.x > maxX) {
+        position.x = position.x < minX ? minX : maxX;
+        camera.SetWorldPosition(position);
+    }
+    position = camera.WorldPosition();
+    if (position.z < minZ || position.z > maxZ) {
+        position.z = position.z < minZ ? minZ : maxZ;
+        camera.SetWorldPosition(position);
+    }
+    position = camera.WorldPosition();
+    if (position.y < minY || position.y > maxY) {
+        position.y = position.y < minY ? minY : maxY;
+        camera.SetWorldPosition(position);
+    }
+}
+
+} // namespace parkhaven

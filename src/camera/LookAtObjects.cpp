@@ -1,0 +1,65 @@
+#include "camera/LookAtObjects.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Shape.h"
+
+namespace parkhaven {
+
+void LookAtObjects::OnEnable() {
+    engine::Tweens& tweens = GetEngine().GetTweens();
+    // A new flight replaces one still under way: its tweens must not pull the camera back.
+    for (std::uint64_t id : {zoomTween, moveTween, turnTween}) {
+        tweens.Kill(id);
+    }
+    zoomTween = moveTween = turnTween = 0;
+    engine::Object* target = obj.Get();
+    if (!target) {
+        engine::Log::Warning("LookAtObjects: enabled with no object to fly to");
+        SetEnabled(false);
+        return;
+    }
+    if (auto* camera = GetObject()->GetComponent<engine::Camera>()) {
+        zoomTween = tweens.FieldOfView(*camera, endFieldOfView, movementTime);
+    }
+    moveTween = tweens.Move(*GetObject(), target->WorldPosition() + offset, movementTime,
+                            [this] { OnMoveComplete(); });
+}
+
+void LookAtObjects::OnMoveComplete() {
+    // The tween belongs to this behaviour's object, so the behaviour is still there.
+    moveTween = 0;
+    if (engine::Object* target = obj.Get()) {
+        turnTween = GetEngine().GetTweens().LookAt(*GetObject(), target->WorldPosition(), movementTime);
+    }
+    SetEnabled(false);
+    obj = {};
+}
+
+LookAtObjects::Phase LookAtObjects::CurrentPhase() const {
+    if (!GetObject() || !engine::Engine::HasCurrent()) {
+        return Phase::Idle;
+    }
+    const engine::Tweens& tweens = GetEngine().GetTweens();
+    if (moveTween && tweens.IsRunning(moveTween)) {
+        return Phase::Moving;
+    }
+    if (turnTween && tweens.IsRunning(turnTween)) {
+        return Phase::Turning;
+    }
+    return Phase::Idle;
+}
+
+const char* LookAtObjects::PhaseName(Phase phase) {
+    switch (phase) {
+    case Phase::Moving:
+        return "moving";
+    case Phase::Turning:
+        return "turning";
+    case Phase::Idle:
+        break;
+    }
+    return "idle";
+}
+
+} // namespace parkhaven
