@@ -15,7 +15,6 @@
 
 #include <algorithm>
 
-
 namespace parkhaven {
 
 namespace {
@@ -97,7 +96,7 @@ void GameManager::UpdateArea() {
                 }
                 const std::string price = NextAreaPrice();
                 panel::SetChildLabel(offered, 0, f.shortNotation(price, false));
-                panel::SetInteractable(offered, !f.isSmaller(Preferences::Instance().Score(), price));
+                panel::SetInteractable(offered, !f.isSmaller(Balance(), price));
             }
         }
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-
 namespace parkhaven {
 
 void GameManager::OpenOfficePanel() {
@@ -60,7 +59,7 @@ std::string GameManager::CampaignPrice(std::size_t no, const std::string& ticket
 void GameManager::CalculateMarketingAmounts() {
     const NumberFormatter& f = NumberFormatter::Instance();
     const std::string p = CurrentTicketPrice();
-    const std::string balance = Preferences::Instance().Score();
+    const std::string balance = Balance();
     const std::size_t count = std::min(marketingActiveBtns.size(), timeofBar.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::string price = CampaignPrice(i, p);

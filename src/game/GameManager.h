@@ -252,6 +252,8 @@ private:
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
     // why and returns false.
     bool Spend(const std::string& charge, const std::string& what);
+    // The balance as the profile reads it, without loading the whole profile.
+    std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.
     std::int32_t ReadLevel(int item, std::int32_t def) const;
     // The row-1 prices: the next level of enclosure n, of the parking lot, of the ticket office.
@@ -265,6 +267,9 @@ private:
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
     void OpenUpgradePanel(std::size_t entry);
+    // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
+    // 2 ticket office, and clears the others.
+    void ShowKind(std::size_t kind);
     void OpenParkingPanel();
     void OpenTicketPanel();
     void OpenEnclosurePanel(std::int32_t n);

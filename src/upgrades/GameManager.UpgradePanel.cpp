@@ -75,9 +75,13 @@ void GameManager::SetRowPrice(int row, const std::string& label, bool clickable)
     panel::SetInteractable(r.upgrade, clickable);
 }
 
+std::string GameManager::Balance() const {
+    return CleanBalance(GetEngine().Store().GetString(keys::profileScore, Preferences::defaultScore));
+}
+
 void GameManager::ShowAffordablePrice(int row, const std::string& price) {
     const NumberFormatter& n = NumberFormatter::Instance();
-    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Preferences::Instance().Score(), price));
+    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Balance(), price));
 }
 
 bool GameManager::Spend(const std::string& charge, const std::string& what) {
@@ -103,23 +107,22 @@ std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     return level;
 }
 
+// The small factors of a price are multiplied as integers first (they fit: an item number and a
+// level below 2^31 times a two-digit factor), then once into the big start value: the same
+// product as multiplying them in one at a time, for a third of the work on every re-pricing.
 std::string GameManager::EnclosureLevelPrice(std::int32_t n) const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(f.findmultiply(f.findmultiply(levelUpdateStartValue, std::to_string(n)),
-                                         std::to_string(ReadLevel(n, 1))),
-                          "15");
+    const std::int64_t factor = std::int64_t{n} * ReadLevel(n, 1) * 15;
+    return NumberFormatter::Instance().findmultiply(levelUpdateStartValue, std::to_string(factor));
 }
 
 std::string GameManager::ParkingLevelPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(
-        f.findmultiply(parkingUpdateStartValue, std::to_string(ReadLevel(items::parkingLot, 1))), "20");
+    const std::int64_t factor = std::int64_t{ReadLevel(items::parkingLot, 1)} * 20;
+    return NumberFormatter::Instance().findmultiply(parkingUpdateStartValue, std::to_string(factor));
 }
 
 std::string GameManager::TicketLevelPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    return f.findmultiply(
-        f.findmultiply(ticketUpdateStartValue, std::to_string(ReadLevel(items::ticketOffice, 1))), "20");
+    const std::int64_t factor = std::int64_t{ReadLevel(items::ticketOffice, 1)} * 20;
+    return NumberFormatter::Instance().findmultiply(ticketUpdateStartValue, std::to_string(factor));
 }
 
 engine::Object* GameManager::AreaOf(std::int32_t k) const {
@@ -185,6 +188,17 @@ void GameManager::OnClickitem(std::int32_t no) {
     }
 }
 
+void GameManager::ShowKind(std::size_t kind) {
+    // One kind at a time: a panel opened over another kind's (after a stage set hid that one
+    // without closing it) shows only its own information group and is re-priced as itself.
+    isAnimalsPanelOpen = kind == 0;
+    isParkingPanelOpen = kind == 1;
+    isTicketingPanelOpen = kind == 2;
+    for (std::size_t g = 0; g < Elements.size() && g < 3; ++g) {
+        panel::SetActive(Elements[g], g == kind);
+    }
+}
+
 void GameManager::OpenUpgradePanel(std::size_t entry) {
     panel::SetText(itemName, entry < itemNames.size() ? itemNames[entry] : std::string());
     panel::SetSprite(itemImage, entry < itemImages.size() ? itemImages[entry] : Sprite(), true);
@@ -206,10 +220,7 @@ void GameManager::OpenEnclosurePanel(std::int32_t n) {
 
     panel::SetActive(camBtn, true);
     currentItemSelected = n;
-    isAnimalsPanelOpen = true;
-    if (!Elements.empty()) {
-        panel::SetActive(Elements[0], true);
-    }
+    ShowKind(0);
     if (!progress.HasVisitAmount(n)) {
         const NumberFormatter& f = NumberFormatter::Instance();
         progress.SetVisitAmount(n, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)),
@@ -234,11 +245,8 @@ void GameManager::OpenEnclosurePanel(std::int32_t n) {
 void GameManager::OpenParkingPanel() {
     const std::size_t entry = itemNames.size() - 3;
     panel::SetActive(camBtn, false);
-    isParkingPanelOpen = true;
     currentItemSelected = ParkingPanelItem();
-    if (Elements.size() > 1) {
-        panel::SetActive(Elements[1], true);
-    }
+    ShowKind(1);
     SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Parking Space", 3);
     UpdateParkingVehicleCount();
     UpdateParkingTicketPriceText();
@@ -255,11 +263,8 @@ void GameManager::OpenParkingPanel() {
 void GameManager::OpenTicketPanel() {
     const std::size_t entry = itemNames.size() - 2;
     panel::SetActive(camBtn, false);
-    isTicketingPanelOpen = true;
     currentItemSelected = TicketPanelItem();
-    if (Elements.size() > 2) {
-        panel::SetActive(Elements[2], true);
-    }
+    ShowKind(2);
     SetRowTexts(1, "Upgrade " + itemNames[entry], "Increase Tickets Price", 6);
     itemLevelBar(items::ticketOffice);
     UpdateTicketPriceText();

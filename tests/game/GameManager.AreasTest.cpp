@@ -3,7 +3,11 @@
 #include "engine/services/Analytics.h"
 #include "support/PanelFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace parkhaven {
 namespace {
@@ -16,6 +20,11 @@ engine::Text* PriceOf(const GameManager& gm, int k) {
 
 TEST(AreasTest, AFreshParkOffersTheSecondIslandAndBuyingItFliesThere) {
     PanelFixture park;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("parkhaven-areas-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    park.options.dataFolder = folder;
     park.Start();
     GameManager& gm = *park.gm;
     EXPECT_TRUE(gm.areas[0]->ActiveSelf());
@@ -43,7 +52,16 @@ TEST(AreasTest, AFreshParkOffersTheSecondIslandAndBuyingItFliesThere) {
     EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_FALSE(gm.isOfficePanelOpen);
     EXPECT_FALSE(gm.moveCameraToArea);
-    EXPECT_EQ(park.engine->GetAnalytics().EventCount(), events + 1) << "unlocked_unit";
+    EXPECT_EQ(park.engine->GetAnalytics().EventCount(), events + 1);
+    std::ifstream log(park.engine->GetAnalytics().FilePath());
+    std::string line, last;
+    while (std::getline(log, line)) {
+        last = line;
+    }
+    const nlohmann::json event = nlohmann::json::parse(last);
+    EXPECT_EQ(event.at("event"), "unlocked_unit");
+    EXPECT_EQ(event.at("parameters"), nlohmann::json({{"fb_description", "Area Unlocked : 2"}}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AreasTest, TheOfferedIslandFollowsTheBalanceAndTheHandlerChecksItToo) {

@@ -35,7 +35,10 @@ public:
     // Builds the park and runs its first frame.
     void Start() {
         engine::Log::Instance().Clear();
-        engine = std::make_unique<engine::Engine>(store);
+        // Statics outlive a game screen; a fresh game starts without them.
+        GameManager::isPanelOpen = false;
+        GameManager::isMarketingActive = false;
+        engine = std::make_unique<engine::Engine>(store, options);
         auto scene = std::make_unique<engine::Scene>("Panels");
         Build(*scene);
         engine->LoadScene(std::move(scene));
@@ -71,6 +74,7 @@ public:
     static std::string Label(const engine::Object* o) { return o->GetComponent<engine::Text>()->text; }
 
     engine::MemoryStore store;
+    engine::EngineOptions options; // set before Start
     std::unique_ptr<engine::Engine> engine;
     GameManager* gm = nullptr;
     engine::Object* camera = nullptr;

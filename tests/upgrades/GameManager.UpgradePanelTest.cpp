@@ -151,9 +151,7 @@ TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
     PanelFixture park;
     park.Start();
     GameManager& gm = *park.gm;
-    gm.OnClickitem(101);
-    gm.OnClickitem(2); // a second panel over the first: both groups show
-    EXPECT_TRUE(gm.Elements[1]->ActiveSelf());
+    gm.OnClickitem(2);
     gm.OnCloseUpgradePanel();
     for (int g = 0; g < 3; ++g) {
         EXPECT_FALSE(gm.Elements[g]->ActiveSelf());
@@ -169,6 +167,25 @@ TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
     EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
     EXPECT_FALSE(gm.isAnimalsPanelOpen || gm.isParkingPanelOpen || gm.isTicketingPanelOpen);
     EXPECT_EQ(gm.currentItemSelected, 2) << "the item opened last is kept";
+}
+
+TEST(UpgradePanelTest, APanelOpenedOverAHiddenOneShowsAndPricesOnlyItsOwnKind) {
+    // A stage reached hides the enclosure's panel without closing it; the parking lot's panel
+    // opened next shows the parking lot's information only, priced as the parking lot.
+    PanelFixture park;
+    park.SetBalance("100000");
+    park.store.SetInt("1", 24);
+    park.Start();
+    GameManager& gm = *park.gm;
+    gm.OnClickitem(1);
+    gm.OnClickUpdateItemLevel(); // level 25: the camera flies to the new stage, the panel hides
+    ASSERT_FALSE(gm.upgradePanel->ActiveSelf());
+    gm.OnClickitem(101);
+    gm.AddParkingAmount();
+    EXPECT_EQ(park.RowPrice(1), "10.00 T(s)");
+    EXPECT_FALSE(gm.isAnimalsPanelOpen);
+    EXPECT_FALSE(gm.Elements[0]->ActiveSelf());
+    EXPECT_TRUE(gm.Elements[1]->ActiveSelf());
 }
 
 TEST(UpgradePanelTest, DamagedSavesAndUnknownItemsDoNotBreakThePanel) {
