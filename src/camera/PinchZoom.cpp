@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

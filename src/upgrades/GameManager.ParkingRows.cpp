@@ -2,8 +2,8 @@
 // purchase each at fixed prices) and its parked-cars label.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "profile/SavedKeys.h"
 #include "upgrades/PanelWidgets.h"
 

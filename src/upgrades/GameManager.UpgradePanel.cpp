@@ -2,8 +2,8 @@
 // item's next level) with its price and purchase, and closing it.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"

@@ -1,9 +1,9 @@
 #include "upgrades/UpgradeSystem.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/core/Log.h"
 #include "game/GameManager.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "camera/ClickOnItemHandler.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Shape.h"
 #include "engine/store/MemoryStore.h"
