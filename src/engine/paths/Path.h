@@ -1,0 +1,59 @@
+// A path: an object whose children, in order, are its waypoints. The follower moves along a
+// smooth curve through them (a centripetal Catmull-Rom spline) at a constant speed along its
+// length; the curve is built once per path and shared by every follower on it.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+// The curve through a path's waypoints, in world space, measured along its length.
+class PathSpline {
+public:
+    explicit PathSpline(std::vector<glm::vec3> waypoints);
+
+    std::size_t WaypointCount() const { return points.size(); }
+    const glm::vec3& Waypoint(std::size_t index) const { return points[index]; }
+    // Distance along the curve from the first waypoint to waypoint `index`.
+    float WaypointDistance(std::size_t index) const { return samples[index * samplesPerSegment].distance; }
+    float Length() const { return samples.back().distance; }
+
+    // The point at `distance` along the curve and the curve's direction there (not normalised).
+    // `hint` is a sample index kept by the caller between calls: it makes nearby look-ups cheap.
+    void Evaluate(float distance, std::size_t& hint, glm::vec3& position, glm::vec3& direction) const;
+
+    static constexpr std::size_t samplesPerSegment = 8;
+
+private:
+    struct Segment { // p(t) = ((a t + b) t + c) t + d, t in 0..1
+        glm::vec3 a, b, c, d;
+    };
+    struct Sample {
+        float distance;
+    };
+    std::vector<glm::vec3> points;
+    std::vector<Segment> segments;
+    std::vector<Sample> samples; // (points - 1) * samplesPerSegment + 1 of them, 1 for a single point
+};
+
+class Path final : public ComponentOf<Path> {
+public:
+    // The path component of `object`, added when the object has none yet.
+    static Path& Of(Object& object);
+
+    // The curve through the waypoints as they stand now; rebuilt when a waypoint has moved or
+    // the waypoints changed. Followers keep the curve they started on.
+    std::shared_ptr<const PathSpline> Spline();
+
+private:
+    std::vector<glm::vec3> built; // the waypoints `spline` was made from
+    std::shared_ptr<const PathSpline> spline;
+};
+
+} // namespace engine
