@@ -20,7 +20,10 @@ float Knot(const glm::vec3& from, const glm::vec3& to) {
 PathSpline::PathSpline(std::vector<glm::vec3> waypoints) : points(std::move(waypoints)) {
     const std::size_t n = points.size();
     if (n == 0) {
-        samples.push_back({0.0f});
+        return;
+    }
+    if (n == 1) {
+        waypointDistances.push_back(0.0f);
         return;
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -36,18 +39,24 @@ PathSpline::PathSpline(std::vector<glm::vec3> waypoints) : points(std::move(wayp
         const glm::vec3 m2 = (p2 - p1) + t12 * ((p3 - p2) / t23 - (p3 - p1) / (t12 + t23));
         segments.push_back({2.0f * (p1 - p2) + m1 + m2, 3.0f * (p2 - p1) - 2.0f * m1 - m2, m1, p1});
     }
-    samples.reserve(segments.size() * samplesPerSegment + 1);
-    samples.push_back({0.0f});
+    waypointDistances.push_back(0.0f);
     float total = 0.0f;
-    for (const Segment& s : segments) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        const float chord = glm::length(points[i + 1] - points[i]);
+        const std::size_t steps = std::clamp<std::size_t>(
+            static_cast<std::size_t>(std::ceil(1.5f * chord / sampleSpacing)), 4, 4096);
+        const auto segment = static_cast<std::uint32_t>(i);
+        samples.push_back({total, 0.0f, segment});
         glm::vec3 last = s.d;
-        for (std::size_t j = 1; j <= samplesPerSegment; ++j) {
-            const float t = static_cast<float>(j) / samplesPerSegment;
+        for (std::size_t j = 1; j <= steps; ++j) {
+            const float t = static_cast<float>(j) / static_cast<float>(steps);
             const glm::vec3 p = ((s.a * t + s.b) * t + s.c) * t + s.d;
             total += glm::length(p - last);
             last = p;
-            samples.push_back({total});
+            samples.push_back({total, t, segment});
         }
+        waypointDistances.push_back(total);
     }
 }
 
@@ -59,7 +68,7 @@ void PathSpline::Evaluate(float distance, std::size_t& hint, glm::vec3& position
         return;
     }
     const std::size_t last = samples.size() - 2; // the last sample that starts an interval
-    distance = std::clamp(distance, 0.0f, samples.back().distance);
+    distance = std::clamp(distance, 0.0f, Length());
     std::size_t k = std::min(hint, last);
     while (k > 0 && samples[k].distance > distance) {
         --k;
@@ -71,8 +80,12 @@ void PathSpline::Evaluate(float distance, std::size_t& hint, glm::vec3& position
     const float from = samples[k].distance;
     const float span = samples[k + 1].distance - from;
     const float u = span > 0.0f ? (distance - from) / span : 0.0f;
-    const Segment& s = segments[k / samplesPerSegment];
-    const float t = (static_cast<float>(k % samplesPerSegment) + u) / samplesPerSegment;
+    // Within one segment the two samples share it; across a join (no length) the first one counts.
+    const Sample& a = samples[k];
+    const Sample& b = samples[k + 1];
+    const bool sameSegment = a.segment == b.segment;
+    const Segment& s = segments[a.segment];
+    const float t = sameSegment ? a.t + (b.t - a.t) * u : a.t;
     position = ((s.a * t + s.b) * t + s.c) * t + s.d;
     direction = (3.0f * s.a * t + 2.0f * s.b) * t + s.c;
 }

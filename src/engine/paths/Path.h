@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -21,25 +22,30 @@ public:
     std::size_t WaypointCount() const { return points.size(); }
     const glm::vec3& Waypoint(std::size_t index) const { return points[index]; }
     // Distance along the curve from the first waypoint to waypoint `index`.
-    float WaypointDistance(std::size_t index) const { return samples[index * samplesPerSegment].distance; }
-    float Length() const { return samples.back().distance; }
+    float WaypointDistance(std::size_t index) const { return waypointDistances[index]; }
+    float Length() const { return waypointDistances.empty() ? 0.0f : waypointDistances.back(); }
 
     // The point at `distance` along the curve and the curve's direction there (not normalised).
     // `hint` is a sample index kept by the caller between calls: it makes nearby look-ups cheap.
     void Evaluate(float distance, std::size_t& hint, glm::vec3& position, glm::vec3& direction) const;
 
-    static constexpr std::size_t samplesPerSegment = 8;
+    // The curve is measured at points about this far apart, so that the speed along it holds
+    // to within a fraction of a percent however sharply it bends.
+    static constexpr float sampleSpacing = 0.25f;
 
 private:
     struct Segment { // p(t) = ((a t + b) t + c) t + d, t in 0..1
         glm::vec3 a, b, c, d;
     };
     struct Sample {
-        float distance;
+        float distance; // along the curve from its start
+        float t;        // on `segment`
+        std::uint32_t segment;
     };
     std::vector<glm::vec3> points;
+    std::vector<float> waypointDistances;
     std::vector<Segment> segments;
-    std::vector<Sample> samples; // (points - 1) * samplesPerSegment + 1 of them, 1 for a single point
+    std::vector<Sample> samples; // each segment from t = 0 to t = 1
 };
 
 class Path final : public ComponentOf<Path> {

@@ -22,6 +22,10 @@ float YawOf(const glm::quat& rotation) {
     return YawOf(rotation * glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
+// A waypoint this close ahead counts as reached in this step: sums of float steps fall a hair
+// short of whole distances, and a walker should not arrive a frame late because of it.
+constexpr float reachTolerance = 1e-4f;
+
 template <typename Call>
 void CallHooks(Object& object, Call call) {
     // Handlers may add components: walk the ones there now, by index.
@@ -267,7 +271,7 @@ void PathFollower::Tick(float dt, Micros now) {
         }
         const float target = spline->WaypointDistance(static_cast<std::size_t>(nextPoint));
         const float gap = std::abs(target - distance);
-        if (gap > move) {
+        if (gap > move + reachTolerance) {
             distance += reverse ? -move : move;
             glm::vec3 position;
             glm::vec3 direction;
@@ -280,7 +284,7 @@ void PathFollower::Tick(float dt, Micros now) {
             Face(direction, dt);
             return;
         }
-        move -= gap;
+        move = std::max(0.0f, move - gap);
         distance = target;
         Place();
         if (!Reached(nextPoint)) {
