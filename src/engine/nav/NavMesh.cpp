@@ -10,9 +10,11 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -21,11 +23,21 @@ namespace {
 constexpr int maxPathPolygons = 1024;
 constexpr int maxCorners = 256;
 
-// The triangles of every surface in world space, with a Recast area per triangle.
+// An obstacle seen from above: its outline (convex, x and z) and the heights it spans.
+struct Footprint {
+    std::vector<float> outline; // x, y, z per corner; y unused
+    float bottom;
+    float top;
+};
+
+// The triangles of every surface in world space, with a Recast area per triangle, and the
+// footprints of the obstacles. Triangles only give an obstacle's skin: the ground inside a
+// building would stay walkable without its footprint cut out.
 struct Geometry {
     std::vector<float> vertices;
     std::vector<int> triangles;
     std::vector<unsigned char> areas;
+    std::vector<Footprint> footprints;
     bool anyWalkable = false;
 
     int Add(const glm::vec3& v) {
@@ -93,6 +105,46 @@ void AddCylinder(Geometry& g, const glm::mat4& world, const glm::mat3& normals, 
     AddFace(g, world, normals, bottom, {0.0f, -1.0f, 0.0f}, area, minUp);
 }
 
+// The convex outline, seen from above, of the corners from `first` on (Andrew's monotone chain).
+void AddFootprint(Geometry& g, std::size_t first) {
+    std::vector<glm::vec2> points;
+    float bottom = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::lowest();
+    for (std::size_t i = first; i < g.vertices.size(); i += 3) {
+        points.emplace_back(g.vertices[i], g.vertices[i + 2]);
+        bottom = std::min(bottom, g.vertices[i + 1]);
+        top = std::max(top, g.vertices[i + 1]);
+    }
+    std::sort(points.begin(), points.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3) {
+        return; // seen edge-on from above: its triangles are all there is
+    }
+    Footprint f{{}, bottom, top};
+    for (const glm::vec2& p : hull) {
+        f.outline.insert(f.outline.end(), {p.x, 0.0f, p.y});
+    }
+    g.footprints.push_back(std::move(f));
+}
+
 void AddSurface(Geometry& g, const Object& object, const NavSurface& surface, const glm::mat4& world,
                 float minUp) {
     const unsigned char area = surface.kind == NavSurfaceKind::Walkable
@@ -101,6 +153,7 @@ void AddSurface(Geometry& g, const Object& object, const NavSurface& surface, co
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(world)));
     const Shape* shape = object.GetComponent<Shape>();
     const ShapeKind kind = shape ? shape->kind : ShapeKind::Box;
+    const std::size_t first = g.vertices.size();
     switch (kind) {
     case ShapeKind::Plane:
         AddFace(g, world, normals,
@@ -114,6 +167,9 @@ void AddSurface(Geometry& g, const Object& object, const NavSurface& surface, co
     default: // boxes, and the bounds of round solids
         AddBox(g, world, normals, area, minUp);
         break;
+    }
+    if (surface.kind == NavSurfaceKind::Obstacle) {
+        AddFootprint(g, first);
     }
 }
 
@@ -244,8 +300,16 @@ bool NavMesh::Build(const Scene& scene, const NavMeshSettings& wanted) {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid,
-                                   *parts.compact) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
+                                   *parts.compact)) {
+        return fail("the compact height field");
+    }
+    // Obstacles are solid: nothing under or inside one is walkable, from a step below its base up
+    // to its top. Marked before the erosion, so that walkers keep their radius from them too.
+    for (const Footprint& f : g.footprints) {
+        rcMarkConvexPolyArea(&ctx, f.outline.data(), static_cast<int>(f.outline.size() / 3),
+                             f.bottom - settings.agentClimb, f.top, RC_NULL_AREA, *parts.compact);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
         !rcBuildDistanceField(&ctx, *parts.compact) ||
         !rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return fail("the regions");
