@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-float YawOf(const glm::vec3& direction) {
-    return std::atan2(-direction.x, -direction.z);
-}
-
 void PutAt(Object& object, const glm::vec3& world) {
     if (object.Parent()) {
         object.SetWorldPosition(world);
@@ -64,7 +60,7 @@ void NavAgent::Attach() {
         PutAt(self, found);
         onMesh = true;
     }
-    yawKnown = false;
+    facing.Forget();
 }
 
 bool NavAgent::SetDestination(glm::vec3 target) {
@@ -82,8 +78,10 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     for (std::size_t i = corners.size() - 1; i-- > 0;) {
         after[i] = after[i + 1] + glm::length(corners[i + 1] - corners[i]);
     }
-    next = corners.size() > 1 ? 1 : corners.size();
-    yawKnown = false;
+    cornerCount = corners.size();
+    next = cornerCount > 1 ? 1 : cornerCount;
+    Aim();
+    facing.Forget();
     return true;
 }
 
@@ -91,13 +89,21 @@ void NavAgent::ResetPath() {
     corners.clear();
     after.clear();
     next = 0;
+    cornerCount = 0;
+}
+
+void NavAgent::Aim() {
+    if (next < cornerCount) {
+        corner = corners[next];
+        cornerAfter = after[next];
+    }
 }
 
 float NavAgent::RemainingDistance() const {
     if (!HasPath()) {
         return 0.0f;
     }
-    return glm::length(corners[next] - GetObject()->WorldPosition()) + after[next];
+    return glm::length(corner - GetObject()->WorldPosition()) + cornerAfter;
 }
 
 void NavAgent::Tick(float dt) {
@@ -118,8 +124,8 @@ void NavAgent::Tick(float dt) {
     glm::vec3 at = self.WorldPosition();
     glm::vec3 heading(0.0f);
     float move = std::max(0.0f, speed) * dt;
-    while (next < corners.size()) {
-        const glm::vec3 to = corners[next] - at;
+    while (next < cornerCount) {
+        const glm::vec3 to = corner - at;
         const float gap = glm::length(to);
         if (gap > 1e-6f) {
             heading = to;
@@ -129,28 +135,17 @@ void NavAgent::Tick(float dt) {
             break;
         }
         move -= gap;
-        at = corners[next];
+        at = corner;
         ++next;
+        Aim();
     }
     PutAt(self, at);
-    heading.y = 0.0f;
-    if (heading.x * heading.x + heading.z * heading.z > 1e-10f) {
-        const float target = YawOf(heading);
-        if (!yawKnown) {
-            yaw = YawOf(self.WorldRotation() * glm::vec3(0.0f, 0.0f, -1.0f));
-            yawKnown = true;
-        }
-        if (turnSpeed <= 0.0f) {
-            yaw = target;
-        } else {
-            const float delta = std::remainder(target - yaw, glm::two_pi<float>());
-            const float most = glm::radians(turnSpeed) * dt;
-            yaw += std::clamp(delta, -most, most);
-        }
-        const glm::quat world = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
-        self.transform.rotation =
-            self.Parent() ? glm::inverse(self.Parent()->WorldRotation()) * world : world;
+    if (!facing.Known()) {
+        facing.From(self.WorldRotation());
     }
+    facing.TurnTowards({heading.x, heading.z}, turnSpeed, dt);
+    const glm::quat world = facing.Rotation();
+    self.transform.rotation = self.Parent() ? glm::inverse(self.Parent()->WorldRotation()) * world : world;
     if (!HasPath()) {
         ResetPath(); // arrived: RemainingDistance() is 0
     }

@@ -6,6 +6,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Heading.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     // Distance still to walk along the planned way; 0 with none.
     float RemainingDistance() const;
     bool IsOnNavMesh() const { return onMesh; }
-    bool HasPath() const { return next < corners.size(); }
+    bool HasPath() const { return next < cornerCount; }
     void ResetPath();
 
     void OnEnable() override;
@@ -47,12 +48,17 @@ private:
     std::vector<glm::vec3> corners;
     std::vector<float> after; // after[i]: the walk's length from corner i to its end
     std::size_t next = 0;
+    std::size_t cornerCount = 0;
+    // corners[next] and after[next], kept here: the walk's corners live elsewhere on the heap, and
+    // reading them every frame for thousands of walkers costs a cache miss each.
+    glm::vec3 corner{0.0f};
+    float cornerAfter = 0.0f;
+    void Aim();
     glm::vec3 destination{0.0f};
     bool wantsDestination = false;
     bool onMesh = false;
     std::uint64_t meshVersion = 0;
-    float yaw = 0.0f;
-    bool yawKnown = false;
+    Heading facing;
     Navigation* registry = nullptr;
     std::size_t slot = 0;
 };

@@ -13,15 +13,6 @@ namespace engine {
 
 namespace {
 
-// The yaw (about +Y) that turns an object's forward (-Z) to `direction`.
-float YawOf(const glm::vec3& direction) {
-    return std::atan2(-direction.x, -direction.z);
-}
-
-float YawOf(const glm::quat& rotation) {
-    return YawOf(rotation * glm::vec3(0.0f, 0.0f, -1.0f));
-}
-
 // A waypoint this close ahead counts as reached in this step: sums of float steps fall a hair
 // short of whole distances, and a walker should not arrive a frame late because of it.
 constexpr float reachTolerance = 1e-4f;
@@ -76,7 +67,7 @@ void PathFollower::StartFollowing() {
     lastPoint = -1;
     hint = reverse ? SIZE_MAX : 0;
     state = State::Moving;
-    yawKnown = false;
+    heading.Forget();
     const glm::vec3 start = spline->Waypoint(static_cast<std::size_t>(nextPoint));
     const glm::vec3 here = self->WorldPosition();
     leadLength = glm::length(start - here);
@@ -130,7 +121,7 @@ void PathFollower::TurnAround() {
         StartFollowing(); // not on the path yet: head for its other end
         return;
     }
-    yawKnown = false;
+    heading.Forget();
     if (spline && (state == State::Moving || state == State::Paused)) {
         NextPointFromHere();
     }
@@ -182,24 +173,15 @@ void PathFollower::OnDisable() {
 }
 
 void PathFollower::Face(glm::vec3 direction, float dt) {
-    direction.y = 0.0f;
-    if (direction.x * direction.x + direction.z * direction.z < 1e-10f) {
-        return;
+    if (reverse && !leadIn) {
+        direction = -direction;
     }
     Object* self = GetObject();
-    const float target = YawOf(reverse && !leadIn ? -direction : direction);
-    if (!yawKnown) {
-        yaw = YawOf(self->WorldRotation());
-        yawKnown = true;
+    if (!heading.Known()) {
+        heading.From(self->WorldRotation());
     }
-    if (turnSpeed <= 0.0f) {
-        yaw = target;
-    } else {
-        float delta = std::remainder(target - yaw, glm::two_pi<float>());
-        const float most = glm::radians(turnSpeed) * dt;
-        yaw += std::clamp(delta, -most, most);
-    }
-    const glm::quat world = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+    heading.TurnTowards({direction.x, direction.z}, turnSpeed, dt);
+    const glm::quat world = heading.Rotation();
     Object* parent = self->Parent();
     self->transform.rotation = parent ? glm::inverse(parent->WorldRotation()) * world : world;
 }

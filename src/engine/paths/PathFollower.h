@@ -7,6 +7,7 @@
 
 #include "engine/paths/Path.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Heading.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Clock.h"
 
@@ -94,8 +95,7 @@ private:
     glm::vec3 leadFrom{0.0f};
     float leadLength = 0.0f;
     float leadDone = 0.0f;
-    float yaw = 0.0f;
-    bool yawKnown = false;
+    Heading heading;
     PathFollowers* registry = nullptr;
     std::size_t slot = 0;
 };
