@@ -1,6 +1,8 @@
 #include "app/runner/StateDump.h"
 
 #include "engine/Engine.h"
+#include "engine/nav/Navigation.h"
+#include "engine/paths/PathFollowers.h"
 #include "engine/ui/Widgets.h"
 
 #include <cstdio>
@@ -91,6 +93,13 @@ std::string StateJson(engine::Engine& engine) {
             Walk(*root, "", false, state);
         }
     }
+    // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
+    const engine::Navigation& navigation = engine.GetNavigation();
+    state["walkers"] = {
+        {"walkableMesh",
+         {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
+        {"pathFollowers", engine.GetPathFollowers().Count()},
+        {"agents", navigation.AgentCount()}};
     return state.dump(2) + "\n";
 }
 
