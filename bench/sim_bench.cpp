@@ -3,7 +3,8 @@
 //
 //     build/release/bench/sim_bench
 //
-// BM_BuildWalkableMesh: building the walkable mesh from the scene, as a scene load does.
+// BM_BuildWalkableMesh/C: building the walkable mesh from the scene, as a scene load does, with
+// cells of C hundredths of a unit (40 is the engine's setting).
 // BM_WalkersFrame/N: one whole frame (Engine::Step) of N walkers, half following paths round
 // the islands and half walking the mesh to random points (a new one on arrival, so the cost of
 // planning walks is in the figure); `per_walker` is the frame's time divided by N.
@@ -134,12 +135,14 @@ void BM_BuildWalkableMesh(benchmark::State& state) {
     engine::Engine engine(store);
     auto park = Park();
     engine::NavMesh mesh;
+    engine::NavMeshSettings settings;
+    settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mesh.Build(*park));
+        benchmark::DoNotOptimize(mesh.Build(*park, settings));
     }
     state.counters["polygons"] = static_cast<double>(mesh.PolygonCount());
 }
-BENCHMARK(BM_BuildWalkableMesh)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BuildWalkableMesh)->Arg(40)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_WalkersFrame(benchmark::State& state) {
     const int walkers = static_cast<int>(state.range(0));

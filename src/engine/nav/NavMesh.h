@@ -12,7 +12,7 @@ namespace engine {
 class Scene;
 
 struct NavMeshSettings {
-    float cellSize = 0.3f;    // world units per cell, across
+    float cellSize = 0.4f;    // world units per cell, across (0.3: finer edges, three times the build)
     float cellHeight = 0.2f;  // world units per cell, up
     float agentRadius = 0.5f; // how far walkers keep from obstacles and edges
     float agentHeight = 2.0f; // the headroom a walker needs

@@ -62,15 +62,17 @@ TEST_P(NavSampleTest, FindsTheNearestWalkablePointWithinTheDistanceInTheMaskedAr
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavSampleTest,
-    ::testing::Values(SampleCase{"on the ground", {10, 0.5f, 10}, 1, allAreas, true, {10, 0, 10}, 0.3f},
-                      SampleCase{"above the ground", {10, 3, 10}, 4, 1u, true, {10, 0, 10}, 0.3f},
-                      // The building and a margin of the walkers' radius around it are not walkable.
-                      SampleCase{"inside the building", {0, 0, 0}, 2, allAreas, false, {}, 0},
-                      SampleCase{"beside the building", {1, 0, 2.5f}, 3, allAreas, true, {1, 0, 3.6f}, 0.4f},
-                      SampleCase{"over the water", {60, 0, 40}, 10, allAreas, false, {}, 0},
-                      SampleCase{"the road, area 1", {26, 0, 0}, 1, 1u << 1, true, {26, 0, 0}, 0.3f},
-                      SampleCase{"the road, ground only", {26, 0, 0}, 1, 1u << 0, false, {}, 0},
-                      SampleCase{"the island", {-80, 0, 5}, 1, 1u, true, {-80, 0, 5}, 0.3f}),
+    ::testing::Values(
+        SampleCase{"on the ground", {10, 0.5f, 10}, 1, allAreas, true, {10, 0, 10}, 0.3f},
+        SampleCase{"above the ground", {10, 3, 10}, 4, 1u, true, {10, 0, 10}, 0.3f},
+        // The building and a margin of the walkers' radius around it are not walkable.
+        SampleCase{"inside the building", {0, 0, 0}, 2, allAreas, false, {}, 0},
+        // Its edge keeps the walkers' radius (and up to a cell or two more) from the wall at z = 3.
+        SampleCase{"beside the building", {1, 0, 2.5f}, 3, allAreas, true, {1, 0, 3.9f}, 0.5f},
+        SampleCase{"over the water", {60, 0, 40}, 10, allAreas, false, {}, 0},
+        SampleCase{"the road, area 1", {26, 0, 0}, 1, 1u << 1, true, {26, 0, 0}, 0.3f},
+        SampleCase{"the road, ground only", {26, 0, 0}, 1, 1u << 0, false, {}, 0},
+        SampleCase{"the island", {-80, 0, 5}, 1, 1u, true, {-80, 0, 5}, 0.3f}),
     [](const auto& info) {
         std::string name = info.param.what;
         std::replace_if(
@@ -107,7 +109,8 @@ TEST_F(NavMeshTest, PathsGoAroundTheBuildingAndEndNearestTheGoalWhenItCannotBeRe
 
     // The island is not joined to the ground: the way ends at the ground's edge nearest to it.
     ASSERT_TRUE(Mesh().FindPath({-15, 0, 0}, {-80, 0, 0}, allAreas, corners));
-    EXPECT_NEAR(corners.back().x, -19.5f, 0.6f);
+    EXPECT_GT(corners.back().x, -20.0f);
+    EXPECT_LT(corners.back().x, -18.5f);
     EXPECT_FALSE(Mesh().FindPath({60, 0, 40}, {0, 0, 15}, allAreas, corners)); // starts over water
 }
 
