@@ -143,9 +143,11 @@ void NavAgent::Tick(float dt) {
     if (!facing.Known()) {
         facing.From(self.WorldRotation());
     }
-    facing.TurnTowards({heading.x, heading.z}, turnSpeed, dt);
-    const glm::quat world = facing.Rotation();
-    self.transform.rotation = self.Parent() ? glm::inverse(self.Parent()->WorldRotation()) * world : world;
+    if (facing.TurnTowards({heading.x, heading.z}, turnSpeed, dt)) {
+        const glm::quat world = facing.Rotation();
+        self.transform.rotation =
+            self.Parent() ? glm::inverse(self.Parent()->WorldRotation()) * world : world;
+    }
     if (!HasPath()) {
         ResetPath(); // arrived: RemainingDistance() is 0
     }

@@ -106,6 +106,7 @@ void PathFollower::Resume() {
         return;
     }
     pauseUntil = 0;
+    heading.Forget(); // it may have been turned while it stood
     const std::uint64_t before = ++course;
     if (Object* self = GetObject()) {
         CallHooks(*self, [this](PathFollowerHooks& h) { h.OnPathResume(*this); });
@@ -180,7 +181,9 @@ void PathFollower::Face(glm::vec3 direction, float dt) {
     if (!heading.Known()) {
         heading.From(self->WorldRotation());
     }
-    heading.TurnTowards({direction.x, direction.z}, turnSpeed, dt);
+    if (!heading.TurnTowards({direction.x, direction.z}, turnSpeed, dt)) {
+        return;
+    }
     const glm::quat world = heading.Rotation();
     Object* parent = self->Parent();
     self->transform.rotation = parent ? glm::inverse(parent->WorldRotation()) * world : world;

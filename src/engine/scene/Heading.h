@@ -22,17 +22,19 @@ public:
         known = true;
     }
     // Turns towards `direction` (x, z; any length above zero) by at most `degreesPerSecond` × `dt`
-    // (0 degrees per second: at once).
-    void TurnTowards(glm::vec2 direction, float degreesPerSecond, float dt) {
+    // (0 degrees per second: at once). False when the facing did not change.
+    bool TurnTowards(glm::vec2 direction, float degreesPerSecond, float dt) {
         const float length = glm::length(direction);
         if (length < 1e-6f) {
-            return;
+            return false;
         }
         const glm::vec2 target = direction / length;
+        const glm::vec2 before = facing;
+        const bool wasKnown = known;
         if (!known || degreesPerSecond <= 0.0f) {
             facing = target;
             known = true;
-            return;
+            return !wasKnown || facing != before;
         }
         const float most = glm::radians(degreesPerSecond) * dt;
         if (most != cachedStep) {
@@ -42,13 +44,14 @@ public:
         }
         if (glm::dot(facing, target) >= cachedCos) {
             facing = target;
-            return;
+            return facing != before;
         }
         // Rotate by the step, to the side the target lies on.
         const float side = facing.x * target.y - facing.y * target.x >= 0.0f ? 1.0f : -1.0f;
         const float s = side * cachedSin;
         facing = glm::normalize(
             glm::vec2(facing.x * cachedCos - facing.y * s, facing.x * s + facing.y * cachedCos));
+        return true;
     }
     // The world rotation that faces this way.
     glm::quat Rotation() const {
