@@ -1,14 +1,23 @@
 // The parkhaven executable's headless runs, end to end: exit codes, scripts, state dumps, saves.
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreTestSupport.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,8 +28,9 @@ struct RunResult {
     std::string output; // standard output and standard error together
 };
 
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(PARKHAVEN_EXE) + " " + args + " 2>&1";
+// `before` goes ahead of the game on the command line (env -u ...).
+RunResult RunGame(const std::string& args, const std::string& before = "") {
+    const std::string command = before + std::string(PARKHAVEN_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     RunResult result{-1, {}};
     if (!pipe) {
@@ -35,6 +45,72 @@ RunResult RunGame(const std::string& args) {
     return result;
 }
 
+// The game as a child process whose output is read as it comes.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        std::vector<char*> argv{const_cast<char*>(PARKHAVEN_EXE)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execv(PARKHAVEN_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
+    }
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) {
+            ::close(out);
+        }
+    }
+    // Reads until the output holds `text` or ends; false when it ended without it. A child that
+    // neither writes nor ends for a minute is taken as hung, and killed.
+    bool ReadUntil(const std::string& text) {
+        char buffer[4096];
+        while (output.find(text) == std::string::npos) {
+            pollfd p{out, POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0) {
+                ::kill(pid, SIGKILL);
+                return false;
+            }
+            const ssize_t n = ::read(out, buffer, sizeof buffer);
+            if (n <= 0) {
+                return false;
+            }
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Reads to the end of the output and waits for the exit: its status.
+    int Wait() {
+        ReadUntil(std::string(1, '\0')); // never printed: reads to the end
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    pid_t pid = -1;
+    int out = -1;
+    std::string output;
+};
+
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -45,8 +121,9 @@ std::string ReadFile(const fs::path& file) {
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("parkhaven-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("parkhaven-run-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -73,9 +150,19 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --seconds", 2, "--seconds needs a value"},
         {"--headless --seconds ten", 2, "--seconds takes a number"},
         {"--headless --seconds -1", 2, "--seconds takes a number"},
+        {"--headless --seconds nan", 2, "--seconds takes a number"},
+        {"--headless --seconds inf", 2, "--seconds takes a number"},
+        {"--headless --seconds 1e300", 2, "--seconds takes at most ten years of game time"},
+        {"--headless --log-level loud", 2, "--log-level takes info, warning or error"},
+        {"--screenshot x.png", 2, "--screenshot needs a positive --seconds N, or a --script"},
+        {"--screenshot x.png --seconds 0", 2, "--screenshot needs a positive --seconds N"},
         {"--headless --seed 1.5", 2, "--seed takes a whole number"},
         {"--headless --screenshot x.png --seconds 1", 2, "--screenshot needs the window"},
         {"--headless --fresh --seconds 1 --script /nonexistent/script.txt", 1, "cannot read the script"},
+        {"--headless --fresh --script /", 1, "the script / is a directory"},
+        {"--headless --fresh --seconds 1 --state-out /nonexistent/state.json", 1,
+         "--state-out: cannot write /nonexistent/state.json: the folder /nonexistent does not exist"},
+        {"--headless --fresh --seconds 1 --state-out /", 1, "--state-out: / is a folder"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunGame(c.args);
@@ -87,11 +174,71 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
     }
 }
 
-TEST_F(HeadlessRunTest, AnUnknownScriptLineStopsTheRunWithItsLineNumber) {
-    const fs::path script = Write("bad.txt", "wait 1\n\n# a comment\njump 3\n");
-    const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("bad.txt:4: unknown action"), std::string::npos) << r.output;
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSuggested) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+         "no window can be opened: there is no display"},
+        // SDL's failed start leaves D-Bus's allocations behind, which a sanitized build would
+        // report as leaks of ours.
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 "
+         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ",
+         "no window can be opened: SDL found no display"},
+    };
+    for (const auto& [environment, says] : cases) {
+        const RunResult r = RunGame("--fresh --seconds 1", environment);
+        if (r.output.find("has no window") != std::string::npos) {
+            GTEST_SKIP() << "the game was built without its window";
+        }
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_EQ(r.output.rfind(std::string("parkhaven: ") + says, 0), 0u) << "nothing before it\n"
+                                                                            << r.output;
+        EXPECT_NE(r.output.find("parkhaven --headless"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HeadlessRunTest, WithoutHomeTheSaveGoesToTheWorkingFolderAndTheRunSaysSo) {
+    const RunResult r = RunGame("--headless --seconds 1 --summary",
+                                "cd " + Quoted(dir) + " && env -u HOME -u XDG_DATA_HOME ");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const fs::path save = fs::canonical(dir) / "parkhaven-data" / "save.db";
+    EXPECT_TRUE(fs::exists(save));
+    EXPECT_NE(r.output.find("neither XDG_DATA_HOME nor HOME is set: the save is kept in " +
+                            save.parent_path().string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance 5000 coins, player level 0\n"), std::string::npos)
+        << "no repeat" << r.output;
+}
+
+TEST_F(HeadlessRunTest, OnATerminalTheProgressBarEndsItsLineBeforeTheSummary) {
+    if (std::system("command -v script > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no script(1) to give the game a terminal";
+    }
+    // script -qec 'GAME ARGS' /dev/null: the game runs on a terminal of its own.
+    const RunResult r = RunGame("--headless --fresh --seconds 100 --summary' /dev/null", "script -qec '");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("100%  100 / 100 s\r\nParkhaven headless run: 100.0 s"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\n\n# a comment\njump 3\n", "bad.txt:4: unknown action"},
+        {"wait 9.3e12\n", "bad.txt:1: the script's waits add up to more than ten years"},
+        {"wait 1\nclick\n", "bad.txt:2: click needs an object path"},
+        {"wait 1\ndump /nonexistent/mid.json\n", "bad.txt:2: cannot write /nonexistent/mid.json"},
+    };
+    const fs::path save = dir / "save.db";
+    const fs::path out = dir / "state.json";
+    for (const auto& [text, says] : cases) {
+        const fs::path script = Write("bad.txt", text);
+        const RunResult r = RunGame("--headless --fresh --save " + Quoted(save) + " --script " +
+                                    Quoted(script) + " --state-out " + Quoted(out));
+        EXPECT_EQ(r.exitCode, 1) << text;
+        EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(save)) << "nothing is written before the run starts: " << text;
+        EXPECT_FALSE(fs::exists(out)) << text;
+    }
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
@@ -119,6 +266,8 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     // The dump says what the player would see.
     const auto mid = nlohmann::json::parse(mids[0]);
     EXPECT_EQ(mid["scene"], "GamePlay");
+    EXPECT_EQ(mid["time"], "5.000") << "the actions after a wait run before the next frame";
+    EXPECT_EQ(mid["frames"], 250);
     EXPECT_EQ(mid["labels"]["Canvas/CoinsPanel/Coins"], "5000");
     EXPECT_EQ(mid["buttons"]["Canvas/LevelPanel/LevelUpButton"]["active"], false);
     const auto end = nlohmann::json::parse(dumps[0]);
@@ -126,6 +275,8 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     EXPECT_EQ(end["keys"]["_Level"]["type"], "int");
     EXPECT_EQ(end["keys"]["_Level"]["value"], 1) << "ten ticks of 15 s after the 3 s loading screen";
     EXPECT_EQ(end["keys"]["_score"]["value"], "5000");
+    EXPECT_EQ(end["keys"]["_music"]["type"], "float");
+    EXPECT_EQ(end["keys"]["_music"]["value"], 1.0);
     EXPECT_EQ(end["buttons"]["Canvas/LevelPanel/LevelUpButton"]["active"], true);
     EXPECT_EQ(end["labels"]["Canvas/LevelPanel/LevelText"], "1");
     // The level bar is hidden, so nothing under it is listed as active.
@@ -138,7 +289,7 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
     const fs::path script = Write("click.txt", "wait 4\nclick Canvas/LevelPanel/LevelUpButton\nwait 1\n");
     const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("script line 2: the button Canvas/LevelPanel/LevelUpButton is not active"),
+    EXPECT_NE(r.output.find("click.txt:2: the button Canvas/LevelPanel/LevelUpButton is not active"),
               std::string::npos)
         << r.output;
 }
@@ -153,6 +304,7 @@ TEST_F(HeadlessRunTest, ASecondGameOnTheSameSaveIsRefused) {
     const RunResult r = RunGame("--headless --seconds 1 --save " + Quoted(save));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("already in use"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("already in use"), r.output.rfind("already in use")) << "said once\n" << r.output;
 
     // The first game is unharmed and keeps saving.
     EXPECT_EQ(first->GetString("_score"), "777");
@@ -200,6 +352,38 @@ TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
     EXPECT_NE(output.find("could not be saved"), std::string::npos) << output;
 }
 
+TEST_F(HeadlessRunTest, AStopSignalEndsTheRunCleanlyAndSavesIt) {
+    // Ten years of game time in all: only the signal ends this run. It comes once the park runs.
+    const fs::path script = Write("long.txt", "wait 10\nclick Canvas/HomeButton\nwait 315359990\n");
+    const std::pair<int, const char*> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [signal, name] : signals) {
+        const fs::path save = dir / ("save" + std::to_string(signal) + ".db");
+        const fs::path out = dir / ("state" + std::to_string(signal) + ".json");
+        Child game({"--headless", "--fresh", "--script", script.string(), "--log-level", "info", "--save",
+                    save.string(), "--state-out", out.string()});
+        ASSERT_TRUE(game.ReadUntil("long.txt:2, at 10.00 s")) << game.output;
+        ::kill(game.pid, signal);
+        const int status = game.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping\n" << game.output;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << game.output;
+        EXPECT_NE(game.output.find(std::string("stopped by ") + name), std::string::npos) << game.output;
+
+        // What the game held at the stop is saved: the last frame was committed.
+        const auto state = nlohmann::json::parse(ReadFile(out));
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store) << "the save is whole and free again";
+        nlohmann::json saved = nlohmann::json::object();
+        store->ForEach([&](const std::string& key, const engine::StoredValue& value) {
+            std::visit([&](const auto& v) { saved[key] = v; }, value);
+        });
+        EXPECT_FALSE(state["keys"].empty());
+        for (const auto& [key, entry] : state["keys"].items()) {
+            EXPECT_EQ(saved[key], entry["value"]) << key;
+        }
+    }
+}
+
 TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {
     const fs::path save = dir / "save.db";
     ASSERT_EQ(RunGame("--headless --fresh --seconds 160 --save " + Quoted(save)).exitCode, 0);
@@ -211,6 +395,226 @@ TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {
     EXPECT_EQ(state["keys"]["_Level"]["value"], 1);
     EXPECT_EQ(state["keys"]["t0"]["value"], 1);
     EXPECT_EQ(state["labels"]["Canvas/LevelPanel/LevelText"], "1");
+}
+
+// A save that cannot be opened for trouble with the machine, or that is not a file, or is another
+// game's: the run stops with exit code 1 and a message naming the save, and the folder holds
+// exactly what it held before (no file moved aside, no new save, no -wal, -shm or lock file).
+struct OpenFailure {
+    const char* name;
+    const char* says;
+    const char* save;      // the --save argument, in the test's folder
+    bool asPlayer;         // permissions decide: when the tests run as root, play as another user
+    const char* chmodPath; // made `mode` after the folder was looked at ("" for none)
+    fs::perms mode;
+    std::function<void(struct OpenFailureTest&)> make; // after a good save.db was made
+    std::function<void()> inGame;                      // in the game's process, before it starts
+};
+
+struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFailure> {
+    using HeadlessRunTest::dir;
+    ~OpenFailureTest() override {
+        if (holderReady >= 0) {
+            ::close(holderReady);
+            ::waitpid(holderPid, nullptr, 0);
+        }
+    }
+    // Another program (not a game) that keeps an exclusive SQLite lock on the save until the end.
+    void HoldWithAnotherProgram(const fs::path& save) {
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        holderPid = ::fork();
+        if (holderPid == 0) {
+            ::close(done[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(save.c_str(), &db);
+            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+                                        nullptr, nullptr, nullptr);
+            (void)!::write(ready[1], rc == SQLITE_OK ? "y" : "n", 1);
+            char c;
+            (void)!::read(done[0], &c, 1); // until the test ends
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        holderReady = done[1];
+        char answer = 0;
+        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(answer, 'y');
+    }
+
+    std::unique_ptr<engine::SqliteStore> holder;
+    pid_t holderPid = -1;
+    int holderReady = -1;
+};
+
+TEST_P(OpenFailureTest, LeavesTheSaveAsItIsAndExitsWith1) {
+    const OpenFailure& c = GetParam();
+    {
+        auto good = engine::SqliteStore::Open(dir / "save.db");
+        ASSERT_TRUE(good);
+        for (int i = 0; i < 100; ++i) {
+            good->SetString("key_" + std::to_string(i), std::string(300, 'x')); // well over 16 KiB
+        }
+        good->SetInt("_Level", 12);
+    }
+    c.make(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = engine::test::Snapshot(dir);
+    const fs::path restricted = dir / c.chmodPath;
+    const fs::perms oldMode = fs::status(restricted).permissions();
+    if (c.asPlayer) {
+        engine::test::GiveToPlayer(dir);
+    }
+    if (*c.chmodPath) {
+        fs::permissions(restricted, c.mode);
+    }
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string save = (dir / c.save).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (c.asPlayer && !engine::test::BecomePlayer()) {
+            ::_exit(97);
+        }
+        c.inGame();
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::execl(PARKHAVEN_EXE, PARKHAVEN_EXE, "--headless", "--seconds", "1", "--save", save.c_str(),
+                nullptr);
+        ::_exit(98);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (*c.chmodPath) {
+        fs::permissions(restricted, oldMode);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    if (WEXITSTATUS(status) == 97 || (c.asPlayer && WEXITSTATUS(status) == 98)) {
+        GTEST_SKIP() << "cannot play as an unprivileged user here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    EXPECT_NE(output.find(save), std::string::npos) << "the message names the save\n" << output;
+    const auto after = engine::test::Snapshot(dir);
+    EXPECT_TRUE(after == before) << engine::test::Names(before) << "-> " << engine::test::Names(after);
+}
+
+const OpenFailure kOpenFailures[] = {
+    {"SizeLimit",
+     "a file size limit was reached",
+     "save.db",
+     false,
+     "",
+     {},
+     [](auto&) {},
+     [] {
+         const rlimit limit{16 * 1024, 16 * 1024};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+         std::signal(SIGXFSZ, SIG_IGN);
+     }},
+    {"UnreadableFile", "it cannot be read: permission denied", "save.db", true, "save.db", fs::perms::none,
+     [](auto&) {}, [] {}},
+    {"ReadOnlyFile", "it cannot be written: permission denied", "save.db", true, "save.db",
+     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, [](auto&) {}, [] {}},
+    {"ReadOnlyFolder", "cannot be written: permission denied", "save.db", true, ".",
+     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+         fs::perms::others_read | fs::perms::others_exec,
+     [](auto&) {}, [] {}},
+    {"AFolder",
+     "it is a folder, not a save file",
+     "photos",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         fs::create_directory(t.dir / "photos");
+         std::ofstream(t.dir / "photos" / "beach.jpg") << "a player's own file";
+     },
+     [] {}},
+    {"ANamedPipe",
+     "it is a named pipe, not a save file",
+     "pipe",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { ASSERT_EQ(::mkfifo((t.dir / "pipe").c_str(), 0644), 0); },
+     [] {}},
+    {"InUseThroughASymlink",
+     "already in use by another Parkhaven game",
+     "link.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         t.holder = engine::SqliteStore::Open(t.dir / "save.db");
+         ASSERT_TRUE(t.holder);
+         fs::create_symlink(t.dir / "save.db", t.dir / "link.db");
+     },
+     [] {}},
+    {"LockedByAnotherProgram",
+     "another program holds a lock on it",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db"); },
+     [] {}},
+    {"NewerSchema",
+     "made by a newer version of Parkhaven",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) {
+         engine::test::RawExec(t.dir / "save.db",
+                               "PRAGMA user_version = " +
+                                   std::to_string(engine::SqliteStore::SchemaVersion() + 1));
+     },
+     [] {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, OpenFailureTest, ::testing::ValuesIn(kOpenFailures),
+                         [](const ::testing::TestParamInfo<OpenFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HeadlessRunTest, FreshKeepsACopyOfTheOldSaveBesideIt) {
+    const fs::path save = dir / "save.db";
+    // A game that crashed after its last commit: that commit is only in the write-ahead log.
+    ASSERT_EQ(engine::test::RunInChild([&]() -> int {
+                  auto store = engine::SqliteStore::Open(save);
+                  store->SetInt("_Level", 7);
+                  store->Commit();
+                  ::_exit(store->LastCommitFailed() ? 1 : 0);
+              }),
+              0);
+    ASSERT_GT(fs::file_size(dir / "save.db-wal"), 0u);
+
+    const RunResult r = RunGame("--headless --fresh --seconds 1 --save " + Quoted(save));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().starts_with("save.db.before-fresh-")) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find(copies[0].string()), std::string::npos) << "the run says where the copy is\n"
+                                                                    << r.output;
+    EXPECT_EQ(engine::test::RawValue(copies[0], "_Level"), "7");
+    EXPECT_EQ(engine::test::RawValue(save, "_Level"), "<none>") << "the save itself was emptied";
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 #include "app/runner/Session.h"
 
 #include "content/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
 namespace parkhaven::app {
+
+namespace {
+bool HasAnyKey(const engine::KeyValueStore& store) {
+    bool any = false;
+    store.ForEach([&](const std::string&, const engine::StoredValue&) { any = true; });
+    return any;
+}
+} // namespace
 
 std::unique_ptr<Session> Session::Start(const Options& options, std::string& error,
                                         engine::EngineOptions engineOptions) {
@@ -23,8 +32,20 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
             return nullptr;
         }
         if (options.fresh) {
+            if (result.status == engine::OpenStatus::Opened && HasAnyKey(*sqlite)) {
+                // The player's progress is never emptied without a copy kept beside it.
+                std::string why;
+                auto copy = sqlite->KeepCopy("before-fresh", &why);
+                if (!copy) {
+                    error = "--fresh: could not keep a copy of the save " + file.string() + " (" + why +
+                            "), so it is left as it is";
+                    return nullptr;
+                }
+                engine::Log::Warning("--fresh: the old save " + file.string() + " was copied to " +
+                                     copy->string() + " before it was emptied.");
+            }
             sqlite->DeleteAll();
-            sqlite->Save();
+            sqlite->Save(); // when it fails, it stays pending and is retried with the next frame
         }
         dataFolder = file.has_parent_path() ? file.parent_path() : std::filesystem::current_path();
         session->saveDescription = file.string();

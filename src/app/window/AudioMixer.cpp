@@ -7,7 +7,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <typeinfo>
 
 namespace parkhaven {
@@ -23,6 +27,37 @@ float Limit(float x) {
     return std::copysign(0.7f + 0.3f * std::tanh((a - 0.7f) / 0.3f), x);
 }
 
+// True when ALSA lists a sound card. Without one, SDL's ALSA back end finds nothing and ALSA
+// prints its own errors on the terminal.
+bool AlsaHasCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The back ends SDL may try, in its own order: never the silent ones, and ALSA (and sndio, which
+// plays through ALSA unless AUDIODEVICE names a server) only when ALSA has a card.
+std::string AudioDrivers() {
+    const bool alsa = AlsaHasCard();
+    const char* sndioServer = std::getenv("AUDIODEVICE");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "dummy" || name == "disk" || (name == "alsa" && !alsa) ||
+            (name == "sndio" && !alsa && !(sndioServer && *sndioServer))) {
+            continue;
+        }
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return drivers;
+}
+
 } // namespace
 
 AudioMixer::~AudioMixer() {
@@ -35,8 +70,18 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open() {
+    // A back end the player chose with SDL_AUDIODRIVER is tried as it is. A machine without sound
+    // is common (servers, CI): the game then plays silently and says so at the info level.
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); !(chosen && *chosen)) {
+        const std::string drivers = AudioDrivers();
+        if (drivers.empty()) {
+            engine::Log::Info("no sound device: the game plays without sound");
+            return false;
+        }
+        SDL_SetHint("SDL_AUDIODRIVER", drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warning(std::string("no audio: ") + SDL_GetError());
+        engine::Log::Info(std::string("no sound device, the game plays without sound: ") + SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -49,7 +94,7 @@ bool AudioMixer::Open() {
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) {
-        engine::Log::Warning(std::string("no audio device: ") + SDL_GetError());
+        engine::Log::Info(std::string("no sound device, the game plays without sound: ") + SDL_GetError());
         return false;
     }
     clips["click"] = std::make_shared<const Clip>(SoundSynth::Click());

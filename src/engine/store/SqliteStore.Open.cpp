@@ -1,5 +1,6 @@
-// Opening a save: the lock that keeps a second game out, the checks that tell a readable save
-// from a damaged one, moving a damaged save aside, and the schema's migrations.
+// Opening a save: the locks that keep a second game out (by any name of the file), the checks
+// that tell a damaged save (moved aside) from trouble with the machine (refused, left as it is),
+// the schema's migrations, and copies of a save kept before it is emptied.
 #include "engine/store/SqliteStore.h"
 
 #include "engine/core/Log.h"
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,7 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -80,6 +82,12 @@ public:
     }
     int Get() const { return fd; }
     int Release() { return std::exchange(fd, -1); }
+    void Reset(int other) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = other;
+    }
 
 private:
     int fd;
@@ -172,25 +180,74 @@ Inspection Verdicted(Verdict verdict, std::string reason) {
     return r;
 }
 
-// An SQLite error says the file is damaged, unless it speaks of the machine (memory, disk, locks,
-// permissions): then the save is left alone. An I/O error while reading means the file cannot be read.
-Inspection FromError(int rc, bool writing, const std::string& what, const std::string& error) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_INTERRUPT:
-        return Verdicted(Verdict::Failed, what + ": " + error);
-    case SQLITE_IOERR:
-        return Verdicted(writing ? Verdict::Failed : Verdict::Damaged, what + ": " + error);
+// What a system error means for the player, in plain words; empty when it says nothing useful.
+std::string SystemTrouble(int error) {
+    switch (error) {
+    case 0:
+        return {};
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EFBIG:
+        return "a file size limit was reached";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EROFS:
+        return "the file system is read-only";
+    case EIO:
+        return "an input/output error";
     default:
-        return Verdicted(Verdict::Damaged, what + ": " + error);
+        return std::strerror(error);
     }
 }
 
+// Only errors that say the file's content is not a save mean damage. Everything else (the disk,
+// the size limit, permissions, locks, memory, I/O) is trouble with the machine, and the save is
+// left alone: guessing damage there would move a good save aside.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH: // a row whose value is not of its recorded kind
+        return true;
+    default:
+        return false;
+    }
+}
+
+Inspection FromError(sqlite3* db, const fs::path& file, int rc, const std::string& what,
+                     const std::string& error) {
+    if (IsDamage(rc)) {
+        return Verdicted(Verdict::Damaged, what + ": " + error);
+    }
+    std::string trouble = SystemTrouble(sqlite3_system_errno(db));
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        trouble = trouble.empty() ? "the disk is full" : trouble;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        trouble = "another program holds a lock on it";
+        break;
+    case SQLITE_NOMEM:
+        trouble = "out of memory";
+        break;
+    default:
+        break;
+    }
+    if (rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMMAP) {
+        trouble = "its index file " + WithSuffix(file, "-shm").string() + " cannot be made: " +
+                  (trouble.empty() ? "the disk is full or a file size limit was reached" : trouble);
+    }
+    if (trouble.empty()) {
+        trouble = error;
+    } else {
+        trouble += " (" + error + ")";
+    }
+    return Verdicted(Verdict::Failed, what + ": " + trouble);
+}
 // Checks that the schema objects and the key table are exactly those of the last migration.
 bool HasSaveShape(sqlite3* db, std::string* why) {
     std::string error;
@@ -290,32 +347,54 @@ int LoadValues(sqlite3* db, ValueMap* values, std::string* why) {
     return rowsMatch ? SQLITE_OK : SQLITE_MISMATCH;
 }
 
-// Opens an existing file and decides whether it is a save we can use, migrating it when older.
-Inspection Inspect(const fs::path& file) {
+// Looks at the save with plain file reads before SQLite sees it: SQLite would make its -wal and
+// -shm files beside it at once, and a stray journal beside a file that is not a database must not
+// even be read. `fd` is the save, open for reading.
+Inspection Probe(int fd, const fs::path& file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return Verdicted(Verdict::Failed, std::string("cannot look at it: ") + std::strerror(errno));
+    }
+    if (st.st_size == 0) {
+        return Verdicted(Verdict::Damaged, "the file is empty");
+    }
+    // Every database starts with this header on a page of at least 512 bytes.
+    static constexpr char kHeader[] = "SQLite format 3";
+    unsigned char head[100] = {};
+    ssize_t got;
+    do {
+        got = ::pread(fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        return Verdicted(Verdict::Failed, "it cannot be read: " + SystemTrouble(errno));
+    }
+    if (st.st_size < 512 || got < static_cast<ssize_t>(sizeof head) ||
+        std::memcmp(head, kHeader, sizeof kHeader) != 0) {
+        return Verdicted(Verdict::Damaged, "it is not a database");
+    }
+    // The schema version as the file itself holds it, trusted only in a header that is sound
+    // otherwise (a page size that is a power of two, the fixed payload fractions). A write-ahead
+    // log with something in it may hold a later one, which SQLite's own reading checks again.
+    const unsigned pageSize = (unsigned{head[16]} << 8) | head[17];
+    const bool soundHeader = (pageSize == 1 || (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0)) &&
+                             head[21] == 64 && head[22] == 32 && head[23] == 32;
+    const std::int64_t version =
+        static_cast<std::int32_t>((std::uint32_t{head[60]} << 24) | (std::uint32_t{head[61]} << 16) |
+                                  (std::uint32_t{head[62]} << 8) | head[63]);
     std::error_code ec;
-    fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) {
-        return Verdicted(Verdict::Missing, {});
+    const std::uintmax_t walSize = fs::file_size(WithSuffix(file, "-wal"), ec);
+    if (soundHeader && version > SqliteStore::SchemaVersion() && (ec || walSize == 0)) {
+        return Verdicted(Verdict::TooNew, "schema version " + std::to_string(version));
     }
-    if (ec) {
-        return Verdicted(Verdict::Failed, "cannot look at the file: " + ec.message());
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Verdicted(Verdict::Failed, "it cannot be written: " + SystemTrouble(errno));
     }
-    if (fs::is_regular_file(status)) {
-        // Every database starts with this header on a page of at least 512 bytes. Checked before
-        // SQLite sees the file, so that a stray journal beside it is not even read.
-        static constexpr char kHeader[] = "SQLite format 3";
-        char head[sizeof kHeader] = {};
-        std::uintmax_t size = fs::file_size(file, ec);
-        if (!ec && size == 0) {
-            return Verdicted(Verdict::Damaged, "the file is empty");
-        }
-        std::ifstream in(file, std::ios::binary);
-        in.read(head, sizeof head);
-        if (!ec && (size < 512 || !in || std::memcmp(head, kHeader, sizeof kHeader) != 0)) {
-            return Verdicted(Verdict::Damaged, "it is not a database");
-        }
-    }
+    return Verdicted(Verdict::Good, {});
+}
 
+// Opens a file that passed the probe with SQLite and decides whether it is a save we can use,
+// migrating it when older.
+Inspection Inspect(const fs::path& file) {
     Inspection r;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -324,10 +403,10 @@ Inspection Inspect(const fs::path& file) {
         return Verdicted(Verdict::Failed, "out of memory");
     }
     if (rc != SQLITE_OK) {
-        return FromError(rc, false, "it cannot be opened", sqlite3_errmsg(raw));
+        return FromError(raw, file, rc, "it cannot be opened", sqlite3_errmsg(raw));
     }
     sqlite3_extended_result_codes(raw, 1);
-    // Until the file is known good, closing must not checkpoint: a damaged save stays as it was.
+    // Until the file is known good, closing must not checkpoint: a refused save stays as it was.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
@@ -342,7 +421,7 @@ Inspection Inspect(const fs::path& file) {
         });
     }
     if (rc != SQLITE_OK) {
-        return FromError(rc, false, "it cannot be read", error);
+        return FromError(raw, file, rc, "it cannot be read", error);
     }
     if (check != "ok") {
         return Verdicted(Verdict::Damaged, "it fails the integrity check: " + check);
@@ -352,7 +431,7 @@ Inspection Inspect(const fs::path& file) {
     rc = Query(raw, "PRAGMA user_version", &error,
                [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) {
-        return FromError(rc, false, "it cannot be read", error);
+        return FromError(raw, file, rc, "it cannot be read", error);
     }
     if (version > SqliteStore::SchemaVersion()) {
         return Verdicted(Verdict::TooNew, "schema version " + std::to_string(version));
@@ -361,13 +440,13 @@ Inspection Inspect(const fs::path& file) {
         return Verdicted(Verdict::Damaged, "it has an unknown schema version " + std::to_string(version));
     }
     if (sqlite3_db_readonly(raw, "main") == 1) {
-        return Verdicted(Verdict::Failed, "the file cannot be written");
+        return Verdicted(Verdict::Failed, "it cannot be written");
     }
     if (version == 0) {
         bool empty = true;
         rc = Query(raw, "SELECT 1 FROM sqlite_schema LIMIT 1", &error, [&](sqlite3_stmt*) { empty = false; });
         if (rc != SQLITE_OK) {
-            return FromError(rc, false, "it cannot be read", error);
+            return FromError(raw, file, rc, "it cannot be read", error);
         }
         if (!empty) {
             return Verdicted(Verdict::Damaged, "it is a database of some other program");
@@ -383,7 +462,7 @@ Inspection Inspect(const fs::path& file) {
         }
         int loaded = LoadValues(raw, &r.values, &why);
         if (loaded != SQLITE_OK) {
-            return FromError(loaded, false, "it cannot be read", why);
+            return FromError(raw, file, loaded, "it cannot be read", why);
         }
         return std::nullopt;
     };
@@ -406,7 +485,7 @@ Inspection Inspect(const fs::path& file) {
         rc = Migrate(raw, version, &error);
     }
     if (rc != SQLITE_OK) {
-        return FromError(rc, true, "it cannot be brought up to date", error);
+        return FromError(raw, file, rc, "it cannot be brought up to date", error);
     }
     if (!upToDate) {
         if (auto bad = checkAndLoad()) {
@@ -470,19 +549,24 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
 }
 
 // Builds an empty save beside `file` and renames it into place, so that a crash never leaves a
-// half-made save behind.
+// half-made save behind. On failure nothing of it is left.
 bool CreateFresh(const fs::path& file, std::string* why) {
-    fs::path fresh = WithSuffix(file, ".new");
-    std::error_code ec;
-    fs::remove(fresh, ec);
-    for (const char* suffix : kCompanionSuffixes) {
-        fs::remove(WithSuffix(fresh, suffix), ec);
-    }
+    const fs::path fresh = WithSuffix(file, ".new");
+    auto removeFresh = [&] {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        for (const char* suffix : kCompanionSuffixes) {
+            fs::remove(WithSuffix(fresh, suffix), ignored);
+        }
+    };
+    removeFresh();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
         *why = raw ? sqlite3_errmsg(raw) : "out of memory";
+        db.reset();
+        removeFresh();
         return false;
     }
     rc = Exec(raw, "PRAGMA synchronous = FULL", why);
@@ -490,19 +574,183 @@ bool CreateFresh(const fs::path& file, std::string* why) {
         rc = Migrate(raw, 0, why);
     }
     if (rc != SQLITE_OK) {
+        if (std::string trouble = SystemTrouble(sqlite3_system_errno(raw)); !trouble.empty()) {
+            *why = trouble + " (" + *why + ")";
+        }
+        db.reset();
+        removeFresh();
         return false;
     }
     if (sqlite3_close(db.release()) != SQLITE_OK) {
         *why = "the new save did not close";
+        removeFresh();
         return false;
     }
+    std::error_code ec;
     fs::rename(fresh, file, ec);
     if (ec) {
         *why = ec.message();
+        removeFresh();
         return false;
     }
     SyncFolder(file);
     return true;
+}
+
+// Which of the files SQLite keeps beside a database are there now.
+using Companions = std::array<bool, kCompanionSuffixes.size()>;
+
+Companions CompanionsOf(const fs::path& file) {
+    Companions there{};
+    for (std::size_t i = 0; i < kCompanionSuffixes.size(); ++i) {
+        there[i] = Exists(WithSuffix(file, kCompanionSuffixes[i]));
+    }
+    return there;
+}
+
+// Removes the companions that SQLite made while looking at a save it was then refused: they hold
+// nothing of the player's (nothing is written before a save is known good), and a save that is
+// left alone gets no new files beside it.
+void RemoveNewCompanions(const fs::path& file, const Companions& before) {
+    for (std::size_t i = 0; i < kCompanionSuffixes.size(); ++i) {
+        if (!before[i]) {
+            std::error_code ignored;
+            fs::remove(WithSuffix(file, kCompanionSuffixes[i]), ignored);
+        }
+    }
+}
+
+// The lock that keeps a second game out of a save: an exclusive flock on `<real file>.lock`,
+// removed when released (while still held, so that no game locks a file that is being removed).
+class LockFile {
+public:
+    enum class State { Held, InUse, Failed };
+
+    State Acquire(const fs::path& lockPath, std::string* why) {
+        path = lockPath;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (raw < 0 && errno == EACCES) {
+                // Another player's lock file locks just as well when it can only be read.
+                raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                errno = raw < 0 ? EACCES : 0;
+            }
+            if (raw < 0 && (errno == EACCES || errno == EROFS)) {
+                *why = "its folder " + path.parent_path().string() +
+                       " cannot be written: " + SystemTrouble(errno) + " (the lock file " +
+                       path.filename().string() + " cannot be made)";
+                return State::Failed;
+            }
+            if (raw < 0) {
+                *why = "its lock file " + path.string() + " cannot be made: " + SystemTrouble(errno);
+                return State::Failed;
+            }
+            Descriptor lock(raw);
+            int locked;
+            do {
+                locked = ::flock(raw, LOCK_EX | LOCK_NB);
+            } while (locked != 0 && errno == EINTR);
+            if (locked != 0) {
+                if (errno == EWOULDBLOCK) {
+                    return State::InUse;
+                }
+                *why = "its lock file " + path.string() + " cannot be locked: " + std::strerror(errno);
+                return State::Failed;
+            }
+            // The game that held it may have removed it just before our lock: then lock anew.
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(raw, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd = lock.Release();
+                return State::Held;
+            }
+        }
+        *why = "its lock file " + path.string() + " keeps changing";
+        return State::Failed;
+    }
+
+    LockFile() = default;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile() {
+        if (fd >= 0) {
+            ::unlink(path.c_str());
+            ::close(fd);
+        }
+    }
+    int Release() { return std::exchange(fd, -1); }
+    const fs::path& Path() const { return path; }
+
+private:
+    fs::path path;
+    int fd = -1;
+};
+
+// Opens the save file itself for reading and takes an exclusive flock on it, which every name of
+// the file shares (hard links, bind mounts). -1 with `state` Failed or InUse when that fails;
+// `missing` when there is no file.
+int OpenAndLockFile(const fs::path& file, LockFile::State* state, bool* missing, std::string* why) {
+    *missing = false;
+    int raw = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (raw < 0) {
+        *missing = errno == ENOENT;
+        *state = LockFile::State::Failed;
+        *why = "it cannot be read: " + SystemTrouble(errno);
+        return -1;
+    }
+    Descriptor fd(raw);
+    struct stat st {};
+    if (::fstat(raw, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *state = LockFile::State::Failed;
+        *why = "it is not a regular file";
+        return -1;
+    }
+    int locked;
+    do {
+        locked = ::flock(raw, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        *state = LockFile::State::InUse;
+        return -1;
+    }
+    if (locked != 0) {
+        Log::Warning("Could not lock the save " + file.string() + " (" + std::strerror(errno) +
+                     "): a second game on it by another name would not be stopped.");
+    }
+    *state = LockFile::State::Held;
+    return fd.Release();
+}
+
+// What is at `file`, in words, when it is something other than a regular file.
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a named pipe";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "not a regular file";
+    }
+}
+
+// A name beside `stem` that neither it nor any companion is taken by: `stem`, `stem-2`, ...
+fs::path FreeName(const std::string& stem) {
+    for (int n = 1;; ++n) {
+        fs::path target = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
+        bool taken = Exists(target) || Exists(WithSuffix(target, ".tmp"));
+        for (const char* suffix : kCompanionSuffixes) {
+            taken = taken || Exists(WithSuffix(target, suffix));
+        }
+        if (!taken) {
+            return target;
+        }
+    }
 }
 
 std::unique_ptr<SqliteStore> Refuse(OpenResult& r, OpenStatus status, std::string message) {
@@ -525,38 +773,101 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
     try {
         r.file = file;
         const std::string name = file.string();
+        const std::string leftAlone = " It is left as it is.";
+        auto fail = [&](const std::string& why, bool untouched = true) {
+            return Refuse(r, OpenStatus::Failed,
+                          "Could not open the save " + name + ": " + why + "." +
+                              (untouched ? leftAlone : ""));
+        };
+
+        // What the path names. Anything but a regular file (a folder of the player's, a pipe, a
+        // device) is refused and left alone.
         std::error_code ec;
-        if (file.has_parent_path()) {
-            fs::create_directories(file.parent_path(), ec);
-            if (ec) {
-                return Refuse(r, OpenStatus::Failed,
-                              "Could not create the folder for the save " + name + ": " + ec.message());
-            }
+        const fs::file_status link = fs::symlink_status(file, ec);
+        if (ec && link.type() != fs::file_type::not_found) {
+            return fail("cannot look at it: " + ec.message(), false);
         }
+        const fs::file_status status = fs::status(file, ec);
+        if (ec && status.type() != fs::file_type::not_found) {
+            return fail("cannot look at it: " + ec.message(), false);
+        }
+        const bool exists = status.type() != fs::file_type::not_found;
+        if (!exists && fs::is_symlink(link)) {
+            return fail("it is a symbolic link to " + fs::read_symlink(file, ec).string() +
+                            ", which does not exist: nothing was created",
+                        false);
+        }
+        if (exists && !fs::is_regular_file(status)) {
+            return fail("it is " + KindOf(status.type()) + ", not a save file");
+        }
+        if (file.filename().empty() || file.filename() == "." || file.filename() == "..") {
+            return fail("the path names a folder, not a save file", false);
+        }
+
+        // Where the save really is: one lock and one set of files per save, by whatever path.
+        fs::path real;
+        if (exists) {
+            real = fs::canonical(file, ec);
+        } else {
+            const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+            fs::create_directories(folder, ec);
+            if (ec) {
+                return fail("its folder cannot be made: " + SystemTrouble(ec.value()), false);
+            }
+            real = fs::canonical(folder, ec) / file.filename();
+        }
+        if (ec) {
+            return fail("cannot look at it: " + ec.message(), false);
+        }
+        r.realFile = real;
+        const std::string where = real == file ? name : name + " (" + real.string() + ")";
 
         // The lock comes first: a game that is refused must not touch the save at all.
-        fs::path lockFile = WithSuffix(file, ".lock");
-        Descriptor lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (lock.Get() < 0) {
-            return Refuse(r, OpenStatus::Failed,
-                          "Could not open the save " + name + ": cannot create " + lockFile.string() + ": " +
-                              std::strerror(errno));
+        const std::string inUse = "This save is already in use by another Parkhaven game: " + name;
+        LockFile lock;
+        std::string why;
+        switch (lock.Acquire(WithSuffix(real, ".lock"), &why)) {
+        case LockFile::State::InUse:
+            return Refuse(r, OpenStatus::InUse, inUse);
+        case LockFile::State::Failed:
+            return fail(why);
+        case LockFile::State::Held:
+            break;
         }
-        int locked;
-        do {
-            locked = ::flock(lock.Get(), LOCK_EX | LOCK_NB);
-        } while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            if (errno == EWOULDBLOCK) {
-                return Refuse(r, OpenStatus::InUse,
-                              "This save is already in use by another Parkhaven game: " + name);
-            }
-            Log::Warning("Could not lock the save " + name + " (" + std::strerror(errno) +
-                         "): a second game on it would not be stopped.");
+        const fs::path folder = real.parent_path();
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+            return fail("its folder " + folder.string() + " cannot be written: " + SystemTrouble(errno));
         }
 
-        Inspection found = Inspect(file);
-        std::string why;
+        // Declared first so that it is closed last: SQLite's connection goes before the descriptor
+        // whose closing would drop SQLite's locks on the file.
+        Descriptor fileLock(-1);
+        Inspection found;
+        bool missing = !exists;
+        if (exists) {
+            LockFile::State state = LockFile::State::Failed;
+            fileLock.Reset(OpenAndLockFile(real, &state, &missing, &why));
+            if (state == LockFile::State::InUse) {
+                return Refuse(r, OpenStatus::InUse, inUse);
+            }
+            if (fileLock.Get() < 0 && !missing) {
+                return fail(why);
+            }
+        }
+        if (!missing) {
+            found = Probe(fileLock.Get(), real);
+            if (found.verdict == Verdict::Good) {
+                const Companions before = CompanionsOf(real);
+                found = Inspect(real);
+                if (found.verdict != Verdict::Good) {
+                    found.db.reset(); // closes without a checkpoint: the files stay as they were
+                    RemoveNewCompanions(real, before);
+                }
+            }
+        } else {
+            found.verdict = Verdict::Missing;
+        }
+
         switch (found.verdict) {
         case Verdict::Good:
             r.status = OpenStatus::Opened;
@@ -564,57 +875,65 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
         case Verdict::TooNew:
             return Refuse(r, OpenStatus::TooNew,
                           "This save was made by a newer version of Parkhaven (" + found.reason +
-                              ") and is left as it is: " + name);
+                              ") and is left as it is: " + where);
         case Verdict::Failed:
-            return Refuse(r, OpenStatus::Failed, "Could not open the save " + name + ": " + found.reason);
+            return fail(found.reason);
         case Verdict::Missing:
-            if (HasCompanions(file)) {
-                auto moved = MoveAside(file, &why);
+            if (HasCompanions(real)) {
+                auto moved = MoveAside(real, &why);
                 if (!moved) {
-                    return Refuse(r, OpenStatus::Failed,
-                                  "Could not move aside the leftover journal of the save " + name + ": " +
-                                      why);
+                    return fail("its leftover journal could not be moved aside: " + why, false);
                 }
                 Log::Warning("The save " + name +
                              " was missing but its journal files were there; they were moved to " +
                              moved->string() + "-*.");
             }
-            if (!CreateFresh(file, &why)) {
-                return Refuse(r, OpenStatus::Failed, "Could not create the save " + name + ": " + why);
+            if (!CreateFresh(real, &why)) {
+                return fail("a new save cannot be made: " + why, false);
             }
-            found = Inspect(file);
             r.status = OpenStatus::Created;
             Log::Info("Started a new save: " + name);
             break;
         case Verdict::Damaged: {
-            found.db.reset(); // closes without a checkpoint: the damaged files stay as they were
-            auto moved = MoveAside(file, &why);
+            auto moved = MoveAside(real, &why);
             if (!moved) {
-                return Refuse(r, OpenStatus::Failed,
-                              "The save " + name + " cannot be read (" + found.reason +
-                                  ") and could not be moved aside: " + why);
+                return fail("it cannot be read (" + found.reason + ") and could not be moved aside: " + why,
+                            false);
             }
-            if (!CreateFresh(file, &why)) {
-                return Refuse(r, OpenStatus::Failed, "Could not create the save " + name + ": " + why);
+            if (!CreateFresh(real, &why)) {
+                return fail("it cannot be read (" + found.reason + "); it was moved to " + moved->string() +
+                                ", but a new save cannot be made: " + why,
+                            false);
             }
             r.status = OpenStatus::Recovered;
             r.movedTo = *moved;
             r.message = "The save " + name + " could not be read (" + found.reason + "). It was moved to " +
                         moved->string() + " and a new save was started.";
             Log::Error(r.message);
-            found = Inspect(file);
             break;
         }
         }
+        if (r.status != OpenStatus::Opened) {
+            // A new file: lock it as well, then read it like any other save.
+            LockFile::State state = LockFile::State::Failed;
+            fileLock.Reset(OpenAndLockFile(real, &state, &missing, &why));
+            if (state == LockFile::State::InUse) {
+                return Refuse(r, OpenStatus::InUse, inUse);
+            }
+            if (fileLock.Get() < 0) {
+                return fail("the new save cannot be opened: " + why, false);
+            }
+            found = Inspect(real);
+        }
         if (found.verdict != Verdict::Good) {
-            return Refuse(r, OpenStatus::Failed, "Could not open the new save " + name + ": " + found.reason);
+            return fail("the new save cannot be opened: " + found.reason, false);
         }
 
-        std::unique_ptr<SqliteStore> store(new SqliteStore(file, lock.Release(), found.db.release()));
+        std::unique_ptr<SqliteStore> store(
+            new SqliteStore(file, real, lock.Path(), lock.Release(), fileLock.Release(), found.db.release()));
         store->values = std::move(found.values);
         if (!store->PrepareStatements()) {
-            return Refuse(r, OpenStatus::Failed,
-                          "Could not open the save " + name + ": " + sqlite3_errmsg(store->db));
+            return fail(std::string(sqlite3_errmsg(store->db)), false);
         }
         return store;
     } catch (const std::exception& e) {
@@ -622,6 +941,63 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
     } catch (...) {
         return Refuse(r, OpenStatus::Failed, "Could not open the save " + file.string());
     }
+}
+
+std::optional<fs::path> SqliteStore::KeepCopy(std::string_view label, std::string* why) {
+    const fs::path target = FreeName(realFile.string() + "." + std::string(label) + "-" + UtcStamp());
+    // Written under a temporary name and renamed, so that a copy that is there is whole.
+    const fs::path partial = WithSuffix(target, ".tmp");
+    auto removePartial = [&] {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        for (const char* suffix : kCompanionSuffixes) {
+            fs::remove(WithSuffix(partial, suffix), ignored);
+        }
+    };
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle copy(raw);
+    if (rc == SQLITE_OK) {
+        std::string ignored;
+        rc = Exec(raw, "PRAGMA synchronous = FULL", &ignored);
+    }
+    if (rc == SQLITE_OK) {
+        // Reads through this store's own connection, so what only the write-ahead log holds yet
+        // is copied too.
+        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db, "main");
+        if (backup == nullptr) {
+            rc = sqlite3_errcode(raw);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        *why = raw ? sqlite3_errmsg(raw) : "out of memory";
+        if (raw) {
+            if (std::string trouble = SystemTrouble(sqlite3_system_errno(raw)); !trouble.empty()) {
+                *why = trouble + " (" + *why + ")";
+            }
+        }
+        copy.reset();
+        removePartial();
+        return std::nullopt;
+    }
+    if (sqlite3_close(copy.release()) != SQLITE_OK) {
+        *why = "the copy did not close";
+        removePartial();
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::rename(partial, target, ec);
+    if (ec) {
+        *why = ec.message();
+        removePartial();
+        return std::nullopt;
+    }
+    SyncFolder(target);
+    return target;
 }
 
 } // namespace engine

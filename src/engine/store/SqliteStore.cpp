@@ -22,8 +22,10 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
 }
 } // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, int lockFd, sqlite3* db)
-    : file(std::move(file)), lockFd(lockFd), db(db) {
+SqliteStore::SqliteStore(std::filesystem::path file, std::filesystem::path realFile,
+                         std::filesystem::path lockFile, int lockFd, int fileFd, sqlite3* db)
+    : file(std::move(file)), realFile(std::move(realFile)), lockFile(std::move(lockFile)), lockFd(lockFd),
+      fileFd(fileFd), db(db) {
 }
 
 bool SqliteStore::PrepareStatements() {
@@ -44,9 +46,15 @@ SqliteStore::~SqliteStore() {
         Log::Warning("The save " + file.string() + " did not close cleanly: " + sqlite3_errmsg(db));
         sqlite3_close_v2(db);
     }
-    // Released only once the database is closed, so no other game sees a half-closed save.
+    // Released only once the database is closed, so no other game sees a half-closed save. The
+    // save file's own descriptor is closed last: closing it while SQLite still had the file open
+    // would drop SQLite's locks on it.
     if (lockFd >= 0) {
+        ::unlink(lockFile.c_str()); // still held: a game that opens it now finds it gone and retries
         ::close(lockFd);
+    }
+    if (fileFd >= 0) {
+        ::close(fileFd);
     }
 }
 

@@ -2,8 +2,11 @@
 //
 // Reads come from the mirror and never touch the file. Writes go to the mirror and to a pending
 // set; Commit() writes the pending set in one transaction (WAL journal, synchronous=FULL), so a
-// frame is saved whole or not at all. A save that is not readable is moved aside and a fresh one
-// is started; a save held by another running game is refused.
+// frame is saved whole or not at all. Only a damaged save (readable, but not a valid save) is moved
+// aside and a fresh one started. Trouble that is not damage (permissions, a full disk, a size
+// limit, an I/O error, a lock, a newer schema, a path that is not a file) refuses the save and
+// leaves it exactly as it was, with no new files beside it. One lock per save file, whatever
+// path names it.
 #pragma once
 
 #include "engine/store/MirroredStore.h"
@@ -12,8 +15,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,14 +31,15 @@ enum class OpenStatus {
     Recovered, // the file was not a readable save: it was moved aside and a new one was started
     InUse,     // refused: another running game holds this save
     TooNew,    // refused: made by a newer version of the game; left untouched
-    Failed,    // refused: the save or its folder cannot be used (see message)
+    Failed,    // refused: the save or its folder cannot be used now (see message); left untouched
 };
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Failed;
-    std::filesystem::path file;    // the save that was asked for
-    std::filesystem::path movedTo; // Recovered: where the damaged file is now
-    std::string message;           // for refusals and recoveries: what happened, naming the files
+    std::filesystem::path file;     // the save that was asked for
+    std::filesystem::path realFile; // where it really is (symbolic links and ./ resolved)
+    std::filesystem::path movedTo;  // Recovered: where the damaged file is now
+    std::string message;            // for refusals and recoveries: what happened, naming the files
 };
 
 class SqliteStore final : public MirroredStore {
@@ -60,6 +66,11 @@ public:
     // so the next call retries it.
     void Commit() override;
 
+    // Writes a consistent copy of the save (including what only its write-ahead log holds yet) to
+    // `<real file>.<label>-<UTC time>`, never over an existing file. Returns the copy's name, or
+    // nothing with `why` set.
+    std::optional<std::filesystem::path> KeepCopy(std::string_view label, std::string* why);
+
     // True when the latest commit that had something to write failed.
     bool LastCommitFailed() const override { return lastCommitFailed; }
     // True when some write (or a DeleteAll) is not yet durable.
@@ -67,15 +78,19 @@ public:
     const std::filesystem::path& File() const { return file; }
 
 private:
-    SqliteStore(std::filesystem::path file, int lockFd, sqlite3* db);
+    SqliteStore(std::filesystem::path file, std::filesystem::path realFile, std::filesystem::path lockFile,
+                int lockFd, int fileFd, sqlite3* db);
 
     bool PrepareStatements();
     template <typename T>
     void Put(std::string_view key, T&& value);
     bool WritePending();
 
-    std::filesystem::path file;
-    int lockFd;
+    std::filesystem::path file;     // as given, for messages
+    std::filesystem::path realFile; // the file itself
+    std::filesystem::path lockFile; // removed when the save is closed
+    int lockFd;                     // holds the lock file
+    int fileFd;                     // holds a lock on the save file itself (reached by any name)
     sqlite3* db;
     sqlite3_stmt* beginStmt = nullptr;
     sqlite3_stmt* commitStmt = nullptr;

@@ -292,4 +292,72 @@ TEST_F(ScreenshotTest, TheBalanceIsWrittenWhereTheCanvasPutsItsLabel) {
     EXPECT_GT(glm::length(shot.At(belowPanel) - ink), 0.15f);
 }
 
+// Runs the game in `dir` under Xvfb with `args`; its exit status, and its output in `output`.
+int RunUnderXvfb(const fs::path& dir, const std::string& args, std::string& output) {
+    const std::string display = std::to_string(100 + (::getpid() + 400) % 800);
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " + display +
+        " -s \"-screen 0 540x960x24\" " + PARKHAVEN_EXE + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    return ::pclose(pipe);
+}
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "xvfb-run is not installed";
+        }
+        dir = fs::temp_directory_path() / ("parkhaven-window-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+};
+
+// A screenshot run with a script and no --seconds lasts as long as the script.
+TEST_F(WindowRunTest, AScreenshotRunTakesTheScriptsLength) {
+    std::FILE* script = std::fopen((dir / "play.txt").c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs("wait 1.5\n", script);
+    std::fclose(script);
+    std::string output;
+    const int status =
+        RunUnderXvfb(dir, "--screenshot out.png --script play.txt --fresh --state-out state.json", output);
+    if (output.find("has no window") != std::string::npos) {
+        GTEST_SKIP() << "the game was built without its window";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_TRUE(fs::exists(dir / "out.png")) << output;
+    std::FILE* state = std::fopen((dir / "state.json").c_str(), "r");
+    ASSERT_NE(state, nullptr) << output;
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), state));
+    std::fclose(state);
+    EXPECT_NE(text.find("\"time\": \"1.500\""), std::string::npos) << text;
+}
+
+// A window run that goes well prints nothing, sound or no sound: no audio library's own lines.
+TEST_F(WindowRunTest, AGoodRunPrintsNothing) {
+    std::string output;
+    const int status = RunUnderXvfb(dir, "--seconds 1 --fresh", output);
+    if (output.find("has no window") != std::string::npos) {
+        GTEST_SKIP() << "the game was built without its window";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output, "");
+}
+
 } // namespace

@@ -63,7 +63,8 @@ TEST_P(CameraMathTest, PointsAboveAndRightOfCentreLandAboveAndRight) {
     EXPECT_GT(right.x, 270.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, CameraMathTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, CameraMathTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 
 TEST(CameraMathOrthographic, RaysRunParallelFromTheNearPlane) {
     Scene scene("Ortho");

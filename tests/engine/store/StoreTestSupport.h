@@ -1,11 +1,14 @@
 // Helpers for the store tests: a temporary folder per test, file bytes, direct SQLite access to a
-// save (as another program would have it) and running code in a child process.
+// save (as another program would have it), running code in a child process (as another user when
+// the tests run as root) and a folder's whole content for before-and-after comparisons.
 #pragma once
 
 #include "engine/core/Log.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,6 +139,59 @@ inline int RunInChild(const std::function<int()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every entry under `folder` (recursively) with what it holds: a file's bytes, a link's target,
+// or its kind. Two equal snapshots mean nothing was added, removed, renamed or changed.
+inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status)) {
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status) && name.ends_with("-shm")) {
+            entries[name] = "index"; // SQLite's shared-memory index: every reader writes to it
+        } else if (fs::is_regular_file(status)) {
+            entries[name] = ReadBytes(entry.path());
+        } else {
+            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+        }
+    }
+    return entries;
+}
+
+// The names and sizes in a snapshot, for a failure's message.
+inline std::string Names(const std::map<std::string, std::string>& snapshot) {
+    std::string names;
+    for (const auto& [name, content] : snapshot) {
+        names += name + " (" + std::to_string(content.size()) + " bytes) ";
+    }
+    return names;
+}
+
+// Permissions only bind a player who is not root. When the tests run as root (as in CI), a case
+// that needs them runs as this unprivileged user instead, owning the test's folder.
+constexpr uid_t kPlayerId = 65534;
+
+// Hands `folder` and everything in it to the player when the tests run as root.
+inline void GiveToPlayer(const fs::path& folder) {
+    if (::geteuid() != 0) {
+        return;
+    }
+    ::lchown(folder.c_str(), kPlayerId, kPlayerId);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        ::lchown(entry.path().c_str(), kPlayerId, kPlayerId);
+    }
+}
+
+// In a child process: becomes the player when running as root. False when that is not possible.
+inline bool BecomePlayer() {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kPlayerId) == 0 && ::setuid(kPlayerId) == 0 &&
+           ::geteuid() == kPlayerId;
 }
 
 } // namespace engine::test
