@@ -179,7 +179,16 @@ void Gather(Geometry& g, const Object& object, const glm::mat4& parentWorld, flo
     }
     const glm::mat4 world = parentWorld * object.transform.Matrix();
     if (const auto* surface = object.GetComponent<NavSurface>()) {
-        AddSurface(g, object, *surface, world, minUp);
+        bool finite = true;
+        for (int i = 0; i < 16; ++i) {
+            finite = finite && std::isfinite(world[i / 4][i % 4]);
+        }
+        if (finite) {
+            AddSurface(g, object, *surface, world, minUp);
+        } else {
+            Log::Warning("walkable mesh: " + object.Path() +
+                         " is left out (its place or size is not a number)");
+        }
     }
     for (const Object* child : object.Children()) {
         Gather(g, *child, world, minUp);
@@ -285,7 +294,19 @@ bool NavMesh::Build(const Scene& scene, const NavMeshSettings& wanted) {
     const int triangleCount = static_cast<int>(g.areas.size());
     rcCalcBounds(g.vertices.data(), vertexCount, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += settings.agentHeight; // headroom above the highest surface
+    const auto sensible = [](float v, float least, float most) { return v >= least && v <= most; };
+    if (!sensible(settings.cellSize, 0.05f, 10.0f) || !sensible(settings.cellHeight, 0.02f, 10.0f) ||
+        !sensible(settings.agentRadius, 0.0f, 100.0f) || !sensible(settings.agentHeight, 0.1f, 100.0f) ||
+        !sensible(settings.agentClimb, 0.0f, 100.0f) || !sensible(settings.maxSlope, 0.0f, 89.0f)) {
+        return fail("checking the settings (a cell size, agent size or slope out of range)");
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // One tile of cells: far more than a park would need, and within what a tile can address.
+    constexpr long long mostCells = 4096LL * 4096LL;
+    if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > mostCells ||
+        (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > 8000.0f) {
+        return fail("sizing the grid (the walkable surfaces span too far for one mesh at this cell size)");
+    }
 
     rcContext ctx(false);
     RecastParts parts;

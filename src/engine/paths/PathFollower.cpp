@@ -96,6 +96,7 @@ void PathFollower::Pause(double seconds) {
     state = State::Paused;
     pauseUntil = 0;
     if (seconds > 0.0) {
+        seconds = std::min(seconds, 1e9); // about 30 years: a wait for ever, without overflowing the clock
         const Micros now = GetObject() && GetScene().GetEngine() ? GetEngine().Time().Now() : 0;
         pauseUntil = std::max<Micros>(1, now + ToMicros(seconds));
     }

@@ -8,6 +8,8 @@
 #include "engine/nav/Navigation.h"
 #include "engine/render/Shape.h"
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -92,6 +94,30 @@ TEST_F(NavMeshTest, LeavesOutInactiveSurfacesAndScenesWithoutAnyGiveNoMesh) {
     EXPECT_FALSE(engine->GetNavigation().Rebuild(empty));
     EXPECT_FALSE(Mesh().IsBuilt());
     EXPECT_FALSE(Mesh().SamplePosition({10, 0, 10}, 100, allAreas, found));
+}
+
+TEST_F(NavMeshTest, SettingsAndSurfacesItCannotBuildFromAreRefusedOrLeftOut) {
+    Run();
+    struct Case {
+        const char* what;
+        float cellSize;
+        glm::vec3 groundScale;
+        bool builds; // from the other surfaces
+    };
+    for (const Case& c : {Case{"no cell size", 0.0f, {40, 1, 40}, false},
+                          Case{"a cell size that is not a number", NAN, {40, 1, 40}, false},
+                          Case{"a ground far too large", 0.4f, {1e6f, 1, 1e6f}, false},
+                          Case{"a ground whose size is not a number", 0.4f, {NAN, 1, 40}, true}}) {
+        NavMeshSettings settings;
+        settings.cellSize = c.cellSize;
+        scene->FindPath("Ground")->transform.scale = c.groundScale;
+        NavMesh mesh;
+        EXPECT_EQ(mesh.Build(*scene, settings), c.builds) << c.what;
+        EXPECT_EQ(mesh.IsBuilt(), c.builds) << c.what;
+        glm::vec3 found;
+        EXPECT_FALSE(mesh.SamplePosition({10, 0, 10}, 1, allAreas, found)) << c.what;
+        EXPECT_EQ(mesh.SamplePosition({-80, 0, 5}, 1, allAreas, found), c.builds) << c.what;
+    }
 }
 
 TEST_F(NavMeshTest, PathsGoAroundTheBuildingAndEndNearestTheGoalWhenItCannotBeReached) {
