@@ -35,7 +35,8 @@ public:
     float stepsPerSecond = 1.8f;             // full walk cycles (two steps) per second
     float swingDegrees = 28.0f;              // how far a leg swings forward and back
     float blendSeconds = 0.15f;              // time to go from standing to walking and back
-    // Legs swing about their local x axis, every second one in the opposite phase.
+    // Legs swing about their local x axis, every second one in the opposite phase. A leg is best a
+    // pivot object at the hip with its solid hanging below it, so that it swings from the hip.
     std::vector<Ref<Object>> legs;
 
     // Where the walk cycle is, 0..1, and how much of it shows (0 standing, 1 walking).
