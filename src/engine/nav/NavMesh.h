@@ -14,7 +14,7 @@ class Scene;
 struct NavMeshSettings {
     float cellSize = 0.4f;    // world units per cell, across (0.3: finer edges, three times the build)
     float cellHeight = 0.2f;  // world units per cell, up
-    float agentRadius = 0.5f; // how far walkers keep from obstacles and edges
+    float agentRadius = 0.8f; // how far walkers keep from obstacles and edges (whole cells)
     float agentHeight = 2.0f; // the headroom a walker needs
     float agentClimb = 0.6f;  // the highest step a walker takes
     float maxSlope = 45.0f;   // degrees: steeper faces are not walkable
