@@ -204,6 +204,30 @@ TEST_F(PathFollowerTest, TurningAroundOnResumeWalksBackFromThatWaypointAndKeepsT
     EXPECT_NEAR(glm::length(At() - glm::vec3(0.0f)), 0.0f, 1e-4f);
 }
 
+TEST_F(PathFollowerTest, AWalkerTurnedWhileItStoodTurnsOnFromThereAtItsTurnSpeed) {
+    Object* path = MakePath("Line", {{0, 0}, {0, -2}, {0, -40}}); // along -z, the way the walker faces
+    MakeWalker(path);
+    follower->turnSpeed = 90.0f;
+    hooks->onPoint = [&](int index) {
+        if (index == 1) {
+            follower->Pause(0.1);
+        }
+    };
+    Run();
+    Frames(21); // 2 units: standing at waypoint 1 from 0.4 s on
+    ASSERT_TRUE(follower->IsPaused());
+    EXPECT_LT(Facing().z, -0.999f);
+    // Turned a quarter turn to its left while it stands, as a watcher does.
+    walker->transform.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    Frames(9); // resumes at 0.5 s, then turns back at 90 degrees a second for 0.1 s
+    const float degrees =
+        glm::degrees(std::acos(std::clamp(glm::dot(Facing(), glm::vec3(0, 0, -1)), -1.0f, 1.0f)));
+    EXPECT_GT(degrees, 80.0f); // not snapped back to the path's way
+    EXPECT_LT(degrees, 89.0f); // but turning towards it
+    Frames(100);
+    EXPECT_GT(-Facing().z, 0.9999f);
+}
+
 TEST_F(PathFollowerTest, StopsPathChangesAndDisablingHoldTheWalkerAndCancelAPendingPause) {
     Object* path = MakePath("Line", {{0, 0}, {50, 0}});
     Object* other = MakePath("Other", {{0, 0}, {0, 50}});
