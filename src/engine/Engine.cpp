@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
+#include "engine/paths/PathFollowers.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
@@ -23,7 +25,8 @@ AsyncOperation::~AsyncOperation() = default;
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
     : store(kv), options(std::move(engineOptions)), timers(std::make_unique<Timers>()),
       tweens(std::make_unique<Tweens>()), random(std::make_unique<Random>(options.seed)),
-      input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)) {
+      input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)),
+      pathFollowers(std::make_unique<PathFollowers>()), navigation(std::make_unique<Navigation>()) {
     current = this;
 }
 
@@ -59,6 +62,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     }
     scene = std::move(next);
     if (scene) {
+        navigation->Rebuild(*scene); // before any behaviour runs, so agents find the mesh
         scene->Activate(*this);
     }
 }
@@ -143,6 +147,8 @@ void Engine::Step(double dt) {
         scene->RunSequences();
     }
     tweens->Run(clock.Now());
+    pathFollowers->Run(ToSeconds(frame), clock.Now());
+    navigation->Run(ToSeconds(frame));
     if (scene) {
         scene->RemoveDestroyed();
     }

@@ -22,6 +22,8 @@ namespace engine {
 class Analytics;
 class Input;
 class KeyValueStore;
+class Navigation;
+class PathFollowers;
 class Random;
 class Scene;
 class Timers;
@@ -74,6 +76,10 @@ public:
     Random& GetRandom() { return *random; }
     Input& GetInput() { return *input; }
     Analytics& GetAnalytics() { return *analytics; }
+    // The path followers that move each frame, and the walkable mesh with its agents (built from
+    // a scene's walkable surfaces when the scene loads).
+    PathFollowers& GetPathFollowers() { return *pathFollowers; }
+    Navigation& GetNavigation() { return *navigation; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -87,8 +93,9 @@ public:
     AsyncOperation* LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return scene.get(); }
 
-    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences and tweens,
-    // removal of destroyed objects, and the store's commit of what the frame wrote.
+    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences, tweens, path
+    // followers and agents, removal of destroyed objects, and the store's commit of what the frame
+    // wrote.
     void Step(double dt);
     std::uint64_t PhysicsSteps() const { return physicsSteps; }
 
@@ -120,6 +127,9 @@ private:
     std::unique_ptr<Random> random;
     std::unique_ptr<Input> input;
     std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<PathFollowers> pathFollowers;
+    std::unique_ptr<Navigation> navigation;
+
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AsyncOperation> pendingLoad;

@@ -3,6 +3,8 @@
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/nav/Navigation.h"
+#include "engine/paths/PathFollowers.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -293,6 +295,13 @@ std::string StateJson(engine::Engine& engine) {
                                    {"due", Fixed(engine::ToSeconds(t.due), 3)},
                                    {"period", Fixed(engine::ToSeconds(t.period), 3)}});
     });
+    // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
+    const engine::Navigation& navigation = engine.GetNavigation();
+    state["walkers"] = {
+        {"walkableMesh",
+         {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
+        {"pathFollowers", engine.GetPathFollowers().Count()},
+        {"agents", navigation.AgentCount()}};
     return state.dump(2) + "\n";
 }
 
