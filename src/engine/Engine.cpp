@@ -11,8 +11,11 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
-    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder) {
+    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder),
+      http([this](const std::function<HttpResponse()>& work) { return RunBlocking(work); }) {
     current = this;
+    http.SetOffline(options.offline);
+    device.SetPackageId(options.services.packageId);
 }
 
 Engine::~Engine() {
@@ -40,6 +43,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
+    http.CancelAll(); // downloads belong to the scene that started them
     if (scene) {
         scene->Shutdown();
         tweens.KillScene(scene.get());
@@ -101,6 +105,8 @@ void Engine::Step(double dt) {
     clock.Advance(frame);
     timers.SetNow(clock.Now());
     tweens.SetNow(clock.Now());
+    // Downloads that finished since the last frame are handed back here, on the main thread.
+    http.DeliverFinished();
 
     if (scene) {
         scene->BeginFrame();

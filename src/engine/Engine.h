@@ -3,7 +3,10 @@
 #pragma once
 
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
@@ -43,6 +46,8 @@ struct EngineOptions {
     // Physics steps a frame may catch up on after a stall; 0: as many as the time owed.
     int maxCatchUpSteps = 0;
     std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
+    bool offline = false;             // every HTTP request fails at once (repeatable runs)
+    ServiceSettings services;         // the addresses and ids of the services the game uses
 };
 
 class Engine {
@@ -65,6 +70,9 @@ public:
     Random& GetRandom() { return random; }
     Input& GetInput() { return input; }
     Analytics& GetAnalytics() { return analytics; }
+    HttpClient& GetHttp() { return http; }
+    Device& GetDevice() { return device; }
+    const ServiceSettings& Services() const { return options.services; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -117,6 +125,8 @@ private:
     std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
     bool stepping = false;
     std::function<void()> pump;
+    Device device;
+    HttpClient http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };
