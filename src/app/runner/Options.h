@@ -19,7 +19,10 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> stateOut;
     std::optional<std::filesystem::path> screenshot;
-    bool summary = false; // print a closing summary of the run
+    bool summary = false;                          // print a closing summary of the run
+    bool offline = false;                          // every network request fails at once
+    std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
+    std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
 };
 
 struct ParseResult {

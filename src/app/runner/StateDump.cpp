@@ -91,6 +91,13 @@ std::string StateJson(engine::Engine& engine) {
             Walk(*root, "", false, state);
         }
     }
+    const engine::Device& device = engine.GetDevice();
+    state["device"] = {{"opened", device.OpenedAddresses()},
+                       {"refused", device.RefusedAddresses()},
+                       {"sleepTimeout", device.SleepTimeout()},
+                       {"packageId", device.PackageId()}};
+    state["net"] = {{"offline", engine.GetHttp().Offline()}};
+    state["services"] = engine.Services().ToJson();
     return state.dump(2) + "\n";
 }
 

@@ -3,12 +3,14 @@
 #include "app/runner/Runner.h"
 #include "app/runner/StateDump.h"
 #include "app/window/Window.h"
+#include "app/window/WindowDevice.h"
 
 #include <cstdio>
 
 namespace parkhaven::app {
 
 int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack) {
+    WindowDevice device; // outlives the engine that points at it
     engine::EngineOptions engineOptions;
     engineOptions.maxCatchUpSteps = WindowOptions::maxCatchUpSteps;
     auto run = PrepareRun(options, engineOptions);
@@ -32,6 +34,13 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
     if (!window.Open()) {
         std::fprintf(stderr, "parkhaven: no window could be opened (try --headless)\n");
         return 1;
+    }
+
+    // Only a game played by hand opens the browser; scripted and screenshot runs record the
+    // addresses as a headless run does.
+    const bool interactive = !options.script && !options.screenshot;
+    if (interactive) {
+        engine.GetDevice().SetPlatform(&device);
     }
 
     int code = 0;

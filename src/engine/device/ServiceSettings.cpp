@@ -161,8 +161,8 @@ bool ServiceSettings::LoadFile(const std::filesystem::path& file, bool required,
     return true;
 }
 
-nlohmann::ordered_json ServiceSettings::ToJson() const {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+nlohmann::json ServiceSettings::ToJson() const {
+    nlohmann::json out = nlohmann::json::object();
     for (const auto& e : entries) {
         out[std::string(e.key)] = this->*(e.field);
     }

@@ -51,7 +51,7 @@ struct ServiceSettings {
     bool LoadText(std::string_view text, std::string& error);
 
     // Every key with its value, for the state dump.
-    nlohmann::ordered_json ToJson() const;
+    nlohmann::json ToJson() const;
     // The file's usual name in the data folder.
     static constexpr std::string_view fileName = "services.json";
 };
