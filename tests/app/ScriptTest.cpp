@@ -13,24 +13,35 @@ TEST(ScriptTest, ParsesEveryAction) {
                     "s.txt");
     ASSERT_EQ(s.error, "");
     ASSERT_EQ(s.actions.size(), 5u);
-    EXPECT_EQ(s.actions[0].kind, ScriptAction::Kind::Wait);
-    EXPECT_EQ(s.actions[0].seconds, 1.5);
-    EXPECT_EQ(s.actions[1].path, "Canvas/Home Button") << "paths may hold blanks";
-    EXPECT_EQ(s.actions[1].line, 2);
-    EXPECT_EQ(s.actions[2].path, "Canvas/Settings/Music");
-    EXPECT_FLOAT_EQ(s.actions[2].value, 0.25f);
-    EXPECT_EQ(s.actions[3].path, "out/state.json");
+    EXPECT_STREQ(s.actions[0].type->name, "wait");
+    EXPECT_EQ(s.actions[0].numbers, std::vector<double>{1.5});
+    EXPECT_STREQ(s.actions[1].type->name, "click");
+    EXPECT_EQ(s.actions[1].text, "Canvas/Home Button") << "paths may hold blanks";
+    EXPECT_EQ(s.actions[1].location, "s.txt:2");
+    EXPECT_EQ(s.actions[2].text, "Canvas/Settings/Music");
+    EXPECT_EQ(s.actions[2].numbers, std::vector<double>{0.25});
+    EXPECT_EQ(s.actions[3].text, "out/state.json");
     EXPECT_EQ(s.Length(), 3.5);
+    ASSERT_EQ(s.OutputFiles().size(), 1u);
+    EXPECT_EQ(s.OutputFiles()[0].first, "s.txt:6");
+    EXPECT_EQ(s.OutputFiles()[0].second, "out/state.json");
 }
 
 TEST(ScriptTest, BadLinesAreNamedByNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\nfly 2\n", "s.txt:2: unknown action"},
-        {"wait\n", "s.txt:1: wait takes a number"},
-        {"wait -3\n", "s.txt:1: wait takes a number"},
-        {"wait 1x\n", "s.txt:1: wait takes a number"},
-        {"\n\nslider Canvas/Music\n", "s.txt:3: slider takes an object path and a value"},
-        {"click\n", "s.txt:1: unknown action"},
+        {"wait 1\nfly 2\n", "s.txt:2: unknown action (the actions are wait, click, slider, dump"},
+        {"wait\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait 1 2\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait -3\n", "s.txt:1: wait: '-3' is not a number of seconds"},
+        {"wait 1x\n", "s.txt:1: wait: '1x' is not a number"},
+        {"wait nan\n", "s.txt:1: wait: 'nan' is not a number"},
+        {"wait inf\n", "s.txt:1: wait: 'inf' is not a number"},
+        {"wait 1e300\n", "s.txt:1: the script's waits add up to more than ten years"},
+        {"wait 1\nwait 315359999\nwait 1\n", "s.txt:3: the script's waits add up to more than ten years"},
+        {"\n\nslider Canvas/Music\n", "s.txt:3: slider needs an object path and a value"},
+        {"slider Canvas/Music loud\n", "s.txt:1: slider: 'loud' is not a value"},
+        {"click\n", "s.txt:1: click needs an object path"},
+        {"dump   \n", "s.txt:1: dump needs a file name"},
     };
     for (const auto& [text, error] : cases) {
         const Script s = ParseScript(text, "s.txt");

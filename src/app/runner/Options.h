@@ -1,6 +1,8 @@
 // The command line of the parkhaven executable.
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,6 +10,11 @@
 #include <vector>
 
 namespace parkhaven::app {
+
+// The longest run, and the most game time a script may let pass: ten years.
+inline constexpr double maxGameSeconds = 10.0 * 365.0 * 86400.0;
+// "ten years of game time (315360000 s)", for messages.
+std::string MaxGameSecondsText();
 
 struct Options {
     bool headless = false;
@@ -19,8 +26,9 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> stateOut;
     std::optional<std::filesystem::path> screenshot;
-    bool summary = false;                          // print a closing summary of the run
-    bool offline = false;                          // every network request fails at once
+    bool summary = false;                                  // print a closing summary of the run
+    engine::LogLevel logLevel = engine::LogLevel::Warning; // log lines from this level on are shown
+    bool offline = false;                                  // every network request fails at once
     std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
 };
@@ -33,7 +41,9 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 
-// Where saves live: $XDG_DATA_HOME/parkhaven, else ~/.local/share/parkhaven.
+// Where saves live: $XDG_DATA_HOME/parkhaven, else ~/.local/share/parkhaven; with neither
+// variable set, parkhaven-data in the working folder (DataFolderIsFallback() says so).
 std::filesystem::path DataFolder();
+bool DataFolderIsFallback();
 
 } // namespace parkhaven::app

@@ -1,21 +1,40 @@
 #include "app/runner/Script.h"
 
+#include "app/runner/Options.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace parkhaven::app {
 
 double Script::Length() const {
     double total = 0;
     for (const auto& a : actions) {
-        if (a.kind == ScriptAction::Kind::Wait) {
-            total += a.seconds;
+        for (std::size_t i = 0, n = 0; i < a.type->arguments.size(); ++i) {
+            const ArgumentKind kind = a.type->arguments[i].kind;
+            if (kind == ArgumentKind::Seconds) {
+                total += a.numbers[n];
+            }
+            n += kind == ArgumentKind::Seconds || kind == ArgumentKind::Number;
         }
     }
     return total;
+}
+
+std::vector<std::pair<std::string, std::filesystem::path>> Script::OutputFiles() const {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    for (const auto& a : actions) {
+        for (const ActionArgument& argument : a.type->arguments) {
+            if (argument.kind == ArgumentKind::OutputFile) {
+                files.emplace_back(a.location, a.text);
+            }
+        }
+    }
+    return files;
 }
 
 namespace {
@@ -33,6 +52,70 @@ bool Number(const std::string& text, double& out) {
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
+
+std::string Needs(const ScriptActionType& type) {
+    std::string text = std::string(type.name) + " needs ";
+    for (std::size_t i = 0; i < type.arguments.size(); ++i) {
+        text += (i == 0                           ? ""
+                 : i + 1 == type.arguments.size() ? " and "
+                                                  : ", ") +
+                std::string(type.arguments[i].description);
+    }
+    return text + " (" + type.Form() + ")";
+}
+
+std::string ActionNames() {
+    std::string names;
+    for (const ScriptActionType& type : ScriptActionTypes()) {
+        names += (names.empty() ? "" : ", ") + std::string(type.name);
+    }
+    return names;
+}
+
+// The line's words after the action's name: the numbers are single words at the end, a text
+// argument is what comes before them. An empty string when they fit, else why not.
+std::string ParseArguments(const ScriptActionType& type, const std::string& rest, ScriptAction& action,
+                           double& length) {
+    std::vector<std::pair<std::size_t, std::size_t>> words; // start, end in `rest`
+    for (std::size_t i = rest.find_first_not_of(" \t"); i != std::string::npos;
+         i = rest.find_first_not_of(" \t", i)) {
+        const std::size_t end = std::min(rest.find_first_of(" \t", i), rest.size());
+        words.emplace_back(i, end);
+        i = end;
+    }
+    std::size_t numbers = 0;
+    bool hasText = false;
+    for (const ActionArgument& a : type.arguments) {
+        hasText |= a.kind == ArgumentKind::Text || a.kind == ArgumentKind::OutputFile;
+        numbers += a.kind == ArgumentKind::Seconds || a.kind == ArgumentKind::Number;
+    }
+    if (hasText ? words.size() < numbers + 1 : words.size() != numbers) {
+        return Needs(type);
+    }
+    std::size_t word = words.size() - numbers;
+    if (hasText) {
+        action.text = rest.substr(0, words[word - 1].second);
+    }
+    for (const ActionArgument& a : type.arguments) {
+        if (a.kind != ArgumentKind::Seconds && a.kind != ArgumentKind::Number) {
+            continue;
+        }
+        const auto [start, end] = words[word++];
+        const std::string token = rest.substr(start, end - start);
+        double v = 0;
+        if (!Number(token, v) || (a.kind == ArgumentKind::Seconds && v < 0)) {
+            return std::string(type.name) + ": '" + token + "' is not " + a.description;
+        }
+        if (a.kind == ArgumentKind::Seconds) {
+            if (v > maxGameSeconds - length) {
+                return "the script's waits add up to more than " + MaxGameSecondsText();
+            }
+            length += v;
+        }
+        action.numbers.push_back(v);
+    }
+    return {};
+}
 } // namespace
 
 Script ParseScript(const std::string& text, const std::string& fileName) {
@@ -40,6 +123,7 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    double length = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
         const std::string line = Trim(raw);
@@ -51,33 +135,13 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
         const std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
         ScriptAction action;
         action.line = lineNo;
-        auto fail = [&](const std::string& why) {
-            script.error = fileName + ":" + std::to_string(lineNo) + ": " + why + ": " + line;
-        };
-        if (verb == "wait") {
-            action.kind = ScriptAction::Kind::Wait;
-            if (!Number(rest, action.seconds) || action.seconds < 0) {
-                fail("wait takes a number of seconds");
-                break;
-            }
-        } else if (verb == "click" && !rest.empty()) {
-            action.kind = ScriptAction::Kind::Click;
-            action.path = rest;
-        } else if (verb == "slider") {
-            action.kind = ScriptAction::Kind::Slider;
-            const auto last = rest.find_last_of(" \t");
-            double v = 0;
-            if (last == std::string::npos || !Number(rest.substr(last + 1), v)) {
-                fail("slider takes an object path and a value");
-                break;
-            }
-            action.path = Trim(rest.substr(0, last));
-            action.value = static_cast<float>(v);
-        } else if (verb == "dump" && !rest.empty()) {
-            action.kind = ScriptAction::Kind::Dump;
-            action.path = rest;
-        } else {
-            fail("unknown action");
+        action.location = fileName + ":" + std::to_string(lineNo);
+        action.source = line;
+        action.type = FindScriptActionType(verb);
+        const std::string why = action.type ? ParseArguments(*action.type, rest, action, length)
+                                            : "unknown action (the actions are " + ActionNames() + ")";
+        if (!why.empty()) {
+            script.error = action.location + ": " + why + ": " + line;
             break;
         }
         script.actions.push_back(std::move(action));
@@ -86,14 +150,23 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 Script LoadScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    Script script;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        script.error = "the script " + file.string() + " is a directory, not a file";
+        return script;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Script script;
         script.error = "cannot read the script " + file.string();
         return script;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        script.error = "cannot read the script " + file.string();
+        return script;
+    }
     return ParseScript(text.str(), file.string());
 }
 

@@ -5,29 +5,36 @@
 //     slider Canvas/Settings/Music 0.5
 //     dump after-level-up.json
 //
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. The actions are the rows of
+// ScriptActionTypes().
 #pragma once
+
+#include "app/runner/ScriptActionType.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace parkhaven::app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Slider, Dump } kind;
+    const ScriptActionType* type = nullptr;
     int line = 0;
-    double seconds = 0; // Wait
-    std::string path;   // Click, Slider: object path; Dump: file
-    float value = 0;    // Slider
+    std::string location;        // "FILE:LINE", for messages
+    std::string source;          // the line as written
+    std::string text;            // the Text or OutputFile argument
+    std::vector<double> numbers; // the Seconds and Number arguments, in order
 };
 
 struct Script {
     std::vector<ScriptAction> actions;
     std::string error; // "FILE:LINE: ..." when the script cannot run
 
-    // Game time the script takes: the sum of its waits.
+    // Game time the script takes: the sum of its Seconds arguments.
     double Length() const;
+    // Every file the script's actions write, with the "FILE:LINE" of the action.
+    std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles() const;
 };
 
 Script ParseScript(const std::string& text, const std::string& fileName);
