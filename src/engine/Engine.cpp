@@ -34,6 +34,14 @@ Engine& Engine::Current() {
     return *current;
 }
 
+bool Engine::ChangeService(std::string_view setting, std::string& error) {
+    if (!options.services.SetFromArgument(setting, error)) {
+        return false;
+    }
+    device.SetPackageId(options.services.packageId);
+    return true;
+}
+
 bool Engine::HasCurrent() {
     return current != nullptr;
 }

@@ -73,6 +73,8 @@ public:
     HttpClient& GetHttp() { return http; }
     Device& GetDevice() { return device; }
     const ServiceSettings& Services() const { return options.services; }
+    // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
+    bool ChangeService(std::string_view setting, std::string& error);
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when

@@ -78,4 +78,39 @@ TEST_F(ServicesRunTest, BadSettingsStopTheRunAndLeaveTheSaveAlone) {
     EXPECT_NE(usage.find("unknown service setting 'nosuch'"), std::string::npos) << usage;
 }
 
+TEST_F(ServicesRunTest, ScriptLinesSwitchOfflineAndChangeSettingsMidRun) {
+    std::ofstream(dir / "play.txt") << "dump " << (dir / "before.json").string() << "\n"
+                                    << "offline on\n"
+                                    << "service probeAddress=http://127.0.0.1:1/probe\n"
+                                    << "service packageId=org.example.park\n"
+                                    << "wait-downloads 1\n"
+                                    << "wait 0.1\n"
+                                    << "dump " << (dir / "after.json").string() << "\n";
+    const auto [code, output] = RunGame("--headless --fresh --script '" + (dir / "play.txt").string() + "'");
+    ASSERT_EQ(code, 0) << output;
+    const auto read = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return nlohmann::json::parse(in);
+    };
+    const auto before = read("before.json");
+    const auto after = read("after.json");
+    EXPECT_EQ(before["net"]["offline"], false);
+    EXPECT_EQ(after["net"]["offline"], true);
+    EXPECT_EQ(after["services"]["probeAddress"], "http://127.0.0.1:1/probe");
+    EXPECT_EQ(after["device"]["packageId"], "org.example.park");
+
+    const std::pair<std::string, const char*> bad[] = {
+        {"wait 1\nservice probeAddress=file:///etc/passwd\n",
+         "bad.txt:2: service setting probeAddress must be"},
+        {"offline maybe\n", "bad.txt:1: offline takes on or off"},
+    };
+    for (const auto& [script, says] : bad) {
+        std::ofstream(dir / "bad.txt") << script;
+        const auto [badCode, badOutput] =
+            RunGame("--headless --fresh --script '" + (dir / "bad.txt").string() + "'");
+        EXPECT_EQ(badCode, 1) << badOutput;
+        EXPECT_NE(badOutput.find(says), std::string::npos) << badOutput;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 
 namespace parkhaven::app {
 
@@ -59,10 +60,42 @@ bool RunDump(ScriptContext& context, const ScriptAction& action, std::string& er
     return true;
 }
 
+bool RunService(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    if (!context.engine.ChangeService(action.text, error)) {
+        error = action.location + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool RunOffline(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    if (action.text != "on" && action.text != "off") {
+        error = action.location + ": offline takes on or off, not '" + action.text + "'";
+        return false;
+    }
+    context.engine.GetHttp().SetOffline(action.text == "on");
+    return true;
+}
+
+bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::string&) {
+    // Wall time, not game time: the game stands still while the downloads finish, and they are
+    // handed to it at the next frame's start, as always.
+    const double limit = std::clamp(action.numbers[0], 0.0, 600.0);
+    if (!context.engine.GetHttp().WaitForDownloads(
+            std::chrono::milliseconds(static_cast<long>(limit * 1000)))) {
+        engine::Log::Warning(action.location + ": downloads still running after " + std::to_string(limit) +
+                             " s");
+    }
+    return true;
+}
+
 constexpr ActionArgument seconds{ArgumentKind::Seconds, "SECONDS", "a number of seconds of 0 or more"};
 constexpr ActionArgument objectPath{ArgumentKind::Text, "OBJECT_PATH", "an object path"};
 constexpr ActionArgument value{ArgumentKind::Number, "VALUE", "a value"};
 constexpr ActionArgument file{ArgumentKind::OutputFile, "FILE", "a file name"};
+constexpr ActionArgument setting{ArgumentKind::Text, "KEY=VALUE", "a service setting"};
+constexpr ActionArgument onOff{ArgumentKind::Text, "SWITCH", "on or off"};
+constexpr ActionArgument limit{ArgumentKind::Number, "LIMIT", "a number of seconds"};
 
 } // namespace
 
@@ -72,6 +105,19 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
         {"click", {objectPath}, "clicks the button at OBJECT_PATH", RunClick},
         {"slider", {objectPath, value}, "moves the slider at OBJECT_PATH to VALUE", RunSlider},
         {"dump", {file}, "writes the game's state as JSON to FILE", RunDump},
+        {"service",
+         {setting},
+         "changes a service setting from now on (see Network and service settings)",
+         RunService},
+        {"offline",
+         {onOff},
+         "SWITCH on: every network request fails at once; off: requests go out again",
+         RunOffline},
+        {"wait-downloads",
+         {limit},
+         "waits, in real time and at most LIMIT seconds, until running downloads have finished; the game "
+         "receives them at the next frame's start",
+         RunWaitDownloads},
     };
     return types;
 }
