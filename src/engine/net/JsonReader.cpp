@@ -4,61 +4,16 @@ namespace engine {
 
 namespace {
 
-// A first pass that builds nothing: it counts the depth and the values and stops the parser
-// the moment a limit is passed.
-class LimitCheck : public nlohmann::json_sax<JsonReader::Tree> {
-public:
-    explicit LimitCheck(const JsonLimits& l) : limits(l) {}
-
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(); }
-    bool key(string_t&) override { return Value(); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& e) override {
-        error = "not valid JSON at byte " + std::to_string(position) + ": " + Reason(e.what());
-        return false;
-    }
-
-    std::string error;
-
-private:
-    static std::string Reason(std::string what) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-        const auto colon = what.find(": ");
-        return colon == std::string::npos ? what : what.substr(colon + 2);
-    }
-    bool Value() {
-        if (++values > limits.maxValues) {
-            error = "more than " + std::to_string(limits.maxValues) + " values";
-            return false;
-        }
-        return true;
-    }
-    bool Open() {
-        if (++depth > limits.maxDepth) {
-            error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
-            return false;
-        }
-        return Value();
-    }
-    bool Close() {
-        --depth;
-        return true;
-    }
-
-    const JsonLimits& limits;
-    int depth = 0;
-    std::size_t values = 0;
+// Thrown from the parser's callback to stop it the moment a limit is passed.
+struct LimitPassed {
+    std::string what;
 };
+
+std::string Reason(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+    const auto colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
 
 } // namespace
 
@@ -69,17 +24,31 @@ std::optional<JsonReader::Tree> JsonReader::Parse(std::string_view text, std::st
                 std::to_string(limits.maxBytes);
         return std::nullopt;
     }
-    LimitCheck check(limits);
-    if (!Tree::sax_parse(text, &check, nlohmann::json::input_format_t::json, true, false)) {
-        error = check.error.empty() ? "not valid JSON" : check.error;
-        return std::nullopt;
+    // nlohmann's parser keeps its own stack rather than recursing, and the callback sees every
+    // container as it opens and every value as it comes, before the tree grows past a limit.
+    std::size_t values = 0;
+    const auto check = [&](int depth, Tree::parse_event_t event, Tree&) {
+        const bool opens =
+            event == Tree::parse_event_t::object_start || event == Tree::parse_event_t::array_start;
+        if (opens && depth + 1 > limits.maxDepth) {
+            throw LimitPassed{"nested deeper than " + std::to_string(limits.maxDepth) + " levels"};
+        }
+        const bool counts = opens || event == Tree::parse_event_t::key || event == Tree::parse_event_t::value;
+        if (counts && ++values > limits.maxValues) {
+            throw LimitPassed{"more than " + std::to_string(limits.maxValues) + " values"};
+        }
+        return true;
+    };
+    try {
+        return Tree::parse(text, check, true, false);
+    } catch (const LimitPassed& passed) {
+        error = passed.what;
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + Reason(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        error = "not valid JSON: " + Reason(e.what());
     }
-    Tree tree = Tree::parse(text, nullptr, false, false);
-    if (tree.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
-    return tree;
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // The engine's JSON reader for texts from outside (a downloaded feed, a settings file). The size
-// is checked before parsing and the nesting depth while parsing, before any tree is built, so a
-// hostile text can exhaust neither the memory nor the stack. Objects keep their members in the
+// is checked before parsing, the nesting depth and the number of values while parsing (the
+// parser stops the moment one is passed), so a hostile text can exhaust neither the memory nor
+// the stack. Objects keep their members in the
 // order of the text, so that they can be read by position as well as by name.
 #pragma once
 

@@ -66,6 +66,10 @@ TEST(JsonReader, RefusesWhatPassesALimitOrIsNotJson) {
             EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.name << ": " << error;
         }
     }
+    // Within the default size, a million open brackets stop at the default depth.
+    std::string error;
+    EXPECT_FALSE(JsonReader::Parse(std::string(1000000, '['), error));
+    EXPECT_EQ(error, "nested deeper than 64 levels");
 }
 
 TEST(JsonView, ReadsMembersByNameAndByPositionAndNeverOutOfRange) {
