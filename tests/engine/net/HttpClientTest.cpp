@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "support/net/TestHttpServer.h"
+#include "support/net/TestPictures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ std::vector<TestHttpServer::Route> Routes() {
         {"/loop", 302, "", {{"Location", "/loop"}}},
         {"/to-good", 301, "", {{"Location", "/good"}}},
         {"/delayed", 200, page, {}, B::Delayed, 400ms},
+        {"/picture.bmp", 200, parkhaven::testing::Bmp(3, 2)},
+        {"/wide.bmp", 200, parkhaven::testing::Bmp(4, 1, 5000, 1)},
     };
 }
 
@@ -189,6 +192,29 @@ TEST(HttpClient, DownloadsAreDeliveredOnTheMainThreadAtAFramesStart) {
     EXPECT_EQ(watcher->download->Response().body, page);
     EXPECT_FALSE(dropped->IsDone());
     EXPECT_EQ(e.GetHttp().Pending(), 0u);
+}
+
+TEST(HttpClient, PicturesArriveDecodedOrWithTheReasonTheyWereNot) {
+    TestHttpServer server(Routes());
+    engine::MemoryStore store;
+    engine::Engine e(store);
+    auto good = e.GetHttp().DownloadImage(server.Address("/picture.bmp"));
+    auto wide = e.GetHttp().DownloadImage(server.Address("/wide.bmp"));
+    auto html = e.GetHttp().DownloadImage(server.Address("/good"));
+    auto missing = e.GetHttp().DownloadImage(server.Address("/to-file"));
+    ASSERT_TRUE(e.GetHttp().WaitForDownloads(20s));
+    e.Step(0.02);
+    ASSERT_TRUE(good->IsDone() && wide->IsDone() && html->IsDone() && missing->IsDone());
+    ASSERT_NE(good->Image(), nullptr);
+    EXPECT_EQ(good->Image()->width, 3);
+    EXPECT_EQ(good->Image()->height, 2);
+    EXPECT_EQ(good->Image()->pixels.size(), 3u * 2u * 4u);
+    EXPECT_EQ(wide->Image(), nullptr);
+    EXPECT_NE(wide->ImageError().find("over the limit of 2048"), std::string::npos) << wide->ImageError();
+    EXPECT_EQ(html->Image(), nullptr);
+    EXPECT_NE(html->ImageError().find("not a picture"), std::string::npos) << html->ImageError();
+    EXPECT_EQ(missing->Image(), nullptr);
+    EXPECT_EQ(missing->Response().outcome, HttpOutcome::BadAddress);
 }
 
 TEST(HttpClient, ASceneSwitchDropsItsDownloadsAndClosingDoesNotWaitOnAStalledOne) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -80,6 +81,9 @@ std::string Head(int status, const std::vector<std::pair<std::string, std::strin
 
 TestHttpServer::TestHttpServer(std::vector<Route> serverRoutes, std::chrono::seconds lifetime)
     : routes(std::move(serverRoutes)) {
+    // A proxy in the environment must not stand between a test and its own server.
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     listener = Listen(port);
     const auto end = Clock::now() + lifetime;
     thread = std::thread([this, end] { Serve(end); });
