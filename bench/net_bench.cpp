@@ -1,6 +1,7 @@
 // The network layer's costs on this machine: reading a cross-promotion feed through the bounded
 // JSON reader (against a plain parse), and a blocking GET through Engine::RunBlocking on loopback.
 #include "engine/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/JsonReader.h"
 #include "engine/net/JsonView.h"
 #include "engine/store/MemoryStore.h"

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 #include <cassert>
 
@@ -12,9 +13,10 @@ Engine* current = nullptr;
 
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
     : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder),
-      http([this](const std::function<HttpResponse()>& work) { return RunBlocking(work); }) {
+      http(std::make_unique<HttpClient>(
+          [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
-    http.SetOffline(options.offline);
+    http->SetOffline(options.offline);
     device.SetPackageId(options.services.packageId);
 }
 
@@ -51,7 +53,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
-    http.CancelAll(); // downloads belong to the scene that started them
+    http->CancelAll(); // downloads belong to the scene that started them
     if (scene) {
         scene->Shutdown();
         tweens.KillScene(scene.get());
@@ -114,7 +116,7 @@ void Engine::Step(double dt) {
     timers.SetNow(clock.Now());
     tweens.SetNow(clock.Now());
     // Downloads that finished since the last frame are handed back here, on the main thread.
-    http.DeliverFinished();
+    http->DeliverFinished();
 
     if (scene) {
         scene->BeginFrame();

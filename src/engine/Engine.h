@@ -6,7 +6,6 @@
 #include "engine/device/Device.h"
 #include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
@@ -23,6 +22,8 @@
 #include <string_view>
 
 namespace engine {
+
+class HttpClient;
 
 // A scene load running in the background (see Engine::LoadSceneAsync).
 class AsyncOperation {
@@ -70,7 +71,7 @@ public:
     Random& GetRandom() { return random; }
     Input& GetInput() { return input; }
     Analytics& GetAnalytics() { return analytics; }
-    HttpClient& GetHttp() { return http; }
+    HttpClient& GetHttp() { return *http; }
     Device& GetDevice() { return device; }
     const ServiceSettings& Services() const { return options.services; }
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
@@ -128,7 +129,7 @@ private:
     bool stepping = false;
     std::function<void()> pump;
     Device device;
-    HttpClient http; // last: its workers stop before anything else goes
+    std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };

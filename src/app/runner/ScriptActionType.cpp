@@ -4,6 +4,7 @@
 #include "app/runner/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>

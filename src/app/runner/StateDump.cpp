@@ -1,6 +1,7 @@
 #include "app/runner/StateDump.h"
 
 #include "engine/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 
 #include <cstdio>
@@ -97,7 +98,10 @@ std::string StateJson(engine::Engine& engine) {
                        {"sleepTimeout", device.SleepTimeout()},
                        {"packageId", device.PackageId()}};
     state["net"] = {{"offline", engine.GetHttp().Offline()}};
-    state["services"] = engine.Services().ToJson();
+    state["services"] = nlohmann::json::object();
+    for (const auto& [key, value] : engine.Services().Values()) {
+        state["services"][key] = value;
+    }
     return state.dump(2) + "\n";
 }
 

@@ -161,10 +161,10 @@ bool ServiceSettings::LoadFile(const std::filesystem::path& file, bool required,
     return true;
 }
 
-nlohmann::json ServiceSettings::ToJson() const {
-    nlohmann::json out = nlohmann::json::object();
+std::vector<std::pair<std::string, std::string>> ServiceSettings::Values() const {
+    std::vector<std::pair<std::string, std::string>> out;
     for (const auto& e : entries) {
-        out[std::string(e.key)] = this->*(e.field);
+        out.emplace_back(std::string(e.key), this->*(e.field));
     }
     return out;
 }

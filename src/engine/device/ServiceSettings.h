@@ -5,10 +5,11 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -50,8 +51,8 @@ struct ServiceSettings {
     // Applies a settings text (the file's contents); nothing changes when it has an error.
     bool LoadText(std::string_view text, std::string& error);
 
-    // Every key with its value, for the state dump.
-    nlohmann::json ToJson() const;
+    // Every key with its value, in the order of Entries() (for the state dump).
+    std::vector<std::pair<std::string, std::string>> Values() const;
     // The file's usual name in the data folder.
     static constexpr std::string_view fileName = "services.json";
 };

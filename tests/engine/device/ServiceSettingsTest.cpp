@@ -17,7 +17,7 @@ TEST(ServiceSettings, EveryDefaultPassesItsOwnCheck) {
         std::string error;
         EXPECT_TRUE(ServiceSettings().Set(entry.key, defaults.*(entry.field), error)) << error;
     }
-    EXPECT_EQ(defaults.ToJson().size(), ServiceSettings::Entries().size());
+    EXPECT_EQ(defaults.Values().size(), ServiceSettings::Entries().size());
 }
 
 TEST(ServiceSettings, RefusesUnknownKeysAndValuesOfTheWrongForm) {
@@ -43,7 +43,7 @@ TEST(ServiceSettings, RefusesUnknownKeysAndValuesOfTheWrongForm) {
         std::string error;
         EXPECT_FALSE(settings.SetFromArgument(c.argument, error)) << c.argument;
         EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.argument << ": " << error;
-        EXPECT_EQ(settings.ToJson(), ServiceSettings().ToJson()) << c.argument;
+        EXPECT_EQ(settings.Values(), ServiceSettings().Values()) << c.argument;
     }
     ServiceSettings settings;
     std::string error;
@@ -79,7 +79,7 @@ TEST(ServiceSettings, AFileOverridesKeyByKeyAndABadFileChangesNothing) {
         ServiceSettings before = settings;
         EXPECT_FALSE(settings.LoadFile(file, true, error)) << text.substr(0, 60);
         EXPECT_NE(error.find(errorHas), std::string::npos) << error;
-        EXPECT_EQ(settings.ToJson(), before.ToJson());
+        EXPECT_EQ(settings.Values(), before.Values());
     }
     std::filesystem::remove(file);
     EXPECT_TRUE(settings.LoadFile(file, false, error)); // the usual file may be missing
