@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/net/ImageDecoder.h"
 #include "engine/net/WebAddress.h"
 
@@ -182,7 +183,11 @@ HttpResponse HttpClient::Get(const std::string& address) {
     }
     const HttpLimits bounds = Limits();
     auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
-    return runner ? runner(work) : work();
+    HttpResponse response = runner ? runner(work) : work();
+    if (!response.Ok()) {
+        Log::Info("HTTP GET " + std::string(ToString(response.outcome)) + ": " + response.error);
+    }
+    return response;
 }
 
 DownloadHandle HttpClient::DownloadText(const std::string& address,
@@ -267,11 +272,20 @@ void HttpClient::DeliverFinished() {
         }
     }
     for (const auto& d : batch) {
+        d->done = true;
+        auto callback = std::move(d->onDone);
         if (d->cancelled) {
+            // Done, so that nobody waits on it, but with nothing in it and no callback.
+            d->response = Failure(HttpOutcome::Cancelled, "cancelled");
+            d->image.reset();
+            d->imageError.clear();
             continue;
         }
-        d->done = true;
-        if (auto callback = std::move(d->onDone)) {
+        if (!d->response.Ok()) {
+            Log::Info("HTTP download " + std::string(ToString(d->response.outcome)) + ": " +
+                      d->response.error);
+        }
+        if (callback) {
             callback(*d);
         }
     }

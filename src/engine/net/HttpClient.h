@@ -72,7 +72,8 @@ public:
     const Texture* Image() const { return image ? &*image : nullptr; }
     // Why the picture could not be decoded; empty when it was, or when the request failed.
     const std::string& ImageError() const { return imageError; }
-    // The download is dropped: its callback will not run. Safe at any time.
+    // The download is dropped: its callback will not run, and it turns done with the outcome
+    // Cancelled at the next frame's start after its transfer stops. Safe at any time.
     void Cancel() { cancelled = true; }
     bool Cancelled() const { return cancelled; }
 
@@ -117,7 +118,8 @@ public:
     // Hands finished downloads to their owners: marks them done and runs their callbacks, in the
     // order they finished. Called by the engine at the start of each frame, on the main thread.
     void DeliverFinished();
-    // Cancels every download not yet delivered (a scene ends, say).
+    // Cancels every download not yet delivered (a scene ends, say). Their owners see them done
+    // and Cancelled; a client that closes delivers nothing more.
     void CancelAll();
     // Downloads started and not yet delivered.
     std::size_t Pending() const;

@@ -190,7 +190,9 @@ TEST(HttpClient, DownloadsAreDeliveredOnTheMainThreadAtAFramesStart) {
     EXPECT_EQ(delivered, (std::vector<std::string>{"/good ok", "/to-file bad address"}));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(watcher->download->Response().body, page);
-    EXPECT_FALSE(dropped->IsDone());
+    EXPECT_TRUE(dropped->IsDone()); // nobody waits on it for ever
+    EXPECT_EQ(dropped->Response().outcome, HttpOutcome::Cancelled);
+    EXPECT_TRUE(dropped->Response().body.empty());
     EXPECT_EQ(e.GetHttp().Pending(), 0u);
 }
 
@@ -230,7 +232,7 @@ TEST(HttpClient, ASceneSwitchDropsItsDownloadsAndClosingDoesNotWaitOnAStalledOne
         ASSERT_TRUE(e.GetHttp().WaitForDownloads(20s));
         e.LoadScene(std::make_unique<engine::Scene>("Second"));
         e.Step(0.02);
-        EXPECT_FALSE(early->IsDone());
+        EXPECT_EQ(early->Response().outcome, HttpOutcome::Cancelled);
         stalled =
             e.GetHttp().DownloadText(server.Address("/silent"), [&](const engine::Download&) { ++calls; });
     } // the engine closes with the stalled download in flight
