@@ -58,8 +58,9 @@ struct GetCase {
     const char* name;
     std::string path; // on the test server; a full address when it has a scheme
     HttpOutcome outcome;
-    long status;      // checked when the outcome is Ok
-    std::string body; // checked when the outcome is Ok
+    long status;               // checked when the outcome is Ok
+    std::string body;          // checked when the outcome is Ok
+    const char* errorHas = ""; // otherwise: which bound ended it, as the error says
 };
 
 void PrintTo(const GetCase& c, std::ostream* os) {
@@ -77,6 +78,10 @@ TEST_P(HttpGet, ReturnsWithinItsBoundsWithTheExpectedOutcome) {
     if (c.path == "refused") {
         address = "http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort()) + "/";
     }
+    TestHttpServer::FullPort full;
+    if (c.path == "full") {
+        address = "http://127.0.0.1:" + std::to_string(full.Port()) + "/";
+    }
     const auto started = std::chrono::steady_clock::now();
     const engine::HttpResponse response = client.Get(address);
     const auto took = std::chrono::steady_clock::now() - started;
@@ -88,6 +93,7 @@ TEST_P(HttpGet, ReturnsWithinItsBoundsWithTheExpectedOutcome) {
         EXPECT_TRUE(response.error.empty());
     } else {
         EXPECT_TRUE(response.body.empty());
+        EXPECT_NE(response.error.find(c.errorHas), std::string::npos) << response.error;
         EXPECT_FALSE(response.error.empty());
     }
     // Not a speed goal: a request without its bounds would hang far past this.
@@ -96,22 +102,24 @@ TEST_P(HttpGet, ReturnsWithinItsBoundsWithTheExpectedOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpGet,
-    testing::Values(GetCase{"Good", "/good", HttpOutcome::Ok, 200, page},
-                    GetCase{"Status298", "/status298", HttpOutcome::Ok, 298, page},
-                    GetCase{"Status299", "/status299", HttpOutcome::Ok, 299, page},
-                    GetCase{"ShortPage", "/short", HttpOutcome::Ok, 200, "<html>tiny</html>"},
-                    GetCase{"UnknownPath", "/nothing", HttpOutcome::Ok, 404, "not found"},
-                    GetCase{"RedirectToPage", "/to-good", HttpOutcome::Ok, 200, page},
-                    GetCase{"NeverAnswers", "/silent", HttpOutcome::TimedOut, 0, ""},
-                    GetCase{"OneByteASecond", "/trickle", HttpOutcome::TimedOut, 0, ""},
-                    GetCase{"EndlessBody", "/endless", HttpOutcome::TooLarge, 0, ""},
-                    GetCase{"DeclaredHugeBody", "/declared-huge", HttpOutcome::TooLarge, 0, ""},
-                    GetCase{"RedirectToFile", "/to-file", HttpOutcome::BadAddress, 0, ""},
-                    GetCase{"RedirectToFtp", "/to-ftp", HttpOutcome::BadAddress, 0, ""},
-                    GetCase{"RedirectLoop", "/loop", HttpOutcome::TooManyRedirects, 0, ""},
-                    GetCase{"RefusedPort", "refused", HttpOutcome::ConnectFailed, 0, ""},
-                    GetCase{"FileAddress", "file:///etc/passwd", HttpOutcome::BadAddress, 0, ""},
-                    GetCase{"NoScheme", "127.0.0.1/good", HttpOutcome::BadAddress, 0, ""}),
+    testing::Values(
+        GetCase{"Good", "/good", HttpOutcome::Ok, 200, page},
+        GetCase{"Status298", "/status298", HttpOutcome::Ok, 298, page},
+        GetCase{"Status299", "/status299", HttpOutcome::Ok, 299, page},
+        GetCase{"ShortPage", "/short", HttpOutcome::Ok, 200, "<html>tiny</html>"},
+        GetCase{"UnknownPath", "/nothing", HttpOutcome::Ok, 404, "not found"},
+        GetCase{"RedirectToPage", "/to-good", HttpOutcome::Ok, 200, page},
+        GetCase{"NeverAnswers", "/silent", HttpOutcome::TimedOut, 0, "", "too slow"},
+        GetCase{"OneByteASecond", "/trickle", HttpOutcome::TimedOut, 0, "", "too slow"},
+        GetCase{"ConnectNeverCompletes", "full", HttpOutcome::TimedOut, 0, "", "Failed to connect"},
+        GetCase{"EndlessBody", "/endless", HttpOutcome::TooLarge, 0, "", "larger than 65536 bytes"},
+        GetCase{"DeclaredHugeBody", "/declared-huge", HttpOutcome::TooLarge, 0, ""},
+        GetCase{"RedirectToFile", "/to-file", HttpOutcome::BadAddress, 0, ""},
+        GetCase{"RedirectToFtp", "/to-ftp", HttpOutcome::BadAddress, 0, ""},
+        GetCase{"RedirectLoop", "/loop", HttpOutcome::TooManyRedirects, 0, ""},
+        GetCase{"RefusedPort", "refused", HttpOutcome::ConnectFailed, 0, ""},
+        GetCase{"FileAddress", "file:///etc/passwd", HttpOutcome::BadAddress, 0, ""},
+        GetCase{"NoScheme", "127.0.0.1/good", HttpOutcome::BadAddress, 0, ""}),
     [](const testing::TestParamInfo<GetCase>& info) { return info.param.name; });
 
 TEST(HttpClient, OfflineFailsEveryRequestAtOnceWithoutSendingIt) {

@@ -106,6 +106,30 @@ int TestHttpServer::RefusedPort() {
     return port;
 }
 
+TestHttpServer::FullPort::FullPort() {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 0) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        throw std::runtime_error("cannot make a full port");
+    }
+    port = ntohs(addr.sin_port);
+    // One connection fills the queue of a listener with a backlog of 0.
+    filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    pollfd p{filler, POLLOUT, 0};
+    ::poll(&p, 1, 2000);
+}
+
+TestHttpServer::FullPort::~FullPort() {
+    ::close(filler);
+    ::close(listener);
+}
+
 void TestHttpServer::Serve(Clock::time_point end) {
     constexpr std::size_t endlessCap = 256u << 20;
     std::vector<Connection> connections;

@@ -50,6 +50,22 @@ public:
     // A port on 127.0.0.1 where nobody listens: a connection to it is refused.
     static int RefusedPort();
 
+    // A port on 127.0.0.1 whose queue of connections is full and never taken from: a new
+    // connection to it never completes, so only the client's connect time-out ends it.
+    class FullPort {
+    public:
+        FullPort();
+        FullPort(const FullPort&) = delete;
+        FullPort& operator=(const FullPort&) = delete;
+        ~FullPort();
+        int Port() const { return port; }
+
+    private:
+        int listener = -1;
+        int filler = -1;
+        int port = 0;
+    };
+
 private:
     void Serve(std::chrono::steady_clock::time_point end);
 
