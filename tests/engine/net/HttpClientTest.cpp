@@ -6,6 +6,7 @@
 #include "engine/store/MemoryStore.h"
 #include "support/net/TestHttpServer.h"
 #include "support/net/TestPictures.h"
+#include "support/net/TestTlsServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -121,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"FileAddress", "file:///etc/passwd", HttpOutcome::BadAddress, 0, ""},
         GetCase{"NoScheme", "127.0.0.1/good", HttpOutcome::BadAddress, 0, ""}),
     [](const testing::TestParamInfo<GetCase>& info) { return info.param.name; });
+
+TEST(HttpClient, HttpsChecksTheServersCertificate) {
+    parkhaven::testing::TestTlsServer tls(page);
+    TestHttpServer server({{"/to-tls", 302, "", {{"Location", tls.Address()}}}});
+    HttpClient client;
+    client.SetLimits(TestLimits());
+    for (const std::string& address : {tls.Address(), server.Address("/to-tls")}) {
+        const engine::HttpResponse response = client.Get(address);
+        EXPECT_EQ(response.outcome, HttpOutcome::Failed) << address;
+        EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+        EXPECT_TRUE(response.body.empty());
+    }
+    EXPECT_EQ(tls.Handshakes(), 0); // no request went out over a connection that was not trusted
+}
 
 TEST(HttpClient, OfflineFailsEveryRequestAtOnceWithoutSendingIt) {
     TestHttpServer server(Routes());
