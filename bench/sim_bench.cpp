@@ -9,13 +9,13 @@
 // the islands and half walking the mesh to random points (a new one on arrival, so the cost of
 // planning walks is in the figure); `per_walker` is the frame's time divided by N.
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/Navigation.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/paths/PathFollowerHooks.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 
 #include <benchmark/benchmark.h>

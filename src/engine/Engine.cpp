@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
+#include "engine/net/HttpClient.h"
 #include "engine/paths/PathFollowers.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
@@ -26,8 +27,12 @@ Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
     : store(kv), options(std::move(engineOptions)), timers(std::make_unique<Timers>()),
       tweens(std::make_unique<Tweens>()), random(std::make_unique<Random>(options.seed)),
       input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)),
-      pathFollowers(std::make_unique<PathFollowers>()), navigation(std::make_unique<Navigation>()) {
+      pathFollowers(std::make_unique<PathFollowers>()), navigation(std::make_unique<Navigation>()),
+      http(std::make_unique<HttpClient>(
+          [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
+    http->SetOffline(options.offline);
+    device.SetPackageId(options.services.packageId);
 }
 
 Engine::~Engine() {
@@ -46,6 +51,14 @@ Engine& Engine::Current() {
     return *current;
 }
 
+bool Engine::ChangeService(std::string_view setting, std::string& error) {
+    if (!options.services.SetFromArgument(setting, error)) {
+        return false;
+    }
+    device.SetPackageId(options.services.packageId);
+    return true;
+}
+
 bool Engine::HasCurrent() {
     return current != nullptr;
 }
@@ -55,6 +68,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
+    http->CancelAll(); // downloads belong to the scene that started them
     if (scene) {
         scene->Shutdown();
         tweens->KillScene(scene.get());
@@ -118,6 +132,8 @@ void Engine::Step(double dt) {
     timers->SetNow(clock.Now());
     tweens->SetNow(clock.Now());
     input->BeginFrame();
+    // Downloads that finished since the last frame are handed back here, on the main thread.
+    http->DeliverFinished();
 
     if (scene) {
         scene->BeginFrame();

@@ -5,6 +5,8 @@
 // changing one service rebuilds its users only.
 #pragma once
 
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/time/Clock.h"
 
 #include <chrono>
@@ -20,6 +22,7 @@
 namespace engine {
 
 class Analytics;
+class HttpClient;
 class Input;
 class KeyValueStore;
 class Navigation;
@@ -54,6 +57,8 @@ struct EngineOptions {
     // Physics steps a frame may catch up on after a stall; 0: as many as the time owed.
     int maxCatchUpSteps = 0;
     std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
+    bool offline = false;             // every HTTP request fails at once (repeatable runs)
+    ServiceSettings services;         // the addresses and ids of the services the game uses
 };
 
 class Engine {
@@ -80,6 +85,11 @@ public:
     // a scene's walkable surfaces when the scene loads).
     PathFollowers& GetPathFollowers() { return *pathFollowers; }
     Navigation& GetNavigation() { return *navigation; }
+    HttpClient& GetHttp() { return *http; }
+    Device& GetDevice() { return device; }
+    const ServiceSettings& Services() const { return options.services; }
+    // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
+    bool ChangeService(std::string_view setting, std::string& error);
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -136,6 +146,8 @@ private:
     std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
     bool stepping = false;
     std::function<void()> pump;
+    Device device;
+    std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };

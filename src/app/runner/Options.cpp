@@ -1,6 +1,7 @@
 #include "app/runner/Options.h"
 
 #include "app/runner/ScriptActionType.h"
+#include "engine/device/ServiceSettings.h"
 
 #include <cerrno>
 #include <cmath>
@@ -31,6 +32,11 @@ std::string Usage() {
            "  --screenshot FILE   run --seconds (or the script's length) in the window, write a PNG of\n"
            "                      the last frame, exit\n"
            "  --summary           print a closing summary of the run on standard output\n"
+           "  --offline           every network request fails at once (repeatable runs)\n"
+           "  --services FILE     the service settings file (default: " +
+           (DataFolder() / std::string(engine::ServiceSettings::fileName)).string() +
+           ", if it exists)\n"
+           "  --service KEY=VALUE one service setting over the file's (repeatable; see README)\n"
            "  --log-level LEVEL   show log lines from LEVEL on: info, warning (default) or error\n"
            "  --help              show this text\n"
            "\n"
@@ -102,6 +108,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fresh = true;
         } else if (arg == "--summary") {
             o.summary = true;
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--service") {
+            if (!value(v)) {
+                break;
+            }
+            engine::ServiceSettings check;
+            if (!check.SetFromArgument(v, result.error)) {
+                result.error = "--service: " + result.error;
+                break;
+            }
+            o.serviceSettings.push_back(v);
         } else if (arg == "--seconds") {
             double seconds = 0;
             if (!value(v)) {
@@ -138,6 +156,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--seed takes a whole number of 0 or more, not '" + v + "'";
                 break;
             }
+        } else if (arg == "--services") {
+            if (!value(v)) {
+                break;
+            }
+            if (v.empty()) {
+                result.error = arg + " needs a path";
+                break;
+            }
+            o.services = std::filesystem::path(v);
         } else if (arg == "--save" || arg == "--script" || arg == "--state-out" || arg == "--screenshot") {
             if (!value(v)) {
                 break;

@@ -28,6 +28,9 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     bool summary = false;                                  // print a closing summary of the run
     engine::LogLevel logLevel = engine::LogLevel::Warning; // log lines from this level on are shown
+    bool offline = false;                                  // every network request fails at once
+    std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
+    std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
+#include "engine/net/HttpClient.h"
 #include "engine/paths/PathFollowers.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -302,6 +303,16 @@ std::string StateJson(engine::Engine& engine) {
          {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
         {"pathFollowers", engine.GetPathFollowers().Count()},
         {"agents", navigation.AgentCount()}};
+    const engine::Device& device = engine.GetDevice();
+    state["device"] = {{"opened", device.OpenedAddresses()},
+                       {"refused", device.RefusedAddresses()},
+                       {"sleepTimeout", device.SleepTimeout()},
+                       {"packageId", device.PackageId()}};
+    state["net"] = {{"offline", engine.GetHttp().Offline()}};
+    state["services"] = nlohmann::json::object();
+    for (const auto& [key, value] : engine.Services().Values()) {
+        state["services"][key] = value;
+    }
     return state.dump(2) + "\n";
 }
 

@@ -4,6 +4,7 @@
 #include "app/runner/StateDump.h"
 #include "app/runner/StopSignal.h"
 #include "app/window/Window.h"
+#include "app/window/WindowDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ int NoWindow(const std::string& why) {
 } // namespace
 
 int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack) {
+    WindowDevice device; // outlives the engine that points at it
     // Without a display, SDL would fall back on a driver that shows nothing. One chosen with
     // SDL_VIDEODRIVER is the player's own choice.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
@@ -54,6 +56,13 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
     }
     if (!window.Open()) {
         return NoWindow(window.OpenError());
+    }
+
+    // Only a game played by hand opens the browser; scripted and screenshot runs record the
+    // addresses as a headless run does.
+    const bool interactive = !options.script && !options.screenshot;
+    if (interactive) {
+        engine.GetDevice().SetPlatform(&device);
     }
 
     int code = 0;

@@ -1,11 +1,11 @@
 #include "engine/paths/PathFollower.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/paths/PathFollowerHooks.h"
 #include "engine/paths/PathFollowers.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>

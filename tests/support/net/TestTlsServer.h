@@ -1,0 +1,36 @@
+// An HTTPS server on 127.0.0.1 for tests, with a certificate it makes for itself (so no client
+// trusts it). It answers every request with one page, one connection at a time, and stops when
+// destroyed or after its lifetime.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace parkhaven::testing {
+
+class TestTlsServer {
+public:
+    explicit TestTlsServer(std::string body, std::chrono::seconds lifetime = std::chrono::seconds(60));
+    TestTlsServer(const TestTlsServer&) = delete;
+    TestTlsServer& operator=(const TestTlsServer&) = delete;
+    ~TestTlsServer();
+
+    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
+    // TLS handshakes the server completed (a client that refuses the certificate completes none).
+    int Handshakes() const { return handshakes; }
+
+private:
+    void Serve(std::chrono::steady_clock::time_point end);
+
+    std::string body;
+    void* context = nullptr; // SSL_CTX
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> handshakes{0};
+    std::thread thread;
+};
+
+} // namespace parkhaven::testing
