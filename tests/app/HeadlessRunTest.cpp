@@ -185,7 +185,7 @@ TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSugge
          "no window can be opened: SDL found no display"},
     };
     for (const auto& [environment, says] : cases) {
-        const RunResult r = RunGame("--fresh --seconds 1", environment);
+        const RunResult r = RunGame("--fresh --seconds 1 --save " + Quoted(dir / "save.db"), environment);
         if (r.output.find("has no window") != std::string::npos) {
             GTEST_SKIP() << "the game was built without its window";
         }
@@ -193,6 +193,7 @@ TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSugge
         EXPECT_EQ(r.output.rfind(std::string("parkhaven: ") + says, 0), 0u) << "nothing before it\n"
                                                                             << r.output;
         EXPECT_NE(r.output.find("parkhaven --headless"), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::is_empty(dir)) << "a run with no window opens no save: " << environment;
     }
 }
 

@@ -153,7 +153,8 @@ void ReportError(const std::string& message) {
 }
 
 std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
-                                      engine::EngineOptions engineOptions) {
+                                      engine::EngineOptions engineOptions,
+                                      const std::function<int(const Script&)>& beforeSave) {
     PreparedRun run;
     exitCode = 1;
     if (options.script) {
@@ -182,6 +183,12 @@ std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
     for (const auto& [where, file] : outputs) {
         if (const std::string why = CheckWritable(file); !why.empty()) {
             ReportError(where + ": " + why);
+            return std::nullopt;
+        }
+    }
+    if (beforeSave) {
+        if (const int code = beforeSave(run.script); code != 0) {
+            exitCode = code;
             return std::nullopt;
         }
     }
