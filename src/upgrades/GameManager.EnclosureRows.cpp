@@ -79,7 +79,8 @@ void GameManager::UpdateQueueText() {
 }
 
 void GameManager::UpdateAnimalsText() {
-    SetInfoLabel(0, 1, std::to_string(SavedProgress::Current().AnimalCount(currentItemSelected) + 1));
+    SetInfoLabel(0, 1,
+                 std::to_string(std::int64_t{SavedProgress::Current().AnimalCount(currentItemSelected)} + 1));
 }
 
 void GameManager::BuyEnclosureQueuePlace() {
