@@ -242,6 +242,29 @@ TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber
     }
 }
 
+TEST_F(HeadlessRunTest, NoOutputWritesOverTheSave) {
+    const fs::path save = dir / "save.db";
+    {
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store);
+        store->SetInt("_Level", 12);
+    }
+    fs::create_symlink(save, dir / "link.db");
+    const fs::path script = Write("dump.txt", "wait 1\ndump " + (dir / "save.db-wal").string() + "\n");
+    const auto before = engine::test::Snapshot(dir);
+    const std::string args[] = {
+        "--state-out " + Quoted(save),
+        "--state-out " + Quoted(dir / "link.db"),
+        "--script " + Quoted(script),
+    };
+    for (const std::string& a : args) {
+        const RunResult r = RunGame("--headless --seconds 1 --save " + Quoted(save) + " " + a);
+        EXPECT_EQ(r.exitCode, 1) << a << "\n" << r.output;
+        EXPECT_NE(r.output.find("is the save " + save.string()), std::string::npos) << r.output;
+        EXPECT_TRUE(engine::test::Snapshot(dir) == before) << a;
+    }
+}
+
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     const fs::path script = Write("play.txt", "wait 5\n"
                                               "click Canvas/HomeButton\n"

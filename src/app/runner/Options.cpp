@@ -65,6 +65,16 @@ bool DataFolderIsFallback() {
     return !(xdg && *xdg) && !(home && *home);
 }
 
+std::optional<std::filesystem::path> SaveFile(const Options& options) {
+    if (options.save) {
+        return *options.save;
+    }
+    if (options.fresh) {
+        return std::nullopt;
+    }
+    return DataFolder() / "save.db";
+}
+
 namespace {
 bool ParseNumber(const std::string& text, double& out) {
     if (text.empty()) {
