@@ -20,7 +20,7 @@ constexpr glm::vec4 doneGreen{0.30f, 0.72f, 0.40f, 1.0f};
 constexpr glm::vec4 cardGrey{0.62f, 0.65f, 0.70f, 0.55f};
 constexpr glm::vec4 cream{1.0f, 0.98f, 0.93f, 0.97f};
 constexpr glm::vec4 frameColour{0.10f, 0.18f, 0.30f,
-                                0.98f}; // opaque enough that the park does not show through
+                                1.0f}; // the park and the buttons below do not show through
 
 // A layout pinned at an anchor with its own pivot.
 Layout Pinned(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
