@@ -14,6 +14,7 @@
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
+#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 #include <set>
@@ -49,18 +50,8 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
       shipRewardedPeoplesText, parkingCounter, CCTVs, security);
 }
 
-namespace {
-void SetActive(const engine::Ref<engine::Object>& ref, bool active) {
-    if (engine::Object* o = ref.Get()) {
-        o->SetActive(active);
-    }
-}
-void SetText(const engine::Ref<engine::Text>& ref, std::string text) {
-    if (engine::Text* label = ref.Get()) {
-        label->text = std::move(text);
-    }
-}
-} // namespace
+using panel::SetActive;
+using panel::SetText;
 
 void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
