@@ -66,6 +66,7 @@ struct Chip {
     const char* name;
     const char* icon;
     const char* caption;
+    float weight = 1.0f; // its share of the group's width: amounts get more room than counts
 };
 
 // An information group of the upgrade panel: its chips side by side; `spare` leaves child 0 empty.
@@ -77,10 +78,14 @@ engine::Object* InfoGroup(Builder& b, engine::Object* panel, const char* name,
         b.Widget("Spare", group, Layout::At({0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}));
     }
     const float gap = 20.0f;
-    const float width =
-        (960.0f - gap * static_cast<float>(chips.size() - 1)) / static_cast<float>(chips.size());
+    float weights = 0.0f;
+    for (const Chip& c : chips) {
+        weights += c.weight;
+    }
+    const float room = 960.0f - gap * static_cast<float>(chips.size() - 1);
     float x = 0.0f;
     for (const Chip& c : chips) {
+        const float width = room * c.weight / weights;
         InfoChip(b, group, c.name, c.icon, c.caption, x, width);
         x += width + gap;
     }
@@ -167,14 +172,14 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         InfoGroup(b, panel, "EnclosureInfo",
                   {{"Queue", "person", "Queue places"},
                    {"Animals", "heart", "Animals"},
-                   {"Visit", "coin", "Per visit"}},
+                   {"Visit", "coin", "Per visit", 1.5f}},
                   false),
         InfoGroup(b, panel, "ParkingInfo", {{"Cars", "car", "Cars parked"}, {"Fee", "coin", "Parking fee"}},
                   false),
         InfoGroup(b, panel, "TicketInfo",
                   {{"Counters", "ticket", "Counters"},
                    {"Time", "clock", "Wait time"},
-                   {"Price", "coin", "Ticket price"}},
+                   {"Price", "coin", "Ticket price", 1.5f}},
                   true),
     };
     for (int row = 0; row < 3; ++row) {
