@@ -170,16 +170,16 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
 
     gm.Elements = {
         InfoGroup(b, panel, "EnclosureInfo",
-                  {{"Queue", "person", "Queue places"},
+                  {{"Queue", "person", "Queue"},
                    {"Animals", "heart", "Animals"},
-                   {"Visit", "coin", "Per visit", 1.5f}},
+                   {"Visit", "coin", "Per visit", 1.25f}},
                   false),
         InfoGroup(b, panel, "ParkingInfo", {{"Cars", "car", "Cars parked"}, {"Fee", "coin", "Parking fee"}},
                   false),
         InfoGroup(b, panel, "TicketInfo",
                   {{"Counters", "ticket", "Counters"},
                    {"Time", "clock", "Wait time"},
-                   {"Price", "coin", "Ticket price", 1.5f}},
+                   {"Price", "coin", "Ticket price", 1.25f}},
                   true),
     };
     for (int row = 0; row < 3; ++row) {
