@@ -4,6 +4,7 @@
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
 #include "game/GameManager.h"
+#include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "ui/TypingHandler.h"
@@ -429,6 +430,18 @@ void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     BuildOfficePanel(b, gm, canvas);
     BuildSmallPanels(b, gm, canvas);
     BuildTutorials(b, gm, canvas);
+
+    // Over every panel: the note of a purchase the balance does not cover, gone after two seconds.
+    engine::Image* note = b.Panel("NotEnoughCoins", canvas,
+                                  Layout::At({0.5f, 1.0f}, {0.0f, -230.0f}, {720.0f, 110.0f}), cream, 30.0f);
+    b.Picture("Coin", note->GetObject(), Layout::At({0.0f, 0.5f}, {30.0f, 0.0f}, {64.0f, 64.0f}), "coin",
+              colors::gold);
+    b.Label("Line", note->GetObject(), Layout::At({0.5f, 0.5f}, {40.0f, 0.0f}, {600.0f, 90.0f}),
+            "Not enough coins yet!", 42.0f, colors::ink)
+        ->bold = true;
+    note->GetObject()->AddComponent<AutoDisable>()->time = 2.0f;
+    note->GetObject()->SetActive(false);
+    gm.notEnoughCoins = note->GetObject();
 }
 
 } // namespace parkhaven::content

@@ -47,7 +47,7 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
       buildPanel, marketingPanel, statsPanel);
     v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel,
-      shipRewardedPeoplesText, parkingCounter, CCTVs, security);
+      shipRewardedPeoplesText, parkingCounter, CCTVs, security, notEnoughCoins);
 }
 
 using panel::SetActive;

@@ -13,6 +13,7 @@
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/AutoDisable.h"
 #include "ui/DisableOther.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
@@ -93,6 +94,9 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
     EXPECT_FALSE(gm->buildBtnClickedSprite.empty());
     EXPECT_NE(gm->buildBtnClickedSprite, gm->buildBtnUnclickedSprite);
     EXPECT_NE(gm->marketingBtnClickedSprite, gm->marketingBtnUnclickedSprite);
+    // The note of a refused purchase hides itself and starts hidden.
+    EXPECT_NE(gm->notEnoughCoins->GetComponent<AutoDisable>(), nullptr);
+    EXPECT_FALSE(gm->notEnoughCoins->ActiveSelf());
 }
 
 TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
