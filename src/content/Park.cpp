@@ -1,6 +1,7 @@
 // The park in the world: twelve islands built from one table, the entrance island with the
 // parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
 // helicopter and ship, the cameras and the light.
+#include "camera/LookAtCamera.h"
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
@@ -149,8 +150,11 @@ engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entran
         ParkingStage(b, stages, s);
     }
 
-    auto* counter =
-        b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f})->AddComponent<engine::TextLabel3D>();
+    // The count of parked cars on a board that keeps turned toward the camera.
+    engine::Object* board = b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f});
+    board->AddComponent<LookAtCamera>();
+    b.Solid("Board", board, ShapeKind::Box, {0.0f, 0.0f, 0.2f}, {7.0f, 3.6f, 0.2f}, asphalt);
+    auto* counter = board->AddComponent<engine::TextLabel3D>();
     counter->size = 3.0f;
     counter->color = colors::white;
     gm.parkingCounter = counter;

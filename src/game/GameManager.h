@@ -101,6 +101,8 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
+    // A short note shown when a purchase is refused for want of coins; it hides itself.
+    ObjectRef notEnoughCoins;
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,

@@ -1,6 +1,7 @@
 // The park as built: every list, index, tag and key that the game's behaviours rely on, the
 // tap targets and stage sets of every item, and panels that fit a phone's screen.
 #include "camera/ClickOnItemHandler.h"
+#include "camera/LookAtCamera.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/AutoDisable.h"
 #include "ui/DisableOther.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
@@ -92,6 +94,9 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
     EXPECT_FALSE(gm->buildBtnClickedSprite.empty());
     EXPECT_NE(gm->buildBtnClickedSprite, gm->buildBtnUnclickedSprite);
     EXPECT_NE(gm->marketingBtnClickedSprite, gm->marketingBtnUnclickedSprite);
+    // The note of a refused purchase hides itself and starts hidden.
+    EXPECT_NE(gm->notEnoughCoins->GetComponent<AutoDisable>(), nullptr);
+    EXPECT_FALSE(gm->notEnoughCoins->ActiveSelf());
 }
 
 TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
@@ -189,6 +194,8 @@ TEST_F(GamePlaySceneTest, TheParkingLotAndTicketOfficeStageSetsFollowTheirKeys) 
             EXPECT_NE(elite->id, "102count");
         }
     });
+    // The parked-cars count stands on a board that turns toward the camera.
+    EXPECT_NE(gm->parkingCounter->GetObject()->GetComponent<LookAtCamera>(), nullptr);
     EXPECT_TRUE(IsUnder(gm->security.Get(), gm->areas[12]->Parent()));
     EXPECT_FALSE(gm->security->ActiveSelf());
     EXPECT_FALSE(gm->CCTVs->ActiveSelf());

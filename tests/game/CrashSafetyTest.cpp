@@ -91,10 +91,26 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
 }
 
 constexpr const char* earnedKey = "test.earned"; // coins this save has been paid, in all
+constexpr const char* extrasKey = "test.extras"; // coins its extras cost, in all
 constexpr const char* earning = "100000";
 
+// One click on an extra's buy button. When the extra's count moved, its price by the rows' rules
+// (the level of the item when it was bought) is added to the save's record of the extras' cost,
+// in the same frame as the purchase.
+template <typename Count>
+void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::*click)(), Count count,
+              long long price) {
+    const SavedProgress progress(store);
+    const auto before = count(progress);
+    (gm.*click)();
+    if (count(progress) != before) {
+        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + price));
+    }
+}
+
 // The child: every frame earns once and buys through the panels' own handlers, in turn the next
-// level of enclosure 1, of the parking lot, of the ticket office, and the next island.
+// level and the extras of enclosure 1, of the parking lot, of the ticket office, and the next
+// island.
 [[noreturn]] void BuyUntilKilled(const fs::path& save) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
@@ -105,6 +121,7 @@ constexpr const char* earning = "100000";
     engine.Step(0.02);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
+    const SavedProgress progress(*store);
     for (int frame = 0;; ++frame) {
         Preferences profile = Preferences::Instance();
         profile.SetScore(n.findSum(profile.Score(), earning));
@@ -112,19 +129,45 @@ constexpr const char* earning = "100000";
         const int what = frame % 4;
         if (what == 3) {
             gm->OnClickBuyIsland();
-        } else {
-            gm->OnClickitem(what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice);
-            gm->OnClickUpdateItemLevel();
-            gm->OnClickUpdateItemLevel(); // a second click in the same frame
-            gm->OnCloseUpgradePanel();
+            engine.Step(0.02);
+            continue;
         }
+        const int item = what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice;
+        gm->OnClickitem(item);
+        gm->OnClickUpdateItemLevel();
+        gm->OnClickUpdateItemLevel(); // a second click in the same frame
+        const long long level = progress.ItemLevel(item);
+        auto& s = *store;
+        if (item == 1) {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.QueueSize(1); }, 22500 * level);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue,
+                [](const SavedProgress& p) { return p.AnimalCount(1); }, 30000 * level);
+        } else if (item == items::parkingLot) {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.HasSecurity(); }, 25000000);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.HasCctv(); },
+                500000000);
+        } else {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.IssueTime(); }, 22500 * level);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue,
+                [](const SavedProgress& p) { return p.ExtraCounters(); }, 30000 * level);
+        }
+        gm->OnCloseUpgradePanel();
         engine.Step(0.02);
     }
 }
 
-// What the levels and islands in a save cost, by the prices of the panels.
+// What the levels, islands and extras in a save cost, by the prices of the panels.
 long long SpentOn(engine::KeyValueStore& store) {
-    long long spent = 0;
+    long long spent = std::stoll(store.GetString(extrasKey, "0"));
     const SavedProgress progress(store);
     const std::pair<int, long long> levels[] = {
         {1, 1500}, {items::parkingLot, 10000}, {items::ticketOffice, 7000}};
@@ -148,6 +191,7 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     std::mt19937 random(678);
     std::uniform_int_distribution<int> pause(0, 25);
     long long lastSpent = 0;
+    long long lastExtras = 0;
     for (int round = 0; round < 30; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -168,8 +212,10 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
         EXPECT_EQ(balance + spent, 5000 + earned) << "round " << round;
         EXPECT_GE(balance, 0);
         lastSpent = spent;
+        lastExtras = std::stoll(store->GetString(extrasKey, "0"));
     }
     EXPECT_GT(lastSpent, 0) << "the games never bought anything";
+    EXPECT_GT(lastExtras, 0) << "the games never bought an extra";
     fs::remove_all(dir);
 }
 
