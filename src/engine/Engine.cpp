@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/Navigation.h"
+#include "engine/paths/PathFollowers.h"
 
 #include <cassert>
 
@@ -11,7 +13,8 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
-    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder) {
+    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder),
+      pathFollowers(std::make_unique<PathFollowers>()), navigation(std::make_unique<Navigation>()) {
     current = this;
 }
 
@@ -47,6 +50,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     }
     scene = std::move(next);
     if (scene) {
+        navigation->Rebuild(*scene); // before any behaviour runs, so agents find the mesh
         scene->Activate(*this);
     }
 }
@@ -131,6 +135,8 @@ void Engine::Step(double dt) {
         scene->RunSequences();
     }
     tweens.Run(clock.Now());
+    pathFollowers->Run(ToSeconds(frame), clock.Now());
+    navigation->Run(ToSeconds(frame));
     if (scene) {
         scene->RemoveDestroyed();
     }

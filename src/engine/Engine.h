@@ -21,6 +21,9 @@
 
 namespace engine {
 
+class Navigation;
+class PathFollowers;
+
 // A scene load running in the background (see Engine::LoadSceneAsync).
 class AsyncOperation {
 public:
@@ -65,6 +68,10 @@ public:
     Random& GetRandom() { return random; }
     Input& GetInput() { return input; }
     Analytics& GetAnalytics() { return analytics; }
+    // The path followers that move each frame, and the walkable mesh with its agents (built from
+    // a scene's walkable surfaces when the scene loads).
+    PathFollowers& GetPathFollowers() { return *pathFollowers; }
+    Navigation& GetNavigation() { return *navigation; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -78,8 +85,9 @@ public:
     AsyncOperation* LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return scene.get(); }
 
-    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences and tweens,
-    // removal of destroyed objects, and the store's commit of what the frame wrote.
+    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences, tweens, path
+    // followers and agents, removal of destroyed objects, and the store's commit of what the frame
+    // wrote.
     void Step(double dt);
     std::uint64_t PhysicsSteps() const { return physicsSteps; }
 
@@ -111,6 +119,8 @@ private:
     Random random;
     Input input;
     Analytics analytics;
+    std::unique_ptr<PathFollowers> pathFollowers;
+    std::unique_ptr<Navigation> navigation;
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AsyncOperation> pendingLoad;

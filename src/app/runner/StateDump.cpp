@@ -2,6 +2,8 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/nav/Navigation.h"
+#include "engine/paths/PathFollowers.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/Widgets.h"
@@ -276,6 +278,13 @@ std::string StateJson(engine::Engine& engine) {
             DumpStages(*root, "", state["stages"]);
         }
     }
+    // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
+    const engine::Navigation& navigation = engine.GetNavigation();
+    state["walkers"] = {
+        {"walkableMesh",
+         {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
+        {"pathFollowers", engine.GetPathFollowers().Count()},
+        {"agents", navigation.AgentCount()}};
     return state.dump(2) + "\n";
 }
 

@@ -1,0 +1,60 @@
+// An animation controller: named bool and integer parameters that behaviours set, and a walk
+// cycle driven by the bool "isWalking" that swings the controller's legs (objects it names)
+// back and forth while the figure walks and brings them to rest when it stands.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Animator final : public BehaviourOf<Animator> {
+public:
+    enum class Kind { Bool, Integer };
+    struct Parameter {
+        std::string name;
+        Kind kind;
+        int value;
+    };
+
+    // Setting a parameter that does not exist yet adds it.
+    void SetBool(std::string_view name, bool value) { Set(name, Kind::Bool, value ? 1 : 0); }
+    void SetInteger(std::string_view name, int value) { Set(name, Kind::Integer, value); }
+    // A missing parameter reads false or 0.
+    bool GetBool(std::string_view name) const { return Get(name) != 0; }
+    int GetInteger(std::string_view name) const { return Get(name); }
+    bool HasParameter(std::string_view name) const;
+    const std::vector<Parameter>& Parameters() const { return parameters; }
+
+    std::string walkParameter = "isWalking"; // the bool that makes the figure walk
+    float stepsPerSecond = 1.8f;             // full walk cycles (two steps) per second
+    float swingDegrees = 28.0f;              // how far a leg swings forward and back
+    float blendSeconds = 0.15f;              // time to go from standing to walking and back
+    // Legs swing about their local x axis, every second one in the opposite phase.
+    std::vector<Ref<Object>> legs;
+
+    // Where the walk cycle is, 0..1, and how much of it shows (0 standing, 1 walking).
+    float WalkPhase() const { return phase; }
+    float WalkWeight() const { return weight; }
+    // The swing of leg `index` now, in degrees.
+    float LegAngle(std::size_t index) const;
+
+    void VisitRefs(RefVisitor& v) override { v(legs); }
+    void Update() override;
+
+private:
+    void Set(std::string_view name, Kind kind, int value);
+    int Get(std::string_view name) const;
+
+    std::vector<Parameter> parameters;
+    std::vector<glm::quat> rest; // each leg's rotation when standing
+    float phase = 0.0f;
+    float weight = 0.0f;
+};
+
+} // namespace engine

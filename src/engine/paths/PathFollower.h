@@ -1,0 +1,103 @@
+// Moves its object along a path (a `Path`: an object whose children are the waypoints) at a
+// constant speed along a smooth curve, facing the way it goes. Stops at the end; can pause (and
+// resume by itself after a time), change speed, walk paths backwards and turn around. Tells the
+// behaviours on its object (PathFollowerHooks) at every waypoint, at the end and on resuming.
+// Followers move in the frame's step for timers and tweens, after the behaviours' updates.
+#pragma once
+
+#include "engine/paths/Path.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Heading.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Clock.h"
+
+#include <memory>
+
+namespace engine {
+
+class PathFollowers;
+
+class PathFollower final : public BehaviourOf<PathFollower> {
+public:
+    enum class State { Idle, Moving, Paused, Ended };
+
+    PathFollower() = default;
+    PathFollower(const PathFollower& other);
+
+    Ref<Object> path;        // the path to follow; set through SetPath
+    float speed = 5.0f;      // world units per second along the curve
+    bool reverse = false;    // walk paths from their last waypoint to their first
+    bool playOnStart = true; // start along `path` when the follower starts
+    // How fast the object turns to face its way, in degrees per second; 0 turns at once.
+    float turnSpeed = 720.0f;
+    // A start farther than this from the path's first waypoint walks there in a straight line
+    // first; nearer, the object is put on the waypoint.
+    float snapDistance = 0.05f;
+
+    // Sets the path and stops (cancelling any pause); StartFollowing() sets it going.
+    void SetPath(Object* newPath);
+    Object* GetPath() const { return path.Get(); }
+    // Starts along the path from its first waypoint (its last when `reverse` is set). Cancels
+    // any pause. A path without waypoints logs a warning and leaves the follower idle.
+    void StartFollowing();
+    // Stops where the object is; only StartFollowing() sets it going again.
+    void Stop();
+    // Stops the motion; after `seconds` (if more than 0) the follower resumes by itself as
+    // Resume() does. A pause of 0 or less waits for Resume().
+    void Pause(double seconds);
+    // Ends a pause: the resume hooks, then on along the path (a follower paused after its
+    // path ended stays at the end). Does nothing when not paused.
+    void Resume();
+    void ChangeSpeed(float value) { speed = value; }
+    // Toggles `reverse` and walks the current path back from where the object is; the flag
+    // stays for later paths.
+    void TurnAround();
+
+    State GetState() const { return state; }
+    bool IsMoving() const { return state == State::Moving; }
+    bool IsPaused() const { return state == State::Paused; }
+    // The waypoint reached last on this path, or -1.
+    int CurrentWaypoint() const { return lastPoint; }
+    // Distance along the current path from its first waypoint.
+    float Distance() const { return distance; }
+    // Game time at which a timed pause ends (0 when none is pending).
+    Micros PauseEnds() const { return pauseUntil; }
+
+    void VisitRefs(RefVisitor& v) override { v(path); }
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // One step of `dt` seconds at game time `now` (called by PathFollowers).
+    void Tick(float dt, Micros now);
+
+private:
+    friend class PathFollowers;
+    void Place();
+    void Face(glm::vec3 direction, float dt);
+    void NextPointFromHere();
+    bool Reached(int index); // calls the hooks; false when they changed the follower's course
+    void ReachEnd();
+    int Step() const { return reverse ? -1 : 1; }
+
+    std::shared_ptr<const PathSpline> spline;
+    State state = State::Idle;
+    State beforePause = State::Idle;
+    float distance = 0.0f;
+    int nextPoint = 0;
+    int lastPoint = -1;
+    std::size_t hint = 0;
+    Micros pauseUntil = 0;
+    std::uint64_t course = 0; // changes with every start, stop, pause and new path
+    // A straight walk to the path's first waypoint before the path itself.
+    bool leadIn = false;
+    glm::vec3 leadFrom{0.0f};
+    float leadLength = 0.0f;
+    float leadDone = 0.0f;
+    Heading heading;
+    PathFollowers* registry = nullptr;
+    std::size_t slot = 0;
+};
+
+} // namespace engine

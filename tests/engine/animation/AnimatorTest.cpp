@@ -1,0 +1,71 @@
+// The animation controller: named parameters, and the walk cycle that swings the legs of a walking
+// figure and brings a standing one's legs back to rest.
+#include "engine/scene/SceneTestSupport.h"
+
+#include "engine/animation/Animator.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine::test {
+namespace {
+
+class AnimatorTest : public SceneFixture {
+protected:
+    AnimatorTest() {
+        Object* figure = Make("Figure");
+        animator = figure->AddComponent<Animator>();
+        for (const char* name : {"Left Leg", "Right Leg"}) {
+            Object* leg = Make(name, figure);
+            leg->transform.rotation = glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0)); // a rest pose
+            animator->legs.push_back(leg);
+        }
+        rest = animator->legs[0]->transform.rotation;
+        Run();
+    }
+    // The leg's swing from its rest pose, in degrees.
+    float Swing(std::size_t leg) const {
+        return glm::degrees(glm::angle(glm::inverse(rest) * animator->legs[leg]->transform.rotation));
+    }
+
+    Animator* animator;
+    glm::quat rest;
+};
+
+TEST_F(AnimatorTest, ParametersKeepTheirValuesByNameAndMissingOnesReadAsZero) {
+    animator->SetBool("isWalking", true);
+    animator->SetInteger("state", 3);
+    animator->SetInteger("state", 2);
+    EXPECT_TRUE(animator->GetBool("isWalking"));
+    EXPECT_EQ(animator->GetInteger("state"), 2);
+    EXPECT_FALSE(animator->GetBool("isRunning"));
+    EXPECT_EQ(animator->GetInteger("mood"), 0);
+    EXPECT_FALSE(animator->HasParameter("mood"));
+    EXPECT_EQ(animator->Parameters().size(), 2u);
+}
+
+TEST_F(AnimatorTest, AWalkingFigureSwingsItsLegsInTurnAndAStandingOneComesToRest) {
+    Frames(30);
+    EXPECT_EQ(Swing(0), 0.0f);
+    EXPECT_EQ(animator->WalkWeight(), 0.0f);
+
+    animator->SetBool("isWalking", true);
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) { // more than a whole cycle
+        Frames(1);
+        widest = std::max(widest, Swing(0));
+        // The legs swing opposite ways.
+        EXPECT_NEAR(animator->LegAngle(0), -animator->LegAngle(1), 1e-4f);
+        EXPECT_NEAR(Swing(0), Swing(1), 1e-3f);
+    }
+    EXPECT_GT(widest, 0.9f * animator->swingDegrees);
+    EXPECT_LE(widest, animator->swingDegrees + 1e-3f);
+
+    animator->SetBool("isWalking", false);
+    Frames(static_cast<int>(animator->blendSeconds / frame) + 1);
+    EXPECT_EQ(animator->WalkWeight(), 0.0f);
+    EXPECT_NEAR(Swing(0), 0.0f, 1e-3f);
+    EXPECT_NEAR(Swing(1), 0.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace engine::test
