@@ -90,6 +90,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
     gm->musicSource = musicSource;
 
     BuildPark(b, *gm);
+    BuildTraffic(b, *gm);
     engine::Object* canvas = b.Canvas();
     BuildHud(b, *gm, canvas);
     BuildPanels(b, *gm, canvas);

@@ -1,5 +1,7 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/TrafficDump.h"
+
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
@@ -285,6 +287,9 @@ std::string StateJson(engine::Engine& engine) {
          {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
         {"pathFollowers", engine.GetPathFollowers().Count()},
         {"agents", navigation.AgentCount()}};
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        AddTraffic(*scene, state);
+    }
     return state.dump(2) + "\n";
 }
 
