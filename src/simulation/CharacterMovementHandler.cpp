@@ -63,8 +63,8 @@ void CharacterMovementHandler::Attach() {
         return;
     }
     sM = GetObject()->GetComponent<engine::PathFollower>();
-    if (sM) {
-        currentMove = sM->GetPath();
+    if (sM && !currentMove.Get()) {
+        currentMove = sM->GetPath(); // the arrival path its creator gave it
     }
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
