@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Object> currentMove;
     std::int32_t entryPath = 0;
     engine::Ref<engine::Object> waypointManager;
-    double arrivedAt = 0.0; // game time at which the car came, for stuck checks
+    double arrivedAt = -1.0; // game time at which the car started on its road; -1 before
 
     void Start() override;
     void VisitRefs(engine::RefVisitor& v) override { v(currentMove, waypointManager); }

@@ -48,7 +48,7 @@ public:
     // Whether this visitor holds the viewing place `stopPoint` (a full enclosure gives none).
     bool holdsViewingPlace = false;
     // Game time at which the visitor came into the park (for the stuck check of tests and dumps).
-    double arrivedAt = 0.0;
+    double arrivedAt = -1.0;
 
     void Start() override;
     void VisitRefs(engine::RefVisitor& v) override { v(currentMove, exitPath, waypointManager, angry); }

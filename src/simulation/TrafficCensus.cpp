@@ -26,7 +26,7 @@ void Walk(const engine::Object& o, TrafficCensus& census) {
              parking && parking->haveCar ? parking->parkingStandNo : -1});
     }
     if (auto* stay = o.GetComponent<CarMoveToParkingPoint>()) {
-        double arrived = 0.0;
+        double arrived = -1.0;
         if (auto* roads = o.GetComponent<CarMovementHandler>()) {
             arrived = roads->arrivedAt;
         }

@@ -19,7 +19,7 @@ public:
     struct Visitor {
         engine::Object* object;
         std::string state;
-        double arrivedAt;
+        double arrivedAt;          // -1 for one made this frame, not yet started
         std::int32_t counter;      // the ticket counter it chose
         std::int32_t ticketPlace;  // the ticket place it holds in the counter's list, or -1
         std::int32_t enclosure;    // 0-based
