@@ -11,8 +11,8 @@ namespace parkhaven {
 
 namespace {
 
-void Walk(const engine::Object& o, TrafficCensus& census) {
-    if (o.IsDestroyed() || o.Name() == "Templates") {
+void Count(const engine::Object& o, TrafficCensus& census) {
+    if (o.IsDestroyed()) {
         return;
     }
     if (auto* walk = o.GetComponent<CharacterMovementHandler>()) {
@@ -33,9 +33,6 @@ void Walk(const engine::Object& o, TrafficCensus& census) {
         census.cars.push_back({const_cast<engine::Object*>(&o), std::string(stay->StateName()), arrived,
                                stay->parked ? stay->point : -1});
     }
-    for (const engine::Object* child : o.Children()) {
-        Walk(*child, census);
-    }
 }
 
 template <typename List>
@@ -51,8 +48,19 @@ std::map<std::string, int> ByState(const List& list) {
 
 TrafficCensus TrafficCensus::Of(const engine::Scene& scene) {
     TrafficCensus census;
+    // Walkers are at the scene's root, but for parked cars, which stand under their parking point.
     for (const engine::Object* root : scene.Roots()) {
-        Walk(*root, census);
+        if (root->Name() == "Parking Points") {
+            for (const engine::Object* layout : root->Children()) {
+                for (const engine::Object* point : layout->Children()) {
+                    for (const engine::Object* car : point->Children()) {
+                        Count(*car, census);
+                    }
+                }
+            }
+        } else {
+            Count(*root, census);
+        }
     }
     return census;
 }

@@ -34,7 +34,7 @@ public:
         std::int32_t parkingPlace; // the place it holds, or -1
     };
 
-    // Counts the walkers of `scene` (the templates under "Templates" are not walkers).
+    // Counts the walkers of `scene`: its root objects and the cars parked under "Parking Points".
     static TrafficCensus Of(const engine::Scene& scene);
 
     std::vector<Visitor> visitors;

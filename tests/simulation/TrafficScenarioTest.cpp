@@ -101,11 +101,8 @@ TEST_F(TrafficScenarioTest, TenMinutesOfTrafficKeepCoinsCountsAndSlotListsInAgre
     std::set<std::pair<std::uint32_t, std::uint32_t>> parked, sold, left;
     double oldest = 0.0;
     const engine::Micros end = engine->Time().Now() + engine::ToMicros(600.0);
-    for (int f = 0; engine->Time().Now() < end; ++f) {
+    while (engine->Time().Now() < end) {
         engine->Step(frame);
-        if (f % 10 != 0) {
-            continue; // every 0.2 s: the states counted here last longer
-        }
         const double now = engine->Time().Time();
         const TrafficCensus census = Census();
         for (const TrafficCensus::Car& c : census.cars) {
