@@ -295,8 +295,12 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     auto* animator = visitor->AddComponent<engine::Animator>();
     animator->SetBool("isWalking", true);
 
-    // Child 0: the moods; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
-    engine::Object* moods = Moods(b, visitor, 2.6f);
+    // Child 0: the legs and moods; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
+    // Child 0, the rig: the legs that every body variant stands on, and the mood icons.
+    engine::Object* rig = b.Node("Rig", visitor);
+    animator->legs.emplace_back(Leg(b, rig, "Left Leg", -0.14f, trousers));
+    animator->legs.emplace_back(Leg(b, rig, "Right Leg", 0.14f, trousers));
+    engine::Object* moods = Moods(b, rig, 2.6f);
     walk->angry = moods->Child(0);
     engine::Object* figure = b.Node("Figure", visitor);
     auto* figureAnimator = figure->AddComponent<engine::Animator>();
@@ -320,8 +324,6 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
         engine::Object* own = b.Node("Body " + std::to_string(s + 1), visitor);
         b.Solid("Torso", own, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f}, {0.6f, 0.9f, 0.42f}, shirts[s]);
         b.Solid("Head", own, ShapeKind::Sphere, {0.0f, 1.88f, 0.0f}, glm::vec3(0.42f), skin);
-        animator->legs.emplace_back(Leg(b, own, "Left Leg", -0.14f, trousers));
-        animator->legs.emplace_back(Leg(b, own, "Right Leg", 0.14f, trousers));
         own->SetActive(false);
         b.Solid("Body " + std::to_string(s + 1), bodies, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f},
                 {0.62f, 0.92f, 0.44f}, shirts[s])
