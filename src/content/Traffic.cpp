@@ -213,9 +213,9 @@ void BuildParkingPoints(Builder& b) {
         const int perRow = static_cast<int>((layout.size.y - 4.0f) / t::placePitch) + 1;
         int made = 0;
         for (int r = 0; r < layout.rows && made < layout.places; ++r) {
-            // Rows from the east (nearest the road in) to the west; cars nose outward.
+            // Rows from the west, where the lot's lines are painted, to the east; cars nose outward.
             const float x =
-                layout.size.x * 0.5f - 3.0f -
+                -layout.size.x * 0.5f + 3.0f +
                 (layout.size.x - 6.0f) * static_cast<float>(r) / static_cast<float>(layout.rows - 1);
             const float turn = x < 0.0f ? 0.5f : -0.5f;
             for (int i = 0; i < perRow && made < layout.places; ++i, ++made) {

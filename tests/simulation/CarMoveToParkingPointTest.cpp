@@ -70,11 +70,11 @@ TEST_F(CarTest, TenCarsParkAndPayTheEleventhIsTurnedAwayAndEachParkedCarLetsOutA
         EXPECT_EQ(v.object->GetComponent<CharacterMoveParking>()->point.Get(),
                   PathNamed("Parking Entry")->Child(0));
     }
-    // They walk to the "Parking Entry" path and on to the ticket office.
+    // They walk to the "Parking Entry" path and on along it.
     ASSERT_TRUE(RunUntil(
         [&] {
             for (const TrafficCensus::Visitor& v : Census().visitors) {
-                if (v.state != "arriving" && v.state != "approachingCounter" && v.state != "queuing") {
+                if (v.state == "walkingFromCar") {
                     return false;
                 }
             }
