@@ -89,6 +89,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
     musicSource->Play();
     gm->musicSource = musicSource;
 
+    BuildFollowCamera(b); // before the main camera: the view while it is on
     BuildPark(b, *gm);
     BuildTraffic(b, *gm);
     engine::Object* canvas = b.Canvas();

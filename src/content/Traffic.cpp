@@ -481,7 +481,8 @@ engine::Object* BuildFollowCamera(Builder& b) {
     auto* camera = follow->AddComponent<engine::Camera>();
     camera->fieldOfView = 50.0f;
     camera->background = {0.60f, 0.82f, 0.96f, 1.0f};
-    follow->AddComponent<engine::FollowCamera>();
+    // From behind and above, looking north over the park as the main camera does.
+    follow->AddComponent<engine::FollowCamera>()->offset = {0.0f, 24.0f, -30.0f};
     follow->SetActive(false);
     return follow;
 }
@@ -514,7 +515,7 @@ void BuildTraffic(Builder& b, GameManager& gm) {
     }
     if (auto* cars = controller->GetComponent<CarSpawner>()) {
         cars->car = car;
-        cars->cam = BuildFollowCamera(b);
+        cars->cam = b.scene.FindPath("Follow Camera");
         for (std::size_t a = 0; a < t::entryRoads.size(); ++a) {
             cars->entrypaths.emplace_back(wm->Find("Entry Road " + std::to_string(a + 1)));
         }

@@ -22,8 +22,8 @@ bool IsDigitText(const std::string& s) {
 } // namespace
 
 void GameManager::FlyCameraTo(engine::Object* target) {
-    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
-    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
+    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
     if (focus && target) {
         focus->obj = target;
         focus->SetEnabled(true);
