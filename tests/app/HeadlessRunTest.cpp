@@ -142,6 +142,7 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     for (double w : waits) {
         lines += "click Canvas/TutorialPanel/NextButton\nwait " + std::to_string(static_cast<int>(w)) + "\n";
     }
+    lines += "press Visitor\npress Visitor\n"; // a tap hurries the first walk-in, once
     const fs::path script = Write("traffic.txt", lines);
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
@@ -162,6 +163,7 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
                                                       traffic["cars"]["byState"].value("drivingToPlace", 0));
+    EXPECT_EQ(traffic["visitors"]["hurried"], 1);
     EXPECT_EQ(traffic["ship"]["state"], "idle");
     EXPECT_EQ(traffic["helicopter"]["active"], false);
 }

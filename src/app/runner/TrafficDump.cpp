@@ -1,5 +1,6 @@
 #include "app/runner/TrafficDump.h"
 
+#include "camera/OnClickCharacter.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
@@ -88,7 +89,13 @@ void AddTraffic(const engine::Scene& scene, nlohmann::json& state) {
     traffic["parkingCount"] = gm->parkingCount;
 
     const TrafficCensus census = TrafficCensus::Of(scene);
-    traffic["visitors"] = {{"total", census.visitors.size()}, {"byState", census.VisitorsByState()}};
+    int hurried = 0;
+    for (const TrafficCensus::Visitor& v : census.visitors) {
+        const auto* tap = v.object->GetComponent<OnClickCharacter>();
+        hurried += tap && tap->isSpeedy ? 1 : 0;
+    }
+    traffic["visitors"] = {
+        {"total", census.visitors.size()}, {"byState", census.VisitorsByState()}, {"hurried", hurried}};
     traffic["cars"] = {{"total", census.cars.size()}, {"byState", census.CarsByState()}};
 
     nlohmann::json tally;
