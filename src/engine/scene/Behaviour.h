@@ -62,8 +62,8 @@ private:
     bool enabled = true;
     bool started = false;
     bool notifiedEnabled = false; // OnEnable was called and OnDisable not yet
-    bool hasUpdate = true;      // false once the default Update ran: this kind has none
-    bool hasFixedUpdate = true; // the same for FixedUpdate
+    bool hasUpdate = true;        // false once the default Update ran: this kind has none
+    bool hasFixedUpdate = true;   // the same for FixedUpdate
 };
 
 template <typename Derived>
