@@ -24,8 +24,8 @@ bool IsDigitText(const std::string& s) {
 } // namespace
 
 void GameManager::FlyCameraTo(engine::Object* target) {
-    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
-    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
+    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
     if (focus && target) {
         focus->obj = target;
         focus->SetEnabled(true);
@@ -148,6 +148,7 @@ void GameManager::OnClickBuyIsland() {
     moveCameraToArea = true;
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
+    tally.Record(CoinSource::Purchases, price);
     UpdateCoins();
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();

@@ -236,8 +236,8 @@ void GameManager::OnClickHome() {
     if (areas.size() < 2) {
         return;
     }
-    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
-    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
+    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
     if (focus) {
         focus->obj = areas[areas.size() - 2];
         focus->SetEnabled(true);

@@ -316,6 +316,40 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     }
 }
 
+TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpByteForByte) {
+    // Tutorial 0 (two lines), the tutorial car parks, tutorial 1 (two lines), the tutorial
+    // visitor's ticket, tutorial 2 (four lines), then the park's traffic.
+    std::string lines = "wait 5\n";
+    const double waits[] = {1, 40, 1, 60, 1, 1, 1, 120};
+    for (double w : waits) {
+        lines += "click Canvas/TutorialPanel/NextButton\nwait " + std::to_string(static_cast<int>(w)) + "\n";
+    }
+    lines += "press Visitor\npress Visitor\n"; // a tap hurries the first walk-in, once
+    const fs::path script = Write("traffic.txt", lines);
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path out = dir / ("traffic" + std::to_string(i) + ".json");
+        const RunResult r =
+            RunGame("--headless --fresh --seed 3 --script " + Quoted(script) + " --state-out " + Quoted(out));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        dumps[i] = ReadFile(out);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    const auto traffic = nlohmann::json::parse(dumps[0])["traffic"];
+    EXPECT_GT(traffic["visitors"]["total"].get<int>(), 10);
+    EXPECT_GT(traffic["cars"]["total"].get<int>(), 3);
+    EXPECT_GT(traffic["tally"]["parking"]["count"].get<int>(), 5);
+    EXPECT_GT(traffic["tally"]["tickets"]["count"].get<int>(), 5);
+    EXPECT_EQ(traffic["slots"]["ticketingQueue1"].size(), 12u);
+    EXPECT_EQ(traffic["slots"]["_12Queue"].size(), 10u);
+    EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
+    EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
+                                                      traffic["cars"]["byState"].value("drivingToPlace", 0));
+    EXPECT_EQ(traffic["visitors"]["hurried"], 1);
+    EXPECT_EQ(traffic["ship"]["state"], "idle");
+    EXPECT_EQ(traffic["helicopter"]["active"], false);
+}
+
 TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
     const fs::path script = Write("click.txt", "wait 4\nclick Canvas/LevelPanel/LevelUpButton\nwait 1\n");
     const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));

@@ -83,7 +83,8 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
     ASSERT_NE(controller->GetComponent<CharacterSpawner>(), nullptr);
     EXPECT_FALSE(controller->GetComponent<CarSpawner>()->Enabled());
     EXPECT_FALSE(controller->GetComponent<CharacterSpawner>()->Enabled());
-    EXPECT_NE(scene->FindPath("Tutorial")->GetComponent<CarMoveToParkingPoint>(), nullptr);
+    EXPECT_NE(controller->GetComponent<CarSpawner>()->car->GetComponent<CarMoveToParkingPoint>(), nullptr)
+        << "the tutorial car is a copy of the car template";
 
     EmptyRefs refs;
     gm->VisitRefs(refs);
@@ -210,7 +211,10 @@ TEST_F(GamePlaySceneTest, EachItemHasOneTapTargetWithACollider) {
             EXPECT_NE(o.GetComponent<engine::BoxCollider>(), nullptr) << tap->no;
         }
     });
-    std::set<std::int32_t> expected{101, 102, 103, 104, 105}; // 104, 105: the offers' helicopter and ship
+    // 104: the landed helicopter, on its child 2.
+    std::set<std::int32_t> expected{101, 102, 103, 104};
+    ASSERT_TRUE(targets.count(104));
+    EXPECT_EQ(targets[104], gm->heli->Child(2));
     for (std::int32_t n = 1; n <= 12; ++n) {
         expected.insert(n);
         ASSERT_TRUE(targets.count(n)) << n;

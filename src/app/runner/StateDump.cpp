@@ -1,5 +1,6 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/TrafficDump.h"
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
@@ -312,6 +313,9 @@ std::string StateJson(engine::Engine& engine) {
     state["services"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.Services().Values()) {
         state["services"][key] = value;
+    }
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        AddTraffic(*scene, state);
     }
     return state.dump(2) + "\n";
 }
