@@ -1,0 +1,64 @@
+// The enclosures' animals as the park builds them: they wander, and never leave their fenced
+// ground, even when the grass around the enclosure is walkable too.
+#include "content/Animals.h"
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/scene/Object.h"
+#include "support/SimulationFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+TEST(AnimalsTest, AnimalsWanderInsideTheirEnclosureAndNeverLeaveIt) {
+    testing::SimulationFixture f;
+    const glm::vec3 centre{72, 0, 28};
+    engine::Object* island = f.b.Node("Island 2", nullptr, centre);
+    // The island's grass and a boardwalk, walkable like the enclosure's ground.
+    engine::Object* grass = f.b.Node("Grass", island, {0, 0.45f, 0});
+    grass->transform.scale = {60, 0.1f, 44};
+    grass->AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Walkable, 0);
+    engine::Object* enclosure = f.b.Node("Enclosure", f.b.Node("Area", island, {0, 0.5f, 0}));
+    engine::Object* group = content::BuildAnimals(f.b, island, enclosure, 1);
+    f.store.SetInt("2count", 2);
+    f.Load();
+    ASSERT_EQ(group->ChildCount(), 3u);
+
+    std::vector<engine::Object*> animals(group->Children().begin(), group->Children().end());
+    std::vector<glm::vec3> start;
+    int walkers = 0;
+    for (engine::Object* a : animals) {
+        ASSERT_TRUE(a->ActiveSelf()) << "a count of 2 shows all three";
+        start.push_back(a->WorldPosition());
+        if (const auto* agent = a->GetComponent<engine::NavAgent>()) {
+            ++walkers;
+            EXPECT_TRUE(agent->IsOnNavMesh());
+        }
+    }
+    EXPECT_EQ(walkers, 2);
+
+    std::vector<float> farthest(animals.size(), 0.0f);
+    f.Run(600.0, [&] {
+        for (std::size_t i = 0; i < animals.size(); ++i) {
+            const glm::vec3 at = animals[i]->WorldPosition() - centre;
+            // Inside the fence (its half-width is 9), clear of the pond's and the house's places.
+            ASSERT_LT(std::abs(at.x), 9.0f) << "animal " << i << " left at " << at.x << " " << at.z;
+            ASSERT_LT(std::abs(at.z), 9.0f) << "animal " << i << " left at " << at.x << " " << at.z;
+            ASSERT_FALSE(std::abs(at.x - 3.5f) < 3.0f && std::abs(at.z + 3.0f) < 2.25f) << "in the pond";
+            ASSERT_FALSE(std::abs(at.x + 5.0f) < 2.75f && std::abs(at.z - 5.0f) < 2.0f) << "in the house";
+            farthest[i] = std::max(farthest[i], glm::length(animals[i]->WorldPosition() - start[i]));
+        }
+    });
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        if (animals[i]->GetComponent<engine::NavAgent>()) {
+            EXPECT_GT(farthest[i], 4.0f) << "animal " << i << " wandered";
+        } else {
+            EXPECT_EQ(farthest[i], 0.0f) << "animal " << i << " has no agent and stays";
+        }
+    }
+}
+
+} // namespace
+} // namespace parkhaven
