@@ -5,6 +5,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Object.h"
+#include "profile/Preferences.h"
+#include "support/PlayFixture.h"
 #include "support/SimulationFixture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,32 @@ TEST(AnimalsTest, AnimalsWanderInsideTheirEnclosureAndNeverLeaveIt) {
             EXPECT_EQ(farthest[i], 0.0f) << "animal " << i << " has no agent and stays";
         }
     }
+}
+
+TEST(AnimalsTest, InTheParkABoughtAnimalShowsAtOnceAndTheAnimalsWalkOnTheMesh) {
+    testing::PlayFixture play;
+    play.own.SetInt("t0", 1);
+    play.own.SetInt("1", 500); // the level that allows the first extra animal
+    Preferences(play.own).SetScore("999999999999");
+    play.Start();
+    engine::Object* group = play.gm->animals[0].Get();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->Child(0)->ActiveInHierarchy());
+    ASSERT_FALSE(group->Child(1)->ActiveSelf());
+    const auto* agent = group->Child(0)->GetComponent<engine::NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+
+    play.gm->OnClickitem(1);
+    play.gm->OnClickUpdateQueue();
+    ASSERT_EQ(play.own.GetInt("1count"), 1);
+    EXPECT_TRUE(group->Child(1)->ActiveSelf()) << "shown by the purchase, before the next frame";
+    EXPECT_FALSE(group->Child(2)->ActiveSelf());
+
+    const glm::vec3 start = group->Child(0)->WorldPosition();
+    EXPECT_TRUE(
+        play.RunUntil([&] { return glm::length(group->Child(0)->WorldPosition() - start) > 2.0f; }, 120.0))
+        << "the first animal wanders";
 }
 
 } // namespace

@@ -34,9 +34,13 @@ TEST(AnimalsCountHandlerTest, ShowsTheFirstCountPlusOneAnimals) {
     const struct {
         std::optional<int> count; // none: the key is missing
         std::vector<int> shown;
-    } cases[] = {{std::nullopt, {0}}, {0, {0}}, {1, {0, 1}}, {2, {0, 1, 2}},
+    } cases[] = {{std::nullopt, {0}},
+                 {0, {0}},
+                 {1, {0, 1}},
+                 {2, {0, 1, 2}},
                  // A damaged save: more than the group has shows them all; a negative count none.
-                 {40, {0, 1, 2}},       {-5, {}}};
+                 {40, {0, 1, 2}},
+                 {-5, {}}};
     for (const auto& c : cases) {
         Group g;
         if (c.count) {

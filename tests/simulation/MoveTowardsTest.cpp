@@ -40,7 +40,8 @@ TEST(MoveTowardsTest, ReachesItsScreenTargetInDistanceOverStepPhysicsStepsAndSta
             f.engine.Step(0.02);
             ASSERT_EQ(f.engine.PhysicsSteps() - first, static_cast<std::uint64_t>(s));
             const float left = glm::length(coin->WorldPosition() - target);
-            const float expected = std::max(0.0f, glm::length(c.from - target) - c.time * static_cast<float>(s));
+            const float expected =
+                std::max(0.0f, glm::length(c.from - target) - c.time * static_cast<float>(s));
             EXPECT_NEAR(left, expected, 1e-3f) << "step " << s;
         }
     }

@@ -12,7 +12,8 @@ namespace parkhaven::testing {
 
 class SimulationFixture {
 public:
-    SimulationFixture() : engine(store, Options()), scene(std::make_unique<engine::Scene>("Fixture")), b(*scene) {}
+    SimulationFixture()
+        : engine(store, Options()), scene(std::make_unique<engine::Scene>("Fixture")), b(*scene) {}
 
     // Starts the scene (its walkable mesh is built now) and runs its first frame.
     void Load() {
