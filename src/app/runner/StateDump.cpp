@@ -244,7 +244,8 @@ void DumpStages(const engine::Object& o, const std::string& parentPath, nlohmann
     }
 }
 
-// Each enclosure's animals: how many its count allows and how many show, the shown ones by
+// Each enclosure's animals: how many its count allows and how many show (none before the island
+// is bought), the shown ones by
 // animation state, and how many of them are walking now.
 void DumpAnimals(nlohmann::json& state) {
     state["animals"] = nlohmann::json::array();
@@ -262,7 +263,7 @@ void DumpAnimals(nlohmann::json& state) {
         int shown = 0;
         int walking = 0;
         for (const engine::Object* animal : group->Children()) {
-            if (!animal->ActiveSelf()) {
+            if (!animal->ActiveInHierarchy()) {
                 continue;
             }
             ++shown;
