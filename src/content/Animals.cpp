@@ -110,15 +110,16 @@ engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object*
 }
 
 engine::Object* BuildMoodIcons(Builder& b, engine::Object* parent, glm::vec3 at) {
-    engine::Object* moods = b.Node("Moods", parent, at);
+    engine::Object* moods = b.Node("Angry", parent, at);
     static constexpr glm::vec4 icons[] = {
-        {1.0f, 0.82f, 0.25f, 1.0f}, {0.95f, 0.35f, 0.45f, 1.0f}, {0.40f, 0.80f, 0.95f, 1.0f}};
+        {0.95f, 0.25f, 0.20f, 1.0f}, {1.0f, 0.55f, 0.15f, 1.0f}, {0.75f, 0.10f, 0.12f, 1.0f}};
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         b.Solid("Icon", moods, ShapeKind::Sphere, {0.7f * (static_cast<float>(i) - 1.0f), 0.0f, 0.0f},
                 glm::vec3(0.5f), icons[i])
             ->SetActive(false);
     }
     moods->AddComponent<EmojieHandler>();
+    moods->SetActive(false);
     return moods;
 }
 

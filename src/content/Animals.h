@@ -13,7 +13,8 @@ namespace parkhaven::content {
 // the island's always-shown root, and fenced off from the rest of the walkable mesh.
 engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k);
 
-// A mood icon group at `at` over `parent`: three icons that pop up one after another.
+// The angry mood over a visitor or a car: a hidden group at `at` over `parent` whose three icons
+// pop up one after another once it is shown.
 engine::Object* BuildMoodIcons(Builder& b, engine::Object* parent, glm::vec3 at);
 
 } // namespace parkhaven::content

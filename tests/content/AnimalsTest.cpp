@@ -88,5 +88,24 @@ TEST(AnimalsTest, InTheParkABoughtAnimalShowsAtOnceAndTheAnimalsWalkOnTheMesh) {
         << "the first animal wanders";
 }
 
+TEST(AnimalsTest, TheAngryMoodWaitsHiddenAndCyclesOnceShown) {
+    testing::SimulationFixture f;
+    engine::Object* visitor = f.b.Node("Visitor");
+    engine::Object* angry = content::BuildMoodIcons(f.b, visitor, {0, 2.5f, 0});
+    f.Load();
+    f.Run(3.0);
+    ASSERT_FALSE(angry->ActiveSelf());
+    for (const engine::Object* icon : angry->Children()) {
+        EXPECT_FALSE(icon->ActiveSelf()) << "nothing pops up while hidden";
+    }
+    angry->SetActive(true);
+    f.Run(0.5);
+    for (const engine::Object* icon : angry->Children()) {
+        EXPECT_TRUE(icon->ActiveSelf());
+    }
+    f.Run(2.2);
+    EXPECT_FALSE(angry->Child(2)->ActiveSelf()) << "the cycle began again";
+}
+
 } // namespace
 } // namespace parkhaven
