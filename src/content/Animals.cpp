@@ -7,6 +7,7 @@
 #include "simulation/AnimalsAnimationsHandler.h"
 #include "simulation/AnimalsCountHandler.h"
 #include "simulation/EmojieHandler.h"
+#include "simulation/SeaAnimalsAnimationsHandler.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -107,6 +108,23 @@ engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object*
         Animal(b, group, island, spots[a])->SetActive(a == 0);
     }
     return group;
+}
+
+void BuildSeaAnimals(Builder& b) {
+    engine::Object* rock = b.Node("Seal Rock", nullptr, {14.0f, -0.8f, -63.0f});
+    b.Solid("Rock", rock, ShapeKind::Sphere, {0.0f, 0.2f, 0.0f}, {9.0f, 2.4f, 6.0f}, data::colour::rock);
+    constexpr glm::vec4 seal{0.30f, 0.25f, 0.22f, 1.0f};
+    const struct {
+        glm::vec3 at;
+        float turn;
+    } seals[] = {{{-1.8f, 1.5f, 0.4f}, 0.3f}, {{2.0f, 1.4f, -0.6f}, 2.2f}};
+    for (const auto& s : seals) {
+        engine::Object* animal = b.Node("Seal", rock, s.at);
+        animal->transform.rotation = glm::angleAxis(s.turn, glm::vec3(0.0f, 1.0f, 0.0f));
+        b.Solid("Body", animal, ShapeKind::Capsule, {0.0f, 0.0f, 0.0f}, {0.9f, 0.7f, 2.4f}, seal);
+        b.Solid("Head", animal, ShapeKind::Sphere, {0.0f, 0.45f, -1.1f}, glm::vec3(0.6f), seal);
+        animal->AddComponent<SeaAnimalsAnimationsHandler>();
+    }
 }
 
 engine::Object* BuildMoodIcons(Builder& b, engine::Object* parent, glm::vec3 at) {

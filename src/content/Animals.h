@@ -13,6 +13,9 @@ namespace parkhaven::content {
 // the island's always-shown root, and fenced off from the rest of the walkable mesh.
 engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k);
 
+// Seals lying on a rock in the sea off the entrance island.
+void BuildSeaAnimals(Builder& b);
+
 // The angry mood over a visitor or a car: a hidden group at `at` over `parent` whose three icons
 // pop up one after another once it is shown.
 engine::Object* BuildMoodIcons(Builder& b, engine::Object* parent, glm::vec3 at);

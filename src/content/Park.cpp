@@ -290,6 +290,7 @@ void BuildPark(Builder& b, GameManager& gm) {
     ship->SetActive(false);
     gm.ship = ship;
 
+    BuildSeaAnimals(b);
     BuildCamera(b);
 
     // The close-up camera that circles an enclosure.
