@@ -6,6 +6,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Object.h"
 #include "profile/Preferences.h"
+#include "simulation/AnimalsCountHandler.h"
 #include "support/PlayFixture.h"
 #include "support/SimulationFixture.h"
 
@@ -68,6 +69,16 @@ TEST(AnimalsTest, InTheParkABoughtAnimalShowsAtOnceAndTheAnimalsWalkOnTheMesh) {
     play.own.SetInt("1", 500); // the level that allows the first extra animal
     Preferences(play.own).SetScore("999999999999");
     play.Start();
+    // Every enclosure's group counts its own enclosure's animals and has room for the largest count.
+    ASSERT_EQ(play.gm->animals.size(), 12u);
+    for (std::size_t k = 0; k < play.gm->animals.size(); ++k) {
+        const engine::Object* g = play.gm->animals[k].Get();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->GetComponent<AnimalsCountHandler>(), nullptr) << k;
+        EXPECT_EQ(g->GetComponent<AnimalsCountHandler>()->animalNo, std::to_string(k + 1));
+        EXPECT_GE(g->ChildCount(), 3u) << k;
+        EXPECT_NE(g->GetComponentInChildren<engine::NavAgent>(), nullptr) << "some wander, " << k;
+    }
     engine::Object* group = play.gm->animals[0].Get();
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(group->Child(0)->ActiveInHierarchy());
