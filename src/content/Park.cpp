@@ -2,6 +2,7 @@
 // parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
 // helicopter and ship, the cameras and the light.
 #include "camera/LookAtCamera.h"
+#include "content/Animals.h"
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
@@ -46,18 +47,6 @@ void Tree(Builder& b, engine::Object* parent, glm::vec3 at) {
     Parts(b, tree, data::Tree({0.0f, 0.0f, 0.0f}));
 }
 
-// An animal: a body and a head in the species' colours.
-engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& island, glm::vec3 at,
-                       float turn) {
-    engine::Object* animal = b.Node("Animal", group, at);
-    animal->transform.rotation = glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 s = island.animalSize;
-    b.Solid("Body", animal, ShapeKind::Capsule, {0.0f, s.y * 0.5f, 0.0f}, s, island.body);
-    const float head = std::min(s.x, s.z) * 0.6f;
-    b.Solid("Head", animal, ShapeKind::Sphere, {0.0f, s.y * 0.95f, s.z * 0.5f}, glm::vec3(head), island.head);
-    return animal;
-}
-
 // Island k: its ground always shows; its area (the enclosure, its stages, its animals, its
 // boardwalk) shows once the island is bought.
 void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
@@ -84,13 +73,8 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
         set->objects.emplace_back(stage);
     }
 
-    // The animals: enough for the largest count; child 0, the first, is where the camera looks.
-    engine::Object* group = b.Node("Animals", enclosure);
+    engine::Object* group = BuildAnimals(b, ground, enclosure, k);
     group->AddComponent<engine::AudioSource>();
-    const glm::vec3 spots[] = {{-1.5f, 0.0f, -1.0f}, {3.0f, 0.0f, 2.5f}, {-3.5f, 0.0f, 3.5f}};
-    for (int a = 0; a < 3; ++a) {
-        Animal(b, group, island, spots[a], 0.8f * static_cast<float>(a) - 0.4f)->SetActive(a == 0);
-    }
     gm.areas.emplace_back(area);
     gm.animals.emplace_back(group);
 
@@ -289,6 +273,7 @@ void BuildPark(Builder& b, GameManager& gm) {
     Arrow(b, arrows, "Arrow 0", {0.0f, 7.0f, 28.0f});
     Arrow(b, arrows, "Arrow 1", office->WorldPosition() + glm::vec3(0.0f, 8.0f, 0.0f));
 
+    BuildSeaAnimals(b);
     BuildCamera(b);
 
     // The close-up camera that circles an enclosure.

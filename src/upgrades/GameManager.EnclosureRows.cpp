@@ -5,12 +5,8 @@
 #include "engine/Engine.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
-#include "upgrades/PanelWidgets.h"
-
-#if __has_include("simulation/AnimalsCountHandler.h")
 #include "simulation/AnimalsCountHandler.h"
-#define PARKHAVEN_HAS_ANIMAL_COUNT 1
-#endif
+#include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
 
@@ -111,7 +107,7 @@ void GameManager::BuyEnclosureAnimal() {
         return;
     }
     progress.SetAnimalCount(n, count + 1);
-#ifdef PARKHAVEN_HAS_ANIMAL_COUNT
+    // The new animal shows at once.
     if (static_cast<std::size_t>(n) <= animals.size()) {
         if (engine::Object* group = animals[n - 1].Get()) {
             if (auto* display = group->GetComponentInChildren<AnimalsCountHandler>()) {
@@ -119,7 +115,6 @@ void GameManager::BuyEnclosureAnimal() {
             }
         }
     }
-#endif
     CheckCount();
     UpdateAnimalsText();
 }

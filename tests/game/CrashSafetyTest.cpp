@@ -9,6 +9,7 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,9 +27,40 @@ constexpr const char* carsKey = "test.cars"; // how many cars this save has been
 constexpr int enclosure = 1;
 constexpr const char* price = "30";
 
+// The child tells its parent that the park has loaded (however long building the scene and its
+// walkable mesh took), so that the kill lands while it plays.
+void SayReady(int ready) {
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) {
+        _exit(4);
+    }
+    ::close(ready);
+}
+
+// Forks a child that runs `play(readyDescriptor)` and returns its id once the child says it is
+// ready (or has ended).
+template <typename Play>
+pid_t StartChild(Play play) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        play(fds[1]);
+    }
+    ::close(fds[1]);
+    char byte = 0;
+    while (child > 0 && ::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    return child;
+}
+
 // The child: plays frames until it is killed. Each frame one car pays its fee and, when the
 // balance allows, one level of enclosure 1 is bought; the frame commits both or neither.
-[[noreturn]] void PlayUntilKilled(const fs::path& save) {
+[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -36,6 +68,7 @@ constexpr const char* price = "30";
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    SayReady(ready);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
     for (;;) {
@@ -60,11 +93,8 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready); });
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            PlayUntilKilled(save);
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -111,7 +141,7 @@ void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::
 // The child: every frame earns once and buys through the panels' own handlers, in turn the next
 // level and the extras of enclosure 1, of the parking lot, of the ticket office, and the next
 // island.
-[[noreturn]] void BuyUntilKilled(const fs::path& save) {
+[[noreturn]] void BuyUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -119,6 +149,7 @@ void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    SayReady(ready);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
     const SavedProgress progress(*store);
@@ -193,11 +224,8 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     long long lastSpent = 0;
     long long lastExtras = 0;
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = StartChild([&](int ready) { BuyUntilKilled(save, ready); });
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            BuyUntilKilled(save);
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
