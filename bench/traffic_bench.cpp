@@ -11,10 +11,10 @@
 // largest parking lot, walk-ins and cars) at 50 frames a second, headless.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/paths/PathFollower.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
 #include "profile/Preferences.h"

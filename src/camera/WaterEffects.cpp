@@ -1,11 +1,11 @@
 #include "camera/WaterEffects.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace parkhaven {
 

@@ -1,9 +1,9 @@
 #include "simulation/CarMovementHandler.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "simulation/CarMoveToParkingPoint.h"
 
 namespace parkhaven {

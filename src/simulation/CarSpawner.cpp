@@ -2,10 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "simulation/CarMovementHandler.h"
 

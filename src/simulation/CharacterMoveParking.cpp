@@ -1,10 +1,10 @@
 #include "simulation/CharacterMoveParking.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CharacterMovementHandler.h"

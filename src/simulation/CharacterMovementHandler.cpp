@@ -2,11 +2,11 @@
 
 #include "camera/OnClickCharacter.h"
 #include "engine/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"

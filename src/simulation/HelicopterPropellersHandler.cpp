@@ -1,9 +1,9 @@
 #include "simulation/HelicopterPropellersHandler.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 
 #include <algorithm>

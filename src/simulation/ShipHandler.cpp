@@ -2,9 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "simulation/CharacterSpawner.h"
 
 namespace parkhaven {

@@ -3,11 +3,11 @@
 // templates, ship and helicopter with the child indexes their behaviours address.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/Shape.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
 #include "simulation/CarMoveToParkingPoint.h"
