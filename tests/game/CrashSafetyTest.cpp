@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -26,9 +28,33 @@ constexpr const char* carsKey = "test.cars"; // how many cars this save has been
 constexpr int enclosure = 1;
 constexpr const char* price = "30";
 
+// Runs `play` in a child (it never returns, and writes a byte to `ready` once the park is up), lets
+// it play `pause` more once it is ready, kills it and returns its wait status. Counting the pause
+// from the child's first frame keeps a loaded machine from killing every game while it loads.
+int KillWhilePlaying(const std::function<void(int ready)>& play, std::chrono::milliseconds pause) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        play(fds[1]);
+    }
+    ::close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    ::poll(&ready, 1, 60000); // a child that never gets ready is killed all the same
+    ::close(fds[0]);
+    std::this_thread::sleep_for(pause);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
 // The child: plays frames until it is killed. Each frame one car pays its fee and, when the
 // balance allows, one level of enclosure 1 is bought; the frame commits both or neither.
-[[noreturn]] void PlayUntilKilled(const fs::path& save) {
+[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -36,6 +62,7 @@ constexpr const char* price = "30";
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    (void)!::write(ready, "r", 1);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
     for (;;) {
@@ -60,15 +87,8 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            PlayUntilKilled(save);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = KillWhilePlaying([&](int ready) { PlayUntilKilled(save, ready); },
+                                            std::chrono::milliseconds(5 + pause(random)));
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
 
         engine::OpenResult result;
@@ -95,7 +115,7 @@ constexpr const char* earning = "100000";
 
 // The child: every frame earns once and buys through the panels' own handlers, in turn the next
 // level of enclosure 1, of the parking lot, of the ticket office, and the next island.
-[[noreturn]] void BuyUntilKilled(const fs::path& save) {
+[[noreturn]] void BuyUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -103,6 +123,7 @@ constexpr const char* earning = "100000";
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    (void)!::write(ready, "r", 1);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
     for (int frame = 0;; ++frame) {
@@ -149,15 +170,8 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     std::uniform_int_distribution<int> pause(0, 25);
     long long lastSpent = 0;
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            BuyUntilKilled(save);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + pause(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = KillWhilePlaying([&](int ready) { BuyUntilKilled(save, ready); },
+                                            std::chrono::milliseconds(10 + pause(random)));
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
 
         auto store = engine::SqliteStore::Open(save);
