@@ -57,6 +57,11 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
     const fs::path save = dir / "save.db";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pause(0, 25);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int loadMilliseconds = 150;
+#else
+    constexpr int loadMilliseconds = 40;
+#endif
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
         const pid_t child = ::fork();
@@ -64,7 +69,9 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
         if (child == 0) {
             PlayUntilKilled(save);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause(random)));
+        // The park's scene (with its walkable mesh) takes tens of milliseconds to load, more under
+        // the sanitizers: the kill comes while the game plays, at a random point of its frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(loadMilliseconds + pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
