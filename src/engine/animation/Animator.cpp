@@ -44,7 +44,17 @@ float Animator::LegAngle(std::size_t index) const {
 
 void Animator::Update() {
     const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
-    const bool walking = GetBool(walkParameter);
+    // The walk parameter's place in the list, found once: parameters are never removed.
+    if (walkSlot >= parameters.size() || parameters[walkSlot].name != walkParameter) {
+        walkSlot = parameters.size();
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].name == walkParameter) {
+                walkSlot = i;
+                break;
+            }
+        }
+    }
+    const bool walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
     const float rate = blendSeconds > 0.0f ? dt / blendSeconds : 1.0f;
     weight = std::clamp(weight + (walking ? rate : -rate), 0.0f, 1.0f);
     if (weight > 0.0f) {
@@ -58,13 +68,21 @@ void Animator::Update() {
             const Object* o = leg.Get();
             rest.push_back(o ? o->transform.rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
+        atRest = false;
     }
+    if (weight == 0.0f && atRest) {
+        return; // standing, legs already at rest
+    }
+    // One swing for all legs, every second one the other way.
+    const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
+    const glm::quat forward = glm::angleAxis(glm::radians(swing), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat back = glm::angleAxis(glm::radians(-swing), glm::vec3(1.0f, 0.0f, 0.0f));
     for (std::size_t i = 0; i < legs.size(); ++i) {
         if (Object* leg = legs[i].Get()) {
-            leg->transform.rotation =
-                rest[i] * glm::angleAxis(glm::radians(LegAngle(i)), glm::vec3(1.0f, 0.0f, 0.0f));
+            leg->transform.rotation = rest[i] * (i % 2 == 0 ? forward : back);
         }
     }
+    atRest = weight == 0.0f;
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ private:
     std::vector<glm::quat> rest; // each leg's rotation when standing
     float phase = 0.0f;
     float weight = 0.0f;
+    std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
+    bool atRest = false;             // the legs stand at their rest rotation
 };
 
 } // namespace engine
