@@ -144,6 +144,7 @@ void GameManager::OnClickBuyIsland() {
     moveCameraToArea = true;
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
+    tally.Record(CoinSource::Purchases, price);
     UpdateCoins();
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();

@@ -8,6 +8,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/CoinTally.h"
 
 #include <cstdint>
 #include <string>
@@ -145,6 +146,8 @@ public:
     void AddParkingAmount();
     void AddTicketAmount();
     void AddAnimalVisitAmount();
+    // Coins by source since the game screen started.
+    CoinTally tally;
 
     // NOT BUILT YET: these come with the settings and the offers. Until then each does nothing
     // but say so once in the log (NotBuiltYet); this list is the one place that names them.
@@ -241,7 +244,7 @@ public:
     const std::string& AnimalStartValue() const { return animalStartValue; }
 
 private:
-    void AddToBalance(const std::string& amount);
+    void AddToBalance(const std::string& amount, CoinSource source);
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
 

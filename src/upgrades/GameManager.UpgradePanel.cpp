@@ -94,6 +94,7 @@ bool GameManager::Spend(const std::string& charge, const std::string& what) {
         return false;
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
+    tally.Record(CoinSource::Purchases, charge);
     UpdateCoins();
     return true;
 }
