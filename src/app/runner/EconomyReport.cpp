@@ -110,6 +110,21 @@ std::string Short(double value) {
     return s;
 }
 
+// The axis end for values up to `v`: 1, 2 or 5 times a power of ten, at least 5, so that its
+// fifths are whole numbers.
+double AxisEnd(double v) {
+    double step = 1;
+    while (step * 5 < v && step < 1e300) {
+        step *= 10;
+    }
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (step * m >= v) {
+            return std::max(5.0, step * m);
+        }
+    }
+    return std::max(5.0, v);
+}
+
 } // namespace
 
 void EconomyReport::AfterFrame(engine::Engine& engine) {
@@ -191,6 +206,8 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
         maxBalance = std::max(maxBalance, balances.back());
         maxIncome = std::max(maxIncome, income);
     }
+    maxBalance = AxisEnd(maxBalance);
+    maxIncome = AxisEnd(maxIncome);
     auto x = [&](double seconds) { return left + (right - left) * seconds / end; };
     auto yBalance = [&](double v) { return bottom - (bottom - top) * v / maxBalance; };
     auto yIncome = [&](double v) { return bottom - (bottom - top) * v / maxIncome; };
