@@ -70,6 +70,7 @@ namespace {
 constexpr int office = items::office;
 const char* const upgradeClose = "Canvas/UpgradePanel/CloseButton";
 const char* const officeClose = "Canvas/OfficePanel/CloseButton";
+const char* const tutorialNext = "Canvas/TutorialPanel/NextButton";
 
 GameManager* Controller(engine::Engine& engine) {
     engine::Scene* scene = engine.ActiveScene();
@@ -167,6 +168,16 @@ bool Autoplay::BeforeFrame(ScriptContext& context, std::string& error) {
 
 void Autoplay::PlanLook(ScriptContext& context) {
     offers.clear();
+    // A tutorial's lines are read and closed, as a player does: they start the park's traffic.
+    if (engine::Scene* scene = context.engine.ActiveScene()) {
+        engine::Object* next = scene->FindPath(tutorialNext);
+        const auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
+        if (button && next->ActiveInHierarchy() && button->interactable) {
+            plan.emplace_back([this](ScriptContext& c, std::string& e) { return Click(c, tutorialNext, e); });
+            lookAt = context.engine.Time().Time() + 0.5;
+            return;
+        }
+    }
     GameManager* gm = Controller(context.engine);
     if (!gm || GameManager::isPanelOpen) {
         lookAt = context.engine.Time().Time() + 1.0; // the park has not started, or a panel is open

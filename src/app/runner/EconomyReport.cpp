@@ -192,7 +192,7 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
     Canvas c(width, height);
     constexpr std::array<unsigned char, 3> ink{40, 44, 52}, grid{225, 228, 234}, balanceBlue{38, 110, 200},
         incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
-    const int left = 110, right = width - 110, top = 60, bottom = height - 70;
+    const int left = 150, right = width - 150, top = 60, bottom = height - 70;
     const double end = rows.empty() ? 1.0 : std::max(1.0, rows.back().seconds);
     double maxBalance = 1, maxIncome = 1;
     std::vector<double> balances, incomes;
