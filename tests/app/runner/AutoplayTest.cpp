@@ -1,9 +1,11 @@
 // The autoplay on the real park through the executable: it buys by taps and clicks alone, and
 // its report agrees with the save it leaves.
 #include "app/runner/Autoplay.h"
+#include "app/runner/EconomyReport.h"
 #include "engine/store/SqliteStore.h"
 #include "numbers/NumberFormatter.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,35 @@ TEST(AutoplayTest, ShownAmountsReadBackAsNumbers) {
     };
     for (const auto& [text, value] : cases) {
         EXPECT_DOUBLE_EQ(ParseShownAmount(text), value) << text;
+    }
+}
+
+TEST(AutoplayTest, TheChartDrawsBalanceAndIncomeAndMarksThePurchases) {
+    // Pixels of a colour in the lower half of the chart, where the legend is not.
+    auto count = [](const std::vector<unsigned char>& rgb, std::array<unsigned char, 3> c) {
+        int n = 0;
+        for (std::size_t i = rgb.size() / 2 / 3 * 3; i + 2 < rgb.size(); i += 3) {
+            n += rgb[i] == c[0] && rgb[i + 1] == c[1] && rgb[i + 2] == c[2];
+        }
+        return n;
+    };
+    const std::array<unsigned char, 3> blue{38, 110, 200}, green{40, 160, 80}, orange{240, 140, 20};
+    for (const bool buys : {false, true}) {
+        std::vector<EconomyReport::Row> rows;
+        for (int minute = 0; minute <= 60; ++minute) {
+            // The balance falls to a tenth of its start and climbs back; the income rises.
+            const int balance = minute < 30 ? 100000 - 3000 * minute : 10000 + 3000 * (minute - 30);
+            rows.push_back({minute * 60.0,
+                            std::to_string(balance),
+                            {"0", "0", std::to_string(100 * minute), "0"},
+                            "0",
+                            buys && minute % 20 == 10 ? 1 : 0});
+        }
+        const std::vector<unsigned char> rgb = EconomyReport::Chart(rows, 1200, 600);
+        ASSERT_EQ(rgb.size(), 1200u * 600u * 3u);
+        EXPECT_GT(count(rgb, blue), 300) << "the balance's line";
+        EXPECT_GT(count(rgb, green), 300) << "the income's line";
+        EXPECT_EQ(count(rgb, orange) > 0, buys) << "a mark for each minute with purchases";
     }
 }
 
