@@ -76,6 +76,20 @@ void BM_IncomeWithPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_IncomeWithPanelOpen)->DenseRange(0, 2);
 
+// The enclosure's panel open with row 1's bulk switch at x1, x10, x100 or Max: each income
+// re-prices the row's total (Max: as many levels as the balance covers).
+void BM_IncomeWithBulkSwitch(benchmark::State& state) {
+    Park park;
+    park.gm->OnClickitem(3);
+    park.gm->OnSelectBulkBuy(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        park.gm->AddParkingAmount();
+    }
+    const char* names[] = {"x1", "x10", "x100", "Max"};
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_IncomeWithBulkSwitch)->DenseRange(0, 3);
+
 void BM_OpenPanel(benchmark::State& state) {
     Park park;
     for (auto _ : state) {

@@ -94,6 +94,37 @@ engine::Object* InfoGroup(Builder& b, engine::Object* panel, const char* name,
     return group;
 }
 
+// Row 1's bulk switch, x1 / x10 / x100 / Max, along the row's foot; the details line moves up
+// under the title to make room. The buy button gets a count label as child 2.
+void BulkBuySwitch(Builder& b, GameManager& gm, engine::Object* row, engine::Text& title,
+                   engine::Text& details, engine::Button& buy) {
+    // Title and details close up under the row's top; the switch takes the lower half.
+    const std::pair<engine::Text*, glm::vec2> lines[] = {{&title, {-12.0f, 58.0f}},
+                                                         {&details, {-70.0f, 48.0f}}};
+    for (const auto& [text, at] : lines) {
+        if (auto* rect = text->GetObject()->GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 1.0f};
+            rect->anchoredPosition = {180.0f, at.x};
+            rect->sizeDelta = {520.0f, at.y};
+        }
+    }
+    b.Label("Count", buy.GetObject(), Pinned({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -2.0f}, {120.0f, 36.0f}),
+            "", 28.0f, colors::white, engine::TextAlign::Right);
+    const char* captions[] = {"x1", "x10", "x100", "Max"};
+    gm.bulkBuyChosenColour = colors::button;
+    gm.bulkBuyOtherColour = chipColour;
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* button =
+            b.Button(std::string("Bulk") + captions[i], row,
+                     Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {180.0f + 128.0f * static_cast<float>(i), 12.0f},
+                            {118.0f, 100.0f}),
+                     captions[i], i == 0 ? colors::button : chipColour, 34.0f);
+        Bind(*button, "GameManager.OnSelectBulkBuy", [&gm, i] { gm.OnSelectBulkBuy(i); });
+        Bind(*button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
+        gm.bulkBuyButtons.emplace_back(button);
+    }
+}
+
 void UpgradeRow(Builder& b, GameManager& gm, engine::Object* panel, int row) {
     engine::Object* r =
         b.Panel("Row" + std::to_string(row + 1), panel,
@@ -121,6 +152,7 @@ void UpgradeRow(Builder& b, GameManager& gm, engine::Object* panel, int row) {
         gm.UEB1icon = icon, gm.UEB1title = title, gm.UEB1details = details, gm.UEB1upgrade = buy,
         gm.UEB1upgradeDone = done;
         Bind(*buy, "GameManager.OnClickUpdateItemLevel", [&gm] { gm.OnClickUpdateItemLevel(); });
+        BulkBuySwitch(b, gm, r, *title, *details, *buy);
         break;
     case 1:
         gm.UEB2icon = icon, gm.UEB2title = title, gm.UEB2details = details, gm.UEB2upgrade = buy,

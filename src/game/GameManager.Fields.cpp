@@ -50,6 +50,7 @@ void GameManager::VisitFields(engine::FieldVisitor& v) const {
     PARKHAVEN_FIELD(UEB1upgradeDone);
     PARKHAVEN_FIELD(UEB2upgradeDone);
     PARKHAVEN_FIELD(UEB3upgradeDone);
+    PARKHAVEN_FIELD(bulkBuyButtons);
 
     PARKHAVEN_FIELD(areas);
     PARKHAVEN_FIELD(shops);

@@ -43,6 +43,7 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
       itemDetail, Elements);
     v(UEB1icon, UEB2icon, UEB3icon, UEB1title, UEB2title, UEB3title, UEB1details, UEB2details, UEB3details,
       UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
+    v(bulkBuyButtons);
     v(areas, shops, animals, offices, entrances);
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
       buildPanel, marketingPanel, statsPanel);

@@ -75,6 +75,10 @@ public:
     ButtonRef UEB1upgrade, UEB2upgrade, UEB3upgrade;
     ButtonRef UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone;
     std::vector<Sprite> ElementIcons;
+    // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
+    // and the other settings (upgrades/GameManager.BulkBuy.cpp).
+    std::vector<ButtonRef> bulkBuyButtons;
+    glm::vec4 bulkBuyChosenColour{1.0f}, bulkBuyOtherColour{1.0f};
 
     // Islands, shops, enclosures and the ticket office's variants.
     std::vector<ObjectRef> areas; // the second-to-last entry is the "home" view
@@ -190,6 +194,14 @@ public:
     void UpdateParkingTicketPriceText();
     void UpdateTicketPriceText();
 
+    // Row 1's bulk switch (upgrades/GameManager.BulkBuy.cpp). A bulk buy is that many single
+    // purchases in one frame; Max buys as many levels as the balance covers, up to the item's
+    // last stage. The setting is saved.
+    enum class BulkBuy { One, Ten, Hundred, Max };
+    static constexpr std::int64_t maxLevelsPerBuy = 1000; // Max's bound for an item without a last stage
+    void OnSelectBulkBuy(std::int32_t mode);              // 0 x1, 1 x10, 2 x100, 3 Max
+    BulkBuy BulkBuyMode() const;
+
     // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp).
     void CheckQueue();
     void CheckLevelOfUEB2();
@@ -281,6 +293,20 @@ private:
     std::string EnclosureLevelPrice(std::int32_t n) const;
     std::string ParkingLevelPrice() const;
     std::string TicketLevelPrice() const;
+    // What row 1 sells now in the chosen bulk setting: `count` levels for `total` coins.
+    struct RowOneQuote {
+        std::int64_t count = 0;
+        std::string total = "0";
+        bool affordable = false;
+    };
+    // The level item (an enclosure, 101 or 102) that panel item k's row 1 sells, 0 for none.
+    int RowOneItem(std::int32_t k) const;
+    RowOneQuote QuoteRowOne(int item) const;
+    void ShowRowOnePrice(int item);
+    // One row-1 purchase of `item`, as the buy button makes it; `flyToStage` lets a stage
+    // reached exactly fly the camera, `stageReached` (if given) is set when one was.
+    bool BuyOneItemLevel(int item, bool flyToStage, bool* stageReached);
+    void ShowBulkBuyChoice();
     // Whether panel item k's area carries an enclosure's stage set, and whether that set has ten models.
     bool IsEnclosureItem(std::int32_t k) const;
     bool IsTenStage(std::int32_t n) const;

@@ -98,6 +98,10 @@ const std::string& LastAreaCost() {
     static const std::string key = "lastareacost";
     return key;
 }
+const std::string& BulkBuy() {
+    static const std::string key = "bulkbuy";
+    return key;
+}
 } // namespace keys
 
 std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value) {

@@ -45,6 +45,7 @@ const std::string& ParkingCctv();      // integer flag: "101cctv"
 const std::string& IssueTime();        // integer: "102time", 5 + issuing-time upgrades bought
 const std::string& ExtraCounters();    // integer: "102count", extra ticket counters 0..2
 const std::string& LastAreaCost();     // big number: "lastareacost", price of the next island
+const std::string& BulkBuy();          // integer: "bulkbuy", row 1's bulk setting 0 x1, 1 x10, 2 x100, 3 Max
 } // namespace keys
 
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it

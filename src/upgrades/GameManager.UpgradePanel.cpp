@@ -12,6 +12,7 @@
 #include "upgrades/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -287,15 +288,15 @@ void GameManager::OpenTicketPanel() {
 }
 
 void GameManager::CalculateAmountOfUpdate() {
-    ShowAffordablePrice(1, EnclosureLevelPrice(currentItemSelected));
+    ShowRowOnePrice(currentItemSelected);
 }
 
 void GameManager::CalculateAmountOfUpdateParking() {
-    ShowAffordablePrice(1, ParkingLevelPrice());
+    ShowRowOnePrice(items::parkingLot);
 }
 
 void GameManager::CalculateAmountOfUpdateTicket() {
-    ShowAffordablePrice(1, TicketLevelPrice());
+    ShowRowOnePrice(items::ticketOffice);
 }
 
 void GameManager::UpdateAnimalPriceText() {
@@ -320,34 +321,42 @@ void GameManager::UpdateTicketPriceText() {
     SetInfoLabel(2, 3, f.shortNotation(SavedProgress::Current().TicketAmount(rule), false));
 }
 
-void GameManager::OnClickUpdateItemLevel() {
+int GameManager::RowOneItem(std::int32_t k) const {
+    return IsEnclosureItem(k)        ? k
+           : k == TicketPanelItem()  ? items::ticketOffice
+           : k == ParkingPanelItem() ? items::parkingLot
+                                     : 0;
+}
+
+bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached) {
     const std::int32_t k = currentItemSelected;
     const NumberFormatter& f = NumberFormatter::Instance();
     SavedProgress progress = SavedProgress::Current();
-    const int item = IsEnclosureItem(k)        ? k
-                     : k == TicketPanelItem()  ? items::ticketOffice
-                     : k == ParkingPanelItem() ? items::parkingLot
-                                               : 0;
     if (item == 0) {
-        return;
+        return false;
     }
     const std::int32_t level = ReadLevel(item, 1);
     if (level == std::numeric_limits<std::int32_t>::max()) {
         engine::Log::Warning("Item " + std::to_string(item) + " is at the highest level a save can hold");
-        return;
+        return false;
     }
     const std::int32_t next = level + 1;
 
     if (item == k) { // an enclosure
         if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k))) {
-            return;
+            return false;
         }
         progress.SetItemLevel(k, next);
         progress.SetVisitAmount(
             k, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(k)), std::to_string(next)));
         itemLevelBar(k);
         if (auto* stages = AreaOf(k)->GetComponent<UpgradeSystem>()) {
-            stages->LevelUpdated(true);
+            stages->LevelUpdated(flyToStage);
+            if (stageReached) {
+                *stageReached =
+                    std::find(UpgradeSystem::thresholds.begin() + 1, UpgradeSystem::thresholds.end(), next) !=
+                    UpgradeSystem::thresholds.end();
+            }
         }
         CalculateAmountOfUpdate();
         UpdateAnimalPriceText();
@@ -355,7 +364,7 @@ void GameManager::OnClickUpdateItemLevel() {
         CheckCount();
     } else if (item == items::ticketOffice) {
         if (!Spend(TicketLevelPrice(), "the next level of the ticket office")) {
-            return;
+            return false;
         }
         progress.SetItemLevel(item, next);
         progress.SetTicketAmount(f.findmultiply(ticketStartValue, std::to_string(next)));
@@ -366,7 +375,7 @@ void GameManager::OnClickUpdateItemLevel() {
         CalculateAmountOfUpdateTicket();
     } else {
         if (!Spend(ParkingLevelPrice(), "the next level of the parking lot")) {
-            return;
+            return false;
         }
         progress.SetItemLevel(item, next);
         progress.SetParkingAmount(f.findmultiply(parkingStartValue, std::to_string(next)));
@@ -381,6 +390,7 @@ void GameManager::OnClickUpdateItemLevel() {
         CalculateAmountOfUpdateParking();
         CheckLevelParking();
     }
+    return true;
 }
 
 float GameManager::GetPercentage(float value, float maxValue) const {

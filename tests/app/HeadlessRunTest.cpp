@@ -163,6 +163,14 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --fresh --seconds 1 --state-out /nonexistent/state.json", 1,
          "--state-out: cannot write /nonexistent/state.json: the folder /nonexistent does not exist"},
         {"--headless --fresh --seconds 1 --state-out /", 1, "--state-out: / is a folder"},
+        {"--headless --autoplay greedy", 2, "--autoplay takes cheapest or payback, not 'greedy'"},
+        {"--autoplay cheapest --seconds 1", 2, "--autoplay needs --headless"},
+        {"--report /tmp --seconds 1", 2, "--report needs --headless"},
+        {"--headless --autoplay payback --script /dev/null", 2,
+         "--autoplay plays by itself: leave out --script"},
+        {"--headless --fresh --seconds 1 --report /dev/null", 1, "--report: /dev/null is not a folder"},
+        {"--headless --fresh --seconds 1 --report /nonexistent/report", 1,
+         "--report: the folder /nonexistent does not exist"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunGame(c.args);

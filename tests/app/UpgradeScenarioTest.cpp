@@ -67,6 +67,24 @@ TEST_F(UpgradeScenarioTest, AFreshParkBuysAnIslandAndTheFirstLevelOfWhatItCanAff
     EXPECT_EQ(state["controller"]["isPanelOpen"], false);
 }
 
+TEST_F(UpgradeScenarioTest, TheBulkSwitchBuysTenLevelsAndIsSavedWithTheGame) {
+    const fs::path save = dir / "save.db";
+    {
+        auto store = engine::SqliteStore::Open(save);
+        store->SetString("_score", "100000");
+        store->Commit();
+    }
+    std::string script = untilThePark;
+    script += "tap 1\nclick GameManager.bulkBuyButtons[1]\n";
+    script += buyLevel + DumpLine("end.json");
+    ASSERT_EQ(Run("--save '" + save.string() + "' --seconds 10", script), 0);
+    const nlohmann::json state = Dump("end.json");
+    EXPECT_EQ(state["keys"]["1"]["value"], 11);
+    EXPECT_EQ(state["keys"]["_score"]["value"], "17500"); // 1500 x (1 + 2 + ... + 10)
+    auto store = engine::SqliteStore::Open(save);
+    EXPECT_EQ(store->GetInt("bulkbuy"), 1);
+}
+
 TEST_F(UpgradeScenarioTest, EveryExtraUpToItsLimitAndThenNothingMore) {
     const fs::path save = dir / "save.db";
     {

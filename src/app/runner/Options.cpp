@@ -1,5 +1,6 @@
 #include "app/runner/Options.h"
 
+#include "app/runner/Autoplay.h"
 #include "app/runner/ScriptActionType.h"
 #include "engine/device/ServiceSettings.h"
 
@@ -31,6 +32,10 @@ std::string Usage() {
            "  --state-out FILE    write the game's state as JSON at the end of the run\n"
            "  --screenshot FILE   run --seconds (or the script's length) in the window, write a PNG of\n"
            "                      the last frame, exit\n"
+           "  --autoplay POLICY   (headless) plays by itself with taps and clicks: cheapest (the cheapest\n"
+           "                      level or island first) or payback (what pays back soonest first)\n"
+           "  --report DIR        (headless) writes DIR/economy.csv, the balance, income by source and\n"
+           "                      purchases of every minute, and its chart DIR/economy.png\n"
            "  --summary           print a closing summary of the run on standard output\n"
            "  --offline           every network request fails at once (repeatable runs)\n"
            "  --services FILE     the service settings file (default: " +
@@ -130,6 +135,24 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.serviceSettings.push_back(v);
+        } else if (arg == "--autoplay") {
+            if (!value(v)) {
+                break;
+            }
+            if (!FindAutoplayPolicy(v)) {
+                result.error = "--autoplay takes " + AutoplayPolicyNames() + ", not '" + v + "'";
+                break;
+            }
+            o.autoplay = v;
+        } else if (arg == "--report") {
+            if (!value(v)) {
+                break;
+            }
+            if (v.empty()) {
+                result.error = arg + " needs a path";
+                break;
+            }
+            o.report = std::filesystem::path(v);
         } else if (arg == "--seconds") {
             double seconds = 0;
             if (!value(v)) {
@@ -191,6 +214,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = "unknown argument '" + arg + "'";
             break;
         }
+    }
+    if (result.error.empty() && (o.autoplay || o.report) && !o.headless) {
+        result.error = std::string(o.autoplay ? "--autoplay" : "--report") + " needs --headless";
+    }
+    if (result.error.empty() && o.autoplay && o.script) {
+        result.error = "--autoplay plays by itself: leave out --script";
     }
     if (result.error.empty() && o.screenshot && o.headless) {
         result.error = "--screenshot needs the window: leave out --headless";

@@ -31,6 +31,8 @@ struct Options {
     bool offline = false;                                  // every network request fails at once
     std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
+    std::optional<std::string> autoplay;           // the policy of a run that plays by itself
+    std::optional<std::filesystem::path> report;   // the folder of the run's economy report
 };
 
 struct ParseResult {

@@ -1,6 +1,8 @@
 #include "app/runner/Runner.h"
 #include "engine/scene/Scene.h"
 
+#include "app/runner/Autoplay.h"
+#include "app/runner/EconomyReport.h"
 #include "app/runner/StateDump.h"
 #include "app/runner/StopSignal.h"
 #include "engine/core/Log.h"
@@ -33,7 +35,7 @@ bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& 
 
 bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
                  const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
-                 std::string& error) {
+                 std::string& error, const std::function<bool(ScriptContext&, std::string&)>& player) {
     const engine::Micros end = engine.Time().Now() + engine::ToMicros(seconds);
     ScriptContext context{engine, engine.Time().Now()};
     std::size_t next = 0;
@@ -49,6 +51,9 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
         }
         if (engine.Time().Now() >= end) {
             break;
+        }
+        if (player && !player(context, error)) {
+            return false;
         }
         context.fingers.BeforeFrame(engine);
         step(engine);
@@ -221,6 +226,12 @@ std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
             return std::nullopt;
         }
     }
+    if (options.report) {
+        if (const std::string why = EconomyReport::CheckFolder(*options.report); !why.empty()) {
+            ReportError("--report: " + why);
+            return std::nullopt;
+        }
+    }
     if (!options.save && !options.fresh && DataFolderIsFallback()) {
         engine::Log::Warning("neither XDG_DATA_HOME nor HOME is set: the save is kept in " +
                              DataFolder().string() + " (--save PATH chooses another)");
@@ -264,11 +275,29 @@ int RunHeadless(const Options& options) {
                       session.SaveDescription());
     ProgressBar bar(seconds);
     const auto started = std::chrono::steady_clock::now();
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) {
+        autoplay.emplace(*FindAutoplayPolicy(*options.autoplay));
+    }
+    EconomyReport report;
     const bool ok = RunTimeline(
         engine, script, seconds, [](engine::Engine& e) { e.Step(headlessFrame); },
-        [&bar](double now) { bar.Show(now); }, error);
+        [&](double now) {
+            bar.Show(now);
+            if (options.report) {
+                report.AfterFrame(engine);
+            }
+        },
+        error,
+        autoplay ? std::function<bool(ScriptContext&, std::string&)>(
+                       [&autoplay](ScriptContext& c, std::string& e) { return autoplay->BeforeFrame(c, e); })
+                 : nullptr);
     bar.End();
     if (!ok) {
+        ReportError(error);
+        return 1;
+    }
+    if (options.report && !report.Finish(engine, *options.report, error)) {
         ReportError(error);
         return 1;
     }

@@ -22,10 +22,11 @@ bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& 
 
 // Steps `engine` with `step` for `seconds` of game time, carrying out the script's actions at
 // their times; `onFrame` sees every frame's game time (for a progress bar). A stop signal ends it
-// after the frame in flight. Returns false (with `error`) when an action failed.
+// after the frame in flight. Returns false (with `error`) when an action failed. `player`, when
+// given, acts before every frame with the script's context (the autoplay); false stops the run.
 bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
                  const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
-                 std::string& error);
+                 std::string& error, const std::function<bool(ScriptContext&, std::string&)>& player = {});
 
 // What every run starts with: its script and its session (save, engine, loading screen).
 struct PreparedRun {

@@ -1,0 +1,302 @@
+#include "app/runner/EconomyReport.h"
+
+#include "engine/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/GameManager.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace parkhaven::app {
+
+namespace {
+
+constexpr std::array<CoinSource, 4> earning{CoinSource::Parking, CoinSource::Tickets, CoinSource::Visits,
+                                            CoinSource::Rewards};
+
+const GameManager* Controller(engine::Engine& engine) {
+    engine::Scene* scene = engine.ActiveScene();
+    engine::Object* o = scene ? scene->Find("GameManager") : nullptr;
+    return o ? o->GetComponent<GameManager>() : nullptr;
+}
+
+// now - before for tally totals; a tally that started again (a new game screen) counts from 0.
+std::string Since(const std::string& now, const std::string& before) {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    return f.isSmaller(now, before) ? now : f.findDiff(now, before);
+}
+
+double ToDouble(const std::string& digits) {
+    const double v = std::strtod(digits.c_str(), nullptr);
+    return std::isfinite(v) ? v : 1e300;
+}
+
+struct Canvas {
+    int width, height;
+    std::vector<unsigned char> rgb;
+    Canvas(int w, int h) : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3), 255) {}
+    void Dot(int x, int y, std::array<unsigned char, 3> c) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return;
+        }
+        std::memcpy(&rgb[static_cast<std::size_t>((y * width + x) * 3)], c.data(), 3);
+    }
+    void Fill(int x0, int y0, int x1, int y1, std::array<unsigned char, 3> c) {
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                Dot(x, y, c);
+            }
+        }
+    }
+    // A line two pixels wide.
+    void Line(double x0, double y0, double x1, double y1, std::array<unsigned char, 3> c) {
+        const int steps = static_cast<int>(std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1.0}));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * t));
+            const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * t));
+            Fill(x, y, x + 2, y + 2, c);
+        }
+    }
+    // Text with its top left at (x, y), each of the font's pixels `scale` pixels.
+    void Text(double x, double y, const std::string& text, std::array<unsigned char, 3> c,
+              double scale = 2.0) {
+        static std::array<char, 60000> buffer;
+        const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer.data(),
+                                              static_cast<int>(buffer.size()));
+        const auto* v = reinterpret_cast<const float*>(buffer.data());
+        for (int q = 0; q < quads; ++q) {
+            const float* quad = v + q * 16; // four vertices of x, y, z and a colour
+            Fill(static_cast<int>(x + quad[0] * scale), static_cast<int>(y + quad[1] * scale),
+                 static_cast<int>(x + quad[8] * scale), static_cast<int>(y + quad[9] * scale), c);
+        }
+    }
+    static double TextWidth(const std::string& text, double scale = 2.0) {
+        return stb_easy_font_width(const_cast<char*>(text.c_str())) * scale;
+    }
+};
+
+std::string Short(double value) {
+    std::string digits = std::to_string(static_cast<long long>(std::min(value, 9e18)));
+    if (value >= 9e18) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        digits = text;
+    }
+    std::string s = NumberFormatter::Instance().shortNotation(digits, false);
+    while (!s.empty() && s.back() == ' ') {
+        s.pop_back();
+    }
+    return s;
+}
+
+// The axis end for values up to `v`: 1, 2 or 5 times a power of ten, at least 5, so that its
+// fifths are whole numbers.
+double AxisEnd(double v) {
+    double step = 1;
+    while (step * 5 < v && step < 1e300) {
+        step *= 10;
+    }
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (step * m >= v) {
+            return std::max(5.0, step * m);
+        }
+    }
+    return std::max(5.0, v);
+}
+
+} // namespace
+
+void EconomyReport::AfterFrame(engine::Engine& engine) {
+    if (engine.Time().Time() + 1e-9 >= nextSample) {
+        Sample(engine);
+        nextSample += sampleSeconds;
+    }
+}
+
+void EconomyReport::Sample(engine::Engine& engine) {
+    Row row;
+    row.seconds = engine.Time().Time();
+    row.balance = Preferences(engine.Store()).Score();
+    const GameManager* gm = Controller(engine);
+    lastIncome.resize(earning.size(), "0");
+    for (std::size_t i = 0; i < earning.size(); ++i) {
+        const std::string total = gm ? gm->tally.Of(earning[i]).coins : "0";
+        row.income.push_back(Since(total, lastIncome[i]));
+        lastIncome[i] = total;
+    }
+    const std::string spent = gm ? gm->tally.Of(CoinSource::Purchases).coins : "0";
+    const std::int64_t purchases = gm ? gm->tally.Of(CoinSource::Purchases).count : 0;
+    row.spent = Since(spent, lastSpent);
+    row.purchases = purchases >= lastPurchases ? purchases - lastPurchases : purchases;
+    lastSpent = spent;
+    lastPurchases = purchases;
+    rows.push_back(std::move(row));
+}
+
+std::string EconomyReport::CheckFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path existing = fs::exists(folder, ec)         ? folder
+                              : folder.parent_path().empty() ? "."
+                                                             : folder.parent_path();
+    if (!fs::is_directory(existing, ec)) {
+        return existing == folder ? folder.string() + " is not a folder"
+                                  : "the folder " + existing.string() + " does not exist";
+    }
+    if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write in " + existing.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+std::string EconomyReport::Csv(const std::vector<Row>& rows) {
+    std::string csv = "seconds,balance";
+    for (CoinSource s : earning) {
+        csv += "," + std::string(CoinTally::Name(s));
+    }
+    csv += ",spent,purchases\n";
+    for (const Row& r : rows) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.0f", r.seconds);
+        csv += seconds + ("," + r.balance);
+        for (const std::string& coins : r.income) {
+            csv += "," + coins;
+        }
+        csv += "," + r.spent + "," + std::to_string(r.purchases) + "\n";
+    }
+    return csv;
+}
+
+std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, int width, int height) {
+    Canvas c(width, height);
+    constexpr std::array<unsigned char, 3> ink{40, 44, 52}, grid{225, 228, 234}, balanceBlue{38, 110, 200},
+        incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
+    const int left = 150, right = width - 150, top = 60, bottom = height - 70;
+    const double end = rows.empty() ? 1.0 : std::max(1.0, rows.back().seconds);
+    double maxBalance = 1, maxIncome = 1;
+    std::vector<double> balances, incomes;
+    for (const Row& r : rows) {
+        balances.push_back(ToDouble(r.balance));
+        double income = 0;
+        for (const std::string& coins : r.income) {
+            income += ToDouble(coins);
+        }
+        incomes.push_back(income);
+        maxBalance = std::max(maxBalance, balances.back());
+        maxIncome = std::max(maxIncome, income);
+    }
+    maxBalance = AxisEnd(maxBalance);
+    maxIncome = AxisEnd(maxIncome);
+    auto x = [&](double seconds) { return left + (right - left) * seconds / end; };
+    auto yBalance = [&](double v) { return bottom - (bottom - top) * v / maxBalance; };
+    auto yIncome = [&](double v) { return bottom - (bottom - top) * v / maxIncome; };
+
+    // Grid: a line every hour (or every tenth of the run when it is shorter), five levels.
+    const double hour = 3600.0;
+    const double tick = end >= 2 * hour ? hour * std::ceil(end / hour / 12.0) : end / 10.0;
+    for (double t = 0; t <= end + 1e-6; t += tick) {
+        c.Fill(static_cast<int>(x(t)), top, static_cast<int>(x(t)) + 1, bottom, grid);
+        char label[32];
+        if (end >= 2 * hour) {
+            std::snprintf(label, sizeof label, "%.0f h", t / hour);
+        } else {
+            std::snprintf(label, sizeof label, "%.0f min", t / 60.0);
+        }
+        c.Text(x(t) - Canvas::TextWidth(label) / 2, bottom + 12, label, ink);
+    }
+    for (int i = 0; i <= 5; ++i) {
+        const double f = i / 5.0;
+        const int y = static_cast<int>(bottom - (bottom - top) * f);
+        c.Fill(left, y, right, y + 1, grid);
+        const std::string b = Short(maxBalance * f), in = Short(maxIncome * f);
+        c.Text(left - 10 - Canvas::TextWidth(b), y - 7, b, balanceBlue);
+        c.Text(right + 10, y - 7, in, incomeGreen);
+    }
+    c.Fill(left, bottom, right, bottom + 2, ink);
+    c.Fill(left, top, left + 2, bottom, ink);
+    c.Fill(right - 1, top, right + 1, bottom, ink);
+
+    // Purchases: a mark at the foot of the chart, its height growing with their number.
+    for (const Row& r : rows) {
+        if (r.purchases > 0) {
+            const int px = static_cast<int>(x(r.seconds));
+            const int h = static_cast<int>(std::min<std::int64_t>(8 + 4 * r.purchases, 60));
+            c.Fill(px - 1, bottom - h, px + 2, bottom, purchaseOrange);
+        }
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        c.Line(x(rows[i - 1].seconds), yIncome(incomes[i - 1]), x(rows[i].seconds), yIncome(incomes[i]),
+               incomeGreen);
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        c.Line(x(rows[i - 1].seconds), yBalance(balances[i - 1]), x(rows[i].seconds), yBalance(balances[i]),
+               balanceBlue);
+    }
+
+    // The legend.
+    double lx = left;
+    for (const auto& [name, colour] : {std::pair{"balance (left)", balanceBlue},
+                                       {"income per minute (right)", incomeGreen},
+                                       {"purchases", purchaseOrange}}) {
+        c.Fill(static_cast<int>(lx), 24, static_cast<int>(lx) + 24, 36, colour);
+        c.Text(lx + 32, 22, name, ink);
+        lx += 32 + Canvas::TextWidth(name) + 40;
+    }
+    return std::move(c.rgb);
+}
+
+bool EconomyReport::Finish(engine::Engine& engine, const std::filesystem::path& folder, std::string& error) {
+    if (!rows.empty() && rows.back().seconds + 1e-9 >= engine.Time().Time()) {
+        rows.back().balance = Preferences(engine.Store()).Score(); // the minute's row is the end's
+    } else {
+        Sample(engine);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    const std::filesystem::path csvFile = folder / csvName;
+    {
+        std::ofstream out(csvFile, std::ios::binary | std::ios::trunc);
+        out << Csv(rows);
+        out.flush();
+        if (!out) {
+            error = "--report: cannot write " + csvFile.string();
+            return false;
+        }
+    }
+    constexpr int width = 1200, height = 600;
+    const std::vector<unsigned char> pixels = Chart(rows, width, height);
+    const std::filesystem::path pngFile = folder / chartName;
+    if (!stbi_write_png(pngFile.c_str(), width, height, 3, pixels.data(), width * 3)) {
+        error = "--report: cannot write " + pngFile.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace parkhaven::app

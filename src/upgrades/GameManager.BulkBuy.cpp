@@ -1,0 +1,161 @@
+// Row 1's bulk switch: x1, x10, x100 or Max levels a buy. A bulk buy is exactly that many single
+// purchases in one frame, each priced, charged, stored and staged as the buy button's single
+// purchase is; a stage reached on the way flies the camera once, after the last level.
+#include "game/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/SavedKeys.h"
+#include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/PanelWidgets.h"
+#include "upgrades/UpgradeSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace parkhaven {
+
+namespace {
+
+constexpr std::array<std::int64_t, 3> fixedCounts{1, 10, 100};
+constexpr std::int32_t modeCount = 4;
+
+} // namespace
+
+GameManager::BulkBuy GameManager::BulkBuyMode() const {
+    const std::int32_t mode = GetEngine().Store().GetInt(keys::BulkBuy(), 0);
+    if (mode < 0 || mode >= modeCount) {
+        return BulkBuy::One;
+    }
+    return static_cast<BulkBuy>(mode);
+}
+
+void GameManager::OnSelectBulkBuy(std::int32_t mode) {
+    if (mode < 0 || mode >= modeCount) {
+        engine::Log::Warning("There is no bulk setting " + std::to_string(mode) +
+                             "; row 1 keeps its setting");
+        return;
+    }
+    GetEngine().Store().SetInt(keys::BulkBuy(), mode);
+    if (const int item = RowOneItem(currentItemSelected);
+        item != 0 && upgradePanel.Get() && upgradePanel->ActiveSelf()) {
+        ShowRowOnePrice(item);
+    } else {
+        ShowBulkBuyChoice();
+    }
+}
+
+void GameManager::ShowBulkBuyChoice() {
+    const auto chosen = static_cast<std::size_t>(BulkBuyMode());
+    for (std::size_t i = 0; i < bulkBuyButtons.size(); ++i) {
+        if (engine::Button* button = bulkBuyButtons[i].Get()) {
+            if (auto* back = button->GetObject()->GetComponent<engine::Image>()) {
+                back->color = i == chosen ? bulkBuyChosenColour : bulkBuyOtherColour;
+            }
+        }
+    }
+}
+
+GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
+    const NumberFormatter& f = NumberFormatter::Instance();
+    const std::int64_t level = ReadLevel(item, 1);
+    // Level L costs base x L: the sum of `count` levels from L is base x (count L + count (count - 1) / 2).
+    std::string base;
+    std::int64_t lastLevel = -1; // the level at which the item shows its last stage; -1 none
+    if (item == items::parkingLot) {
+        base = f.findmultiply(parkingUpdateStartValue, "20");
+        engine::Object* area = AreaOf(ParkingPanelItem());
+        if (auto* stages = area ? area->GetComponent<EliteUpdateSystem>() : nullptr;
+            stages && area->ChildCount() > 4) {
+            lastLevel = 200;
+        }
+    } else if (item == items::ticketOffice) {
+        base = f.findmultiply(ticketUpdateStartValue, "20");
+    } else {
+        base = f.findmultiply(levelUpdateStartValue, std::to_string(std::int64_t{item} * 15));
+        engine::Object* area = AreaOf(item);
+        if (auto* stages = area ? area->GetComponent<UpgradeSystem>() : nullptr;
+            stages && !stages->objects.empty()) {
+            const std::size_t last = std::min(stages->objects.size(), UpgradeSystem::thresholds.size()) - 1;
+            lastLevel = UpgradeSystem::thresholds[last];
+        }
+    }
+    std::int64_t room = std::numeric_limits<std::int32_t>::max() - level;
+    room = std::min(room, lastLevel >= 0 ? std::max<std::int64_t>(0, lastLevel - level) : maxLevelsPerBuy);
+    const auto total = [&](std::int64_t count) {
+        return f.findmultiply(base, std::to_string(count * level + count * (count - 1) / 2));
+    };
+    const std::string balance = Balance();
+
+    RowOneQuote quote;
+    const BulkBuy mode = BulkBuyMode();
+    if (mode == BulkBuy::Max) {
+        // The most levels the balance covers: total() grows with the count.
+        std::int64_t low = 0, high = room;
+        while (low < high) {
+            const std::int64_t mid = low + (high - low + 1) / 2;
+            if (f.isSmaller(balance, total(mid))) {
+                high = mid - 1;
+            } else {
+                low = mid;
+            }
+        }
+        quote.count = low;
+    } else {
+        quote.count = std::min(fixedCounts[static_cast<std::size_t>(mode)], room);
+    }
+    // Nothing to sell (a complete row, or Max without the coins for one level): the price of one level.
+    quote.total = total(std::max<std::int64_t>(quote.count, 1));
+    quote.affordable = quote.count > 0 && !f.isSmaller(balance, quote.total);
+    return quote;
+}
+
+void GameManager::ShowRowOnePrice(int item) {
+    ShowBulkBuyChoice();
+    if (BulkBuyMode() == BulkBuy::One) {
+        // The single purchase's own pricing, as the row always had it.
+        panel::SetChildLabel(UEB1upgrade, 2, "");
+        ShowAffordablePrice(1, item == items::parkingLot     ? ParkingLevelPrice()
+                               : item == items::ticketOffice ? TicketLevelPrice()
+                                                             : EnclosureLevelPrice(item));
+        return;
+    }
+    const RowOneQuote quote = QuoteRowOne(item);
+    panel::SetChildLabel(UEB1upgrade, 2, "x" + std::to_string(std::max<std::int64_t>(quote.count, 1)));
+    SetRowPrice(1, NumberFormatter::Instance().shortNotation(quote.total, false), quote.affordable);
+}
+
+void GameManager::OnClickUpdateItemLevel() {
+    const int item = RowOneItem(currentItemSelected);
+    if (item == 0) {
+        return;
+    }
+    if (BulkBuyMode() == BulkBuy::One) {
+        BuyOneItemLevel(item, true, nullptr);
+        return;
+    }
+    const RowOneQuote quote = QuoteRowOne(item);
+    if (!quote.affordable) {
+        engine::Log::Info("Not enough coins for " + std::to_string(std::max<std::int64_t>(quote.count, 1)) +
+                          " levels of item " + std::to_string(item) + ": the balance " + Balance() +
+                          " is below the price " + quote.total);
+        return;
+    }
+    bool anyStage = false;
+    for (std::int64_t i = 0; i < quote.count; ++i) {
+        bool stage = false;
+        if (!BuyOneItemLevel(item, false, &stage)) {
+            break;
+        }
+        anyStage = anyStage || stage;
+    }
+    if (anyStage) {
+        if (auto* stages = AreaOf(item)->GetComponent<UpgradeSystem>()) {
+            stages->LookAtObj();
+        }
+    }
+}
+
+} // namespace parkhaven
