@@ -1,6 +1,7 @@
 // The parkhaven executable: the game in a window, or a headless run (see --help).
 #include "app/runner/Options.h"
 #include "app/runner/Runner.h"
+#include "app/runner/StopSignal.h"
 #include "engine/core/Log.h"
 
 #include <cstdio>
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    engine::Log::Instance().SetEcho(true, engine::LogLevel::Warning);
+    engine::Log::Instance().SetEcho(true, options.logLevel);
+    StopSignal::Install();
     if (options.headless) {
         return RunHeadless(options);
     }

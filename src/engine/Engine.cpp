@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 #include <cassert>
 
@@ -11,8 +12,12 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
-    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder) {
+    : store(kv), options(std::move(engineOptions)), random(options.seed), analytics(options.dataFolder),
+      http(std::make_unique<HttpClient>(
+          [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
+    http->SetOffline(options.offline);
+    device.SetPackageId(options.services.packageId);
 }
 
 Engine::~Engine() {
@@ -31,6 +36,14 @@ Engine& Engine::Current() {
     return *current;
 }
 
+bool Engine::ChangeService(std::string_view setting, std::string& error) {
+    if (!options.services.SetFromArgument(setting, error)) {
+        return false;
+    }
+    device.SetPackageId(options.services.packageId);
+    return true;
+}
+
 bool Engine::HasCurrent() {
     return current != nullptr;
 }
@@ -40,6 +53,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
+    http->CancelAll(); // downloads belong to the scene that started them
     if (scene) {
         scene->Shutdown();
         tweens.KillScene(scene.get());
@@ -102,6 +116,8 @@ void Engine::Step(double dt) {
     timers.SetNow(clock.Now());
     tweens.SetNow(clock.Now());
     input.BeginFrame();
+    // Downloads that finished since the last frame are handed back here, on the main thread.
+    http->DeliverFinished();
 
     if (scene) {
         scene->BeginFrame();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
@@ -20,6 +22,8 @@
 #include <string_view>
 
 namespace engine {
+
+class HttpClient;
 
 // A scene load running in the background (see Engine::LoadSceneAsync).
 class AsyncOperation {
@@ -43,6 +47,8 @@ struct EngineOptions {
     // Physics steps a frame may catch up on after a stall; 0: as many as the time owed.
     int maxCatchUpSteps = 0;
     std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
+    bool offline = false;             // every HTTP request fails at once (repeatable runs)
+    ServiceSettings services;         // the addresses and ids of the services the game uses
 };
 
 class Engine {
@@ -65,6 +71,11 @@ public:
     Random& GetRandom() { return random; }
     Input& GetInput() { return input; }
     Analytics& GetAnalytics() { return analytics; }
+    HttpClient& GetHttp() { return *http; }
+    Device& GetDevice() { return device; }
+    const ServiceSettings& Services() const { return options.services; }
+    // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
+    bool ChangeService(std::string_view setting, std::string& error);
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Ends the running scene and starts the named one: at once, or at the end of the frame when
@@ -117,6 +128,8 @@ private:
     std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
     bool stepping = false;
     std::function<void()> pump;
+    Device device;
+    std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
 };

@@ -1,14 +1,18 @@
 // The parkhaven executable's headless runs, end to end: exit codes, scripts, state dumps, saves.
 #include "engine/store/SqliteStore.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,72 @@ RunResult RunGame(const std::string& args) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// The game as a child process whose output is read as it comes.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        std::vector<char*> argv{const_cast<char*>(PARKHAVEN_EXE)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execv(PARKHAVEN_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
+    }
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) {
+            ::close(out);
+        }
+    }
+    // Reads until the output holds `text` or ends; false when it ended without it. A child that
+    // neither writes nor ends for a minute is taken as hung, and killed.
+    bool ReadUntil(const std::string& text) {
+        char buffer[4096];
+        while (output.find(text) == std::string::npos) {
+            pollfd p{out, POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0) {
+                ::kill(pid, SIGKILL);
+                return false;
+            }
+            const ssize_t n = ::read(out, buffer, sizeof buffer);
+            if (n <= 0) {
+                return false;
+            }
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Reads to the end of the output and waits for the exit: its status.
+    int Wait() {
+        ReadUntil(std::string(1, '\0')); // never printed: reads to the end
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    pid_t pid = -1;
+    int out = -1;
+    std::string output;
+};
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -73,9 +143,19 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --seconds", 2, "--seconds needs a value"},
         {"--headless --seconds ten", 2, "--seconds takes a number"},
         {"--headless --seconds -1", 2, "--seconds takes a number"},
+        {"--headless --seconds nan", 2, "--seconds takes a number"},
+        {"--headless --seconds inf", 2, "--seconds takes a number"},
+        {"--headless --seconds 1e300", 2, "--seconds takes at most ten years of game time"},
+        {"--headless --log-level loud", 2, "--log-level takes info, warning or error"},
+        {"--screenshot x.png", 2, "--screenshot needs a positive --seconds N, or a --script"},
+        {"--screenshot x.png --seconds 0", 2, "--screenshot needs a positive --seconds N"},
         {"--headless --seed 1.5", 2, "--seed takes a whole number"},
         {"--headless --screenshot x.png --seconds 1", 2, "--screenshot needs the window"},
         {"--headless --fresh --seconds 1 --script /nonexistent/script.txt", 1, "cannot read the script"},
+        {"--headless --fresh --script /", 1, "the script / is a directory"},
+        {"--headless --fresh --seconds 1 --state-out /nonexistent/state.json", 1,
+         "--state-out: cannot write /nonexistent/state.json: the folder /nonexistent does not exist"},
+        {"--headless --fresh --seconds 1 --state-out /", 1, "--state-out: / is a folder"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunGame(c.args);
@@ -87,11 +167,24 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
     }
 }
 
-TEST_F(HeadlessRunTest, AnUnknownScriptLineStopsTheRunWithItsLineNumber) {
-    const fs::path script = Write("bad.txt", "wait 1\n\n# a comment\njump 3\n");
-    const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("bad.txt:4: unknown action"), std::string::npos) << r.output;
+TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\n\n# a comment\njump 3\n", "bad.txt:4: unknown action"},
+        {"wait 9.3e12\n", "bad.txt:1: the script's waits add up to more than ten years"},
+        {"wait 1\nclick\n", "bad.txt:2: click needs an object path"},
+        {"wait 1\ndump /nonexistent/mid.json\n", "bad.txt:2: cannot write /nonexistent/mid.json"},
+    };
+    const fs::path save = dir / "save.db";
+    const fs::path out = dir / "state.json";
+    for (const auto& [text, says] : cases) {
+        const fs::path script = Write("bad.txt", text);
+        const RunResult r = RunGame("--headless --fresh --save " + Quoted(save) + " --script " +
+                                    Quoted(script) + " --state-out " + Quoted(out));
+        EXPECT_EQ(r.exitCode, 1) << text;
+        EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(save)) << "nothing is written before the run starts: " << text;
+        EXPECT_FALSE(fs::exists(out)) << text;
+    }
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
@@ -119,6 +212,8 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     // The dump says what the player would see.
     const auto mid = nlohmann::json::parse(mids[0]);
     EXPECT_EQ(mid["scene"], "GamePlay");
+    EXPECT_EQ(mid["time"], "5.000") << "the actions after a wait run before the next frame";
+    EXPECT_EQ(mid["frames"], 250);
     EXPECT_EQ(mid["labels"]["Canvas/CoinsPanel/Coins"], "5000");
     EXPECT_EQ(mid["buttons"]["Canvas/LevelPanel/LevelUpButton"]["active"], false);
     const auto end = nlohmann::json::parse(dumps[0]);
@@ -126,6 +221,8 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     EXPECT_EQ(end["keys"]["_Level"]["type"], "int");
     EXPECT_EQ(end["keys"]["_Level"]["value"], 1) << "ten ticks of 15 s after the 3 s loading screen";
     EXPECT_EQ(end["keys"]["_score"]["value"], "5000");
+    EXPECT_EQ(end["keys"]["_music"]["type"], "float");
+    EXPECT_EQ(end["keys"]["_music"]["value"], 1.0);
     EXPECT_EQ(end["buttons"]["Canvas/LevelPanel/LevelUpButton"]["active"], true);
     EXPECT_EQ(end["labels"]["Canvas/LevelPanel/LevelText"], "1");
     // The level bar is hidden, so nothing under it is listed as active.
@@ -230,6 +327,38 @@ TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 1) << output;
     EXPECT_NE(output.find("could not be saved"), std::string::npos) << output;
+}
+
+TEST_F(HeadlessRunTest, AStopSignalEndsTheRunCleanlyAndSavesIt) {
+    // Ten years of game time in all: only the signal ends this run. It comes once the park runs.
+    const fs::path script = Write("long.txt", "wait 10\nclick Canvas/HomeButton\nwait 315359990\n");
+    const std::pair<int, const char*> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [signal, name] : signals) {
+        const fs::path save = dir / ("save" + std::to_string(signal) + ".db");
+        const fs::path out = dir / ("state" + std::to_string(signal) + ".json");
+        Child game({"--headless", "--fresh", "--script", script.string(), "--log-level", "info", "--save",
+                    save.string(), "--state-out", out.string()});
+        ASSERT_TRUE(game.ReadUntil("long.txt:2, at 10.00 s")) << game.output;
+        ::kill(game.pid, signal);
+        const int status = game.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping\n" << game.output;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << game.output;
+        EXPECT_NE(game.output.find(std::string("stopped by ") + name), std::string::npos) << game.output;
+
+        // What the game held at the stop is saved: the last frame was committed.
+        const auto state = nlohmann::json::parse(ReadFile(out));
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store) << "the save is whole and free again";
+        nlohmann::json saved = nlohmann::json::object();
+        store->ForEach([&](const std::string& key, const engine::StoredValue& value) {
+            std::visit([&](const auto& v) { saved[key] = v; }, value);
+        });
+        EXPECT_FALSE(state["keys"].empty());
+        for (const auto& [key, entry] : state["keys"].items()) {
+            EXPECT_EQ(saved[key], entry["value"]) << key;
+        }
+    }
 }
 
 TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {

@@ -22,7 +22,9 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s.actions[2].numbers, std::vector<double>{0.25});
     EXPECT_EQ(s.actions[3].text, "out/state.json");
     EXPECT_EQ(s.Length(), 3.5);
-    EXPECT_EQ(s.OutputFiles(), std::vector<std::filesystem::path>{"out/state.json"});
+    ASSERT_EQ(s.OutputFiles().size(), 1u);
+    EXPECT_EQ(s.OutputFiles()[0].first, "s.txt:6");
+    EXPECT_EQ(s.OutputFiles()[0].second, "out/state.json");
 }
 
 TEST(ScriptTest, BadLinesAreNamedByNumber) {
@@ -34,8 +36,8 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
         {"wait 1x\n", "s.txt:1: wait: '1x' is not a number"},
         {"wait nan\n", "s.txt:1: wait: 'nan' is not a number"},
         {"wait inf\n", "s.txt:1: wait: 'inf' is not a number"},
-        {"wait 1e300\n", "s.txt:1: the script's game time would pass ten years"},
-        {"wait 1\nwait 315359999\nwait 1\n", "s.txt:3: the script's game time would pass ten years"},
+        {"wait 1e300\n", "s.txt:1: the script's waits add up to more than ten years"},
+        {"wait 1\nwait 315359999\nwait 1\n", "s.txt:3: the script's waits add up to more than ten years"},
         {"\n\nslider Canvas/Music\n", "s.txt:3: slider needs an object path and a value"},
         {"slider Canvas/Music loud\n", "s.txt:1: slider: 'loud' is not a value"},
         {"click\n", "s.txt:1: click needs an object path"},

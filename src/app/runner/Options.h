@@ -1,6 +1,8 @@
 // The command line of the parkhaven executable.
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,7 +26,11 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> stateOut;
     std::optional<std::filesystem::path> screenshot;
-    bool summary = false; // print a closing summary of the run
+    bool summary = false;                                  // print a closing summary of the run
+    engine::LogLevel logLevel = engine::LogLevel::Warning; // log lines from this level on are shown
+    bool offline = false;                                  // every network request fails at once
+    std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
+    std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
 };
 
 struct ParseResult {
@@ -35,7 +41,9 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 
-// Where saves live: $XDG_DATA_HOME/parkhaven, else ~/.local/share/parkhaven.
+// Where saves live: $XDG_DATA_HOME/parkhaven, else ~/.local/share/parkhaven; with neither
+// variable set, parkhaven-data in the working folder (DataFolderIsFallback() says so).
 std::filesystem::path DataFolder();
+bool DataFolderIsFallback();
 
 } // namespace parkhaven::app

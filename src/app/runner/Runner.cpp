@@ -1,19 +1,29 @@
 #include "app/runner/Runner.h"
 
 #include "app/runner/StateDump.h"
+#include "app/runner/StopSignal.h"
 #include "engine/core/Log.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace parkhaven::app {
 
 static_assert(ScriptFingers::defaultFrameSeconds == headlessFrame,
               "script fingers step in the runner's frames");
+namespace {
+std::string Seconds(double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+} // namespace
 
 bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error) {
     return action.type->run(context, action, error);
@@ -25,10 +35,13 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
     const engine::Micros end = engine.Time().Now() + engine::ToMicros(seconds);
     ScriptContext context{engine, engine.Time().Now()};
     std::size_t next = 0;
-    for (;;) {
+    while (!StopSignal::Received()) {
         // Every action that is due runs before the next frame.
         while (next < script.actions.size() && context.due <= engine.Time().Now()) {
-            if (!RunAction(context, script.actions[next++], error)) {
+            const ScriptAction& action = script.actions[next++];
+            engine::Log::Info(action.location + ", at " + Seconds(engine.Time().Time()) +
+                              " s: " + action.source);
+            if (!RunAction(context, action, error)) {
                 return false;
             }
         }
@@ -41,8 +54,8 @@ bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
             onFrame(engine.Time().Time());
         }
     }
-    if (next < script.actions.size()) {
-        engine::Log::Info("the run ended before script line " + std::to_string(script.actions[next].line));
+    if (next < script.actions.size() && !StopSignal::Received()) {
+        engine::Log::Info("the run ended before " + script.actions[next].location);
     }
     return true;
 }
@@ -53,11 +66,13 @@ std::string Summary(engine::Engine& engine) {
     if (!balance.empty() && balance.back() == ' ') {
         balance.pop_back(); // below 10,000 there is no magnitude name after the blank
     }
+    // The exact balance follows in brackets when the short notation rounds it.
+    const std::string exact = balance == profile.Score() ? "" : " (" + profile.Score() + ")";
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%.1f s of game time, %llu frames: balance %s coins (%s), player level %d\n",
+                  "%.1f s of game time, %llu frames: balance %s coins%s, player level %d\n",
                   engine.Time().Time(), static_cast<unsigned long long>(engine.Time().FrameCount()),
-                  profile.Score().c_str(), balance.c_str(), profile.Level());
+                  balance.c_str(), exact.c_str(), profile.Level());
     return line;
 }
 
@@ -66,11 +81,7 @@ namespace {
 class ProgressBar {
 public:
     explicit ProgressBar(double total) : total(total), enabled(total > 0 && isatty(STDERR_FILENO)) {}
-    ~ProgressBar() {
-        if (enabled && drawn) {
-            std::fputs("\n", stderr);
-        }
-    }
+    ~ProgressBar() { End(); }
     void Show(double now) {
         if (!enabled) {
             return;
@@ -87,6 +98,13 @@ public:
                      "########################################", width - filled, "", percent, now, total);
         std::fflush(stderr);
     }
+    // Ends the bar's line, so that what is printed next starts on a line of its own.
+    void End() {
+        if (drawn) {
+            std::fputs("\n", stderr);
+            drawn = false;
+        }
+    }
 
 private:
     double total;
@@ -97,58 +115,136 @@ private:
 
 } // namespace
 
-std::optional<PreparedRun> PrepareRun(const Options& options, engine::EngineOptions engineOptions) {
+void ReportError(const std::string& message) {
+    if (!engine::Log::Instance().Contains(engine::LogLevel::Error, message)) {
+        engine::Log::Error(message);
+    }
+}
+
+std::string CheckWritable(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) {
+        return file.string() + " is a folder, not a file";
+    }
+    if (fs::exists(status)) {
+        return ::access(file.c_str(), W_OK) == 0
+                   ? ""
+                   : "cannot write " + file.string() + ": " + std::strerror(errno);
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::exists(folderStatus)) {
+        return "cannot write " + file.string() + ": the folder " + folder.string() + " does not exist";
+    }
+    if (!fs::is_directory(folderStatus)) {
+        return "cannot write " + file.string() + ": " + folder.string() + " is not a folder";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write " + file.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
+                                      engine::EngineOptions engineOptions) {
     PreparedRun run;
+    exitCode = 1;
     if (options.script) {
         run.script = LoadScript(*options.script);
         if (!run.script.error.empty()) {
-            std::fprintf(stderr, "parkhaven: %s\n", run.script.error.c_str());
+            ReportError(run.script.error);
             return std::nullopt;
         }
+    }
+    if (options.screenshot && !options.seconds && run.script.Length() <= 0) {
+        std::fprintf(stderr,
+                     "parkhaven: --screenshot: the script %s lets no game time pass; give --seconds N\n\n%s",
+                     options.script->string().c_str(), Usage().c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    // Every file the run writes is checked before the run, so that a long run does not fail at
+    // its end over a path that was wrong from the start.
+    auto outputs = run.script.OutputFiles();
+    for (const auto& [option, file] :
+         {std::pair{"--state-out", options.stateOut}, {"--screenshot", options.screenshot}}) {
+        if (file) {
+            outputs.emplace_back(option, *file);
+        }
+    }
+    for (const auto& [where, file] : outputs) {
+        if (const std::string why = CheckWritable(file); !why.empty()) {
+            ReportError(where + ": " + why);
+            return std::nullopt;
+        }
+    }
+    if (!options.save && !options.fresh && DataFolderIsFallback()) {
+        engine::Log::Warning("neither XDG_DATA_HOME nor HOME is set: the save is kept in " +
+                             DataFolder().string() + " (--save PATH chooses another)");
     }
     std::string error;
     run.session = Session::Start(options, error, engineOptions);
     if (!run.session) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return std::nullopt;
     }
     return run;
 }
 
+int StoppedOr(int code, double gameTime, std::uint64_t frames, const std::string& saveDescription) {
+    const int signal = StopSignal::Received();
+    if (signal == 0) {
+        return code;
+    }
+    std::fprintf(stderr, "parkhaven: stopped by %s after %s s of game time (%llu frames); saved to %s\n",
+                 StopSignal::Name(signal).c_str(), Seconds(gameTime).c_str(),
+                 static_cast<unsigned long long>(frames), saveDescription.c_str());
+    return StopSignal::ExitCode(signal);
+}
+
 int RunHeadless(const Options& options) {
-    auto run = PrepareRun(options);
+    int exitCode = 1;
+    auto run = PrepareRun(options, exitCode);
     if (!run) {
-        return 1;
+        return exitCode;
     }
     const Script& script = run->script;
     const double seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 60.0;
     std::string error;
     Session& session = *run->session;
     engine::Engine& engine = session.GetEngine();
+    engine::Log::Info("the run starts: " + Seconds(seconds) + " s of game time on " +
+                      session.SaveDescription());
     ProgressBar bar(seconds);
     const auto started = std::chrono::steady_clock::now();
     const bool ok = RunTimeline(
         engine, script, seconds, [](engine::Engine& e) { e.Step(headlessFrame); },
         [&bar](double now) { bar.Show(now); }, error);
+    bar.End();
     if (!ok) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return 1;
     }
     if (options.stateOut && !WriteState(engine, *options.stateOut, error)) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return 1;
     }
     const std::string summary = Summary(engine);
+    const double time = engine.Time().Time();
+    const auto frames = engine.Time().FrameCount();
     if (!session.Finish(error)) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return 1;
     }
     if (options.summary) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("Parkhaven headless run: %s", summary.c_str());
         std::printf("Saved to %s; ran in %.2f s of wall time.\n", session.SaveDescription().c_str(), wall);
+        std::fflush(stdout);
     }
-    return 0;
+    return StoppedOr(0, time, frames, session.SaveDescription());
 }
 
 } // namespace parkhaven::app

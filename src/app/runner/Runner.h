@@ -6,6 +6,8 @@
 #include "app/runner/Script.h"
 #include "app/runner/Session.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +22,8 @@ inline constexpr double headlessFrame = 1.0 / 50.0;
 bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error);
 
 // Steps `engine` with `step` for `seconds` of game time, carrying out the script's actions at
-// their times; `onFrame` sees every frame's game time (for a progress bar). Returns false (with
-// `error`) when an action failed.
+// their times; `onFrame` sees every frame's game time (for a progress bar). A stop signal ends it
+// after the frame in flight. Returns false (with `error`) when an action failed.
 bool RunTimeline(engine::Engine& engine, const Script& script, double seconds,
                  const std::function<void(engine::Engine&)>& step, const std::function<void(double)>& onFrame,
                  std::string& error);
@@ -31,8 +33,21 @@ struct PreparedRun {
     Script script;
     std::unique_ptr<Session> session;
 };
-// Null when the script cannot be read or the save cannot be used; the reason is printed.
-std::optional<PreparedRun> PrepareRun(const Options& options, engine::EngineOptions engineOptions = {});
+// Null when the run cannot start (the reason is printed, `exitCode` says how to exit): the script
+// cannot be read, a screenshot run has no length (2), a file the run writes cannot be written, or
+// the save cannot be used (1). Nothing is written before the run starts.
+std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
+                                      engine::EngineOptions engineOptions = {});
+
+// Prints an error of the run once (a message the log has already shown is not repeated).
+void ReportError(const std::string& message);
+
+// Empty when `file` can be written (without creating it), else why not.
+std::string CheckWritable(const std::filesystem::path& file);
+
+// Once the run has been saved: `code`, or for a run that a stop signal ended, the line that says
+// so and the signal's exit code.
+int StoppedOr(int code, double gameTime, std::uint64_t frames, const std::string& saveDescription);
 
 // The whole headless run for `options`: 0 completed, 1 failed.
 int RunHeadless(const Options& options);

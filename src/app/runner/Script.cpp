@@ -25,12 +25,12 @@ double Script::Length() const {
     return total;
 }
 
-std::vector<std::filesystem::path> Script::OutputFiles() const {
-    std::vector<std::filesystem::path> files;
+std::vector<std::pair<std::string, std::filesystem::path>> Script::OutputFiles() const {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
     for (const auto& a : actions) {
         for (const ActionArgument& argument : a.type->arguments) {
             if (argument.kind == ArgumentKind::OutputFile) {
-                files.emplace_back(a.text);
+                files.emplace_back(a.location, a.text);
             }
         }
     }
@@ -108,7 +108,7 @@ std::string ParseArguments(const ScriptActionType& type, const std::string& rest
         }
         if (a.kind == ArgumentKind::Seconds) {
             if (v > maxGameSeconds - length) {
-                return "the script's game time would pass " + MaxGameSecondsText();
+                return "the script's waits add up to more than " + MaxGameSecondsText();
             }
             length += v;
         }
@@ -136,6 +136,7 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
         ScriptAction action;
         action.line = lineNo;
         action.location = fileName + ":" + std::to_string(lineNo);
+        action.source = line;
         action.type = FindScriptActionType(verb);
         const std::string why = action.type ? ParseArguments(*action.type, rest, action, length)
                                             : "unknown action (the actions are " + ActionNames() + ")";

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace parkhaven::app {
@@ -21,6 +22,7 @@ struct ScriptAction {
     const ScriptActionType* type = nullptr;
     int line = 0;
     std::string location;        // "FILE:LINE", for messages
+    std::string source;          // the line as written
     std::string text;            // the Text or OutputFile argument
     std::vector<double> numbers; // the Seconds and Number arguments, in order
 };
@@ -31,8 +33,8 @@ struct Script {
 
     // Game time the script takes: the sum of its Seconds arguments.
     double Length() const;
-    // Every file the script's actions write.
-    std::vector<std::filesystem::path> OutputFiles() const;
+    // Every file the script's actions write, with the "FILE:LINE" of the action.
+    std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles() const;
 };
 
 Script ParseScript(const std::string& text, const std::string& fileName);

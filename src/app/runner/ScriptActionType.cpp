@@ -10,11 +10,13 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <chrono>
 
 namespace parkhaven::app {
 
@@ -177,6 +179,35 @@ bool RunDump(ScriptContext& context, const ScriptAction& action, std::string& er
     return true;
 }
 
+bool RunService(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    if (!context.engine.ChangeService(action.text, error)) {
+        error = action.location + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool RunOffline(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    if (action.text != "on" && action.text != "off") {
+        error = action.location + ": offline takes on or off, not '" + action.text + "'";
+        return false;
+    }
+    context.engine.GetHttp().SetOffline(action.text == "on");
+    return true;
+}
+
+bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::string&) {
+    // Wall time, not game time: the game stands still while the downloads finish, and they are
+    // handed to it at the next frame's start, as always.
+    const double limit = std::clamp(action.numbers[0], 0.0, 600.0);
+    if (!context.engine.GetHttp().WaitForDownloads(
+            std::chrono::milliseconds(static_cast<long>(limit * 1000)))) {
+        engine::Log::Warning(action.location + ": downloads still running after " + std::to_string(limit) +
+                             " s");
+    }
+    return true;
+}
+
 constexpr ActionArgument seconds{ArgumentKind::Seconds, "SECONDS", "a number of seconds of 0 or more"};
 constexpr ActionArgument objectPath{ArgumentKind::Text, "OBJECT_PATH", "an object path"};
 constexpr ActionArgument value{ArgumentKind::Number, "VALUE", "a value"};
@@ -190,6 +221,9 @@ constexpr ActionArgument x{ArgumentKind::Number, "X", "a screen x"};
 constexpr ActionArgument y{ArgumentKind::Number, "Y", "a screen y"};
 constexpr ActionArgument from{ArgumentKind::Number, "FROM", "a distance in pixels"};
 constexpr ActionArgument to{ArgumentKind::Number, "TO", "a distance in pixels"};
+constexpr ActionArgument setting{ArgumentKind::Text, "KEY=VALUE", "a service setting"};
+constexpr ActionArgument onOff{ArgumentKind::Text, "SWITCH", "on or off"};
+constexpr ActionArgument limit{ArgumentKind::Number, "LIMIT", "a number of seconds"};
 
 } // namespace
 
@@ -214,6 +248,19 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
          {x, y, from, to, seconds},
          "two fingers about (X, Y), their distance going from FROM to TO pixels over SECONDS",
          RunPinch},
+        {"service",
+         {setting},
+         "changes a service setting from now on (see Network and service settings)",
+         RunService},
+        {"offline",
+         {onOff},
+         "SWITCH on: every network request fails at once; off: requests go out again",
+         RunOffline},
+        {"wait-downloads",
+         {limit},
+         "waits, in real time and at most LIMIT seconds, until running downloads have finished; the game "
+         "receives them at the next frame's start",
+         RunWaitDownloads},
     };
     return types;
 }

@@ -6,8 +6,30 @@
 
 namespace parkhaven::app {
 
+namespace {
+// The service settings: built-in defaults, then the settings file, then the command line's.
+bool LoadServices(const Options& options, engine::ServiceSettings& services, std::string& error) {
+    const auto file =
+        options.services ? *options.services : DataFolder() / std::string(engine::ServiceSettings::fileName);
+    if (!services.LoadFile(file, options.services.has_value(), error)) {
+        return false;
+    }
+    for (const std::string& setting : options.serviceSettings) {
+        if (!services.SetFromArgument(setting, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 std::unique_ptr<Session> Session::Start(const Options& options, std::string& error,
                                         engine::EngineOptions engineOptions) {
+    // Settings first: a bad settings file must stop the run before the save is touched.
+    engineOptions.offline = options.offline;
+    if (!LoadServices(options, engineOptions.services, error)) {
+        return nullptr;
+    }
     std::unique_ptr<Session> session(new Session());
     std::filesystem::path dataFolder;
     if (options.fresh && !options.save) {

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "ui/Tutorials.h"
@@ -275,6 +276,16 @@ std::string StateJson(engine::Engine& engine) {
         for (const engine::Object* root : scene->Roots()) {
             DumpStages(*root, "", state["stages"]);
         }
+    }
+    const engine::Device& device = engine.GetDevice();
+    state["device"] = {{"opened", device.OpenedAddresses()},
+                       {"refused", device.RefusedAddresses()},
+                       {"sleepTimeout", device.SleepTimeout()},
+                       {"packageId", device.PackageId()}};
+    state["net"] = {{"offline", engine.GetHttp().Offline()}};
+    state["services"] = nlohmann::json::object();
+    for (const auto& [key, value] : engine.Services().Values()) {
+        state["services"][key] = value;
     }
     return state.dump(2) + "\n";
 }

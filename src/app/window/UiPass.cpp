@@ -513,6 +513,7 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
                    double now) {
     vertices.clear();
     text.BeginFrame();
+    sprites.Refresh(engine::SpriteLibrary::Instance());
     if (camera) {
         DrawLabels(contents, *camera, screen);
     }

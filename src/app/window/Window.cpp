@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 
+#include "app/runner/StopSignal.h"
 #include "app/window/AudioMixer.h"
 #include "app/window/InputTranslator.h"
 #include "app/window/Renderer.h"
@@ -10,6 +11,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace parkhaven {
 
@@ -29,6 +32,7 @@ struct Window::Impl {
     std::unique_ptr<InputTranslator> input;
     bool running = true;
     engine::Engine* pumped = nullptr; // the engine whose blocking waits this window answers during
+    std::string openError;            // why Open failed
 
     double FrameTime() const {
         return options.fixedFrameTime > 0.0     ? options.fixedFrameTime
@@ -101,15 +105,25 @@ bool Window::Open() {
         return true;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The game's own handlers end a run on SIGINT and SIGTERM (see StopSignal).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error(std::string("no window: ") + SDL_GetError());
+        impl->openError = std::string("SDL found no display: ") + SDL_GetError();
         return false;
     }
     impl->sdlStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(chosen && *chosen)) {
+        impl->openError =
+            std::string("SDL found no display, only its '") + driver + "' driver, which shows nothing";
+        return false;
+    }
     const bool created = impl->TryCreate(gl::Api::Core33, 4) || impl->TryCreate(gl::Api::Core33, 0) ||
                          impl->TryCreate(gl::Api::Es30, 4) || impl->TryCreate(gl::Api::Es30, 0);
     if (!created) {
-        engine::Log::Error(std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError());
+        impl->openError = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
     engine::Log::Info(std::string("OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
@@ -117,10 +131,14 @@ bool Window::Open() {
     impl->input = std::make_unique<InputTranslator>(impl->window);
     impl->renderer = std::make_unique<Renderer>();
     if (!impl->renderer->Init(impl->api)) {
-        engine::Log::Error("the renderer could not start");
+        impl->openError = "the renderer could not start";
         return false;
     }
     return gl::CheckErrors("start-up");
+}
+
+std::string Window::OpenError() const {
+    return impl->openError;
 }
 
 void Window::Close() {
@@ -154,6 +172,9 @@ bool Window::IsOpen() const {
 
 bool Window::Frame(engine::Engine& engine) {
     Impl& w = *impl;
+    if (parkhaven::app::StopSignal::Received()) {
+        w.running = false; // the run ends after the frame in flight, as on closing the window
+    }
     if (!w.window || !w.running) {
         return false;
     }
@@ -241,15 +262,20 @@ int Window::Run(engine::Engine& engine) {
     }
     const double start = engine.Time().Time();
     const double seconds = std::max(0.0, impl->options.seconds);
-    const auto timeUp = [&] { return seconds > 0.0 && engine.Time().Time() - start >= seconds - 1e-9; };
+    const auto timeUp = [&] { return engine.Time().Time() - start >= seconds - 1e-9; };
     if (!impl->options.screenshotPath.empty()) {
+        // A screenshot run always has an end: with no seconds it shows the first frame.
         while (!timeUp() && Frame(engine)) {
+        }
+        if (parkhaven::app::StopSignal::Received()) {
+            Close();
+            return 0;
         }
         const bool saved = SaveScreenshot(engine, impl->options.screenshotPath);
         Close();
         return saved ? 0 : 1;
     }
-    while (!timeUp() && Frame(engine)) {
+    while (!(seconds > 0.0 && timeUp()) && Frame(engine)) {
     }
     Close();
     return 0;

@@ -48,6 +48,8 @@ public:
     // Opens the window and its GL context and makes the renderer; false (logged) when there is
     // no display or no usable GL.
     bool Open();
+    // Why Open failed, in a few words.
+    std::string OpenError() const;
     // Runs frames until the window is closed, the game time is up or the screenshot is written;
     // returns the process exit code (0 when all went well).
     int Run(engine::Engine& engine);

@@ -2,18 +2,43 @@
 
 #include "app/runner/Runner.h"
 #include "app/runner/StateDump.h"
+#include "app/runner/StopSignal.h"
 #include "app/window/Window.h"
+#include "app/window/WindowDevice.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace parkhaven::app {
 
+namespace {
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+int NoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "parkhaven: no window can be opened: %s.\n"
+                 "Run the game headless instead, for example: parkhaven --headless --seconds 600 --summary\n",
+                 why.c_str());
+    return noWindowExitCode;
+}
+} // namespace
+
 int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack) {
+    WindowDevice device; // outlives the engine that points at it
+    // Without a display, SDL would fall back on a driver that shows nothing. One chosen with
+    // SDL_VIDEODRIVER is the player's own choice.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        return NoWindow("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     engine::EngineOptions engineOptions;
     engineOptions.maxCatchUpSteps = WindowOptions::maxCatchUpSteps;
-    auto run = PrepareRun(options, engineOptions);
+    int exitCode = 1;
+    auto run = PrepareRun(options, exitCode, engineOptions);
     if (!run) {
-        return 1;
+        return exitCode;
     }
     const Script& script = run->script;
     engine::Engine& engine = run->session->GetEngine();
@@ -30,8 +55,14 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
         window.onBack = [&onBack, &engine] { onBack(engine); };
     }
     if (!window.Open()) {
-        std::fprintf(stderr, "parkhaven: no window could be opened (try --headless)\n");
-        return 1;
+        return NoWindow(window.OpenError());
+    }
+
+    // Only a game played by hand opens the browser; scripted and screenshot runs record the
+    // addresses as a headless run does.
+    const bool interactive = !options.script && !options.screenshot;
+    if (interactive) {
+        engine.GetDevice().SetPlatform(&device);
     }
 
     int code = 0;
@@ -46,28 +77,32 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
             },
             {}, error);
         if (!ok) {
-            std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+            ReportError(error);
             return 1;
         }
-        if (options.screenshot && !window.SaveScreenshot(engine, windowOptions.screenshotPath)) {
+        if (options.screenshot && !StopSignal::Received() &&
+            !window.SaveScreenshot(engine, windowOptions.screenshotPath)) {
             code = 1;
         }
     } else {
         code = window.Run(engine);
     }
     if (options.stateOut && !WriteState(engine, *options.stateOut, error)) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return 1;
     }
     if (options.summary) {
         std::printf("Parkhaven: %s", Summary(engine).c_str());
+        std::fflush(stdout);
     }
+    const double time = engine.Time().Time();
+    const auto frames = engine.Time().FrameCount();
     window.Close();
     if (!run->session->Finish(error)) {
-        std::fprintf(stderr, "parkhaven: %s\n", error.c_str());
+        ReportError(error);
         return 1;
     }
-    return code;
+    return StoppedOr(code, time, frames, run->session->SaveDescription());
 }
 
 } // namespace parkhaven::app

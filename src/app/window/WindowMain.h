@@ -14,7 +14,11 @@ class Engine;
 
 namespace parkhaven::app {
 
-// Returns the process exit code: 0 when the run went well, 1 otherwise. `onBack` is called when
+// The exit code when no window can be opened (no display, or none that SDL can use).
+inline constexpr int noWindowExitCode = 3;
+
+// Returns the process exit code: 0 when the run went well, 1 otherwise, noWindowExitCode when no
+// window can be opened, and a stop signal's code (see StopSignal). `onBack` is called when
 // the player presses Esc or the back key (to close the open panel).
 int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onBack = {});
 

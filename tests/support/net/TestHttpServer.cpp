@@ -1,0 +1,211 @@
+#include "support/net/TestHttpServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace parkhaven::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Listen(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        throw std::runtime_error("socket failed");
+    }
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind or listen failed");
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+std::string Reason(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
+    }
+}
+
+struct Connection {
+    int fd = -1;
+    std::string request;
+    bool answered = false; // the route was chosen
+    const TestHttpServer::Route* route = nullptr;
+    std::string out; // bytes still to send
+    std::size_t sentTotal = 0;
+    Clock::time_point next{}; // when the next trickled byte or the delayed answer goes
+    bool closeAfter = false;  // close once `out` is sent
+};
+
+std::string Head(int status, const std::vector<std::pair<std::string, std::string>>& headers,
+                 const std::string* body) {
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
+    for (const auto& [name, value] : headers) {
+        head += name + ": " + value + "\r\n";
+    }
+    if (body) {
+        head += "Content-Length: " + std::to_string(body->size()) + "\r\n";
+    }
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+} // namespace
+
+TestHttpServer::TestHttpServer(std::vector<Route> serverRoutes, std::chrono::seconds lifetime)
+    : routes(std::move(serverRoutes)) {
+    // A proxy in the environment must not stand between a test and its own server.
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    listener = Listen(port);
+    const auto end = Clock::now() + lifetime;
+    thread = std::thread([this, end] { Serve(end); });
+}
+
+TestHttpServer::~TestHttpServer() {
+    stop = true;
+    thread.join();
+    ::close(listener);
+}
+
+std::string TestHttpServer::Address(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+}
+
+int TestHttpServer::RefusedPort() {
+    int port = 0;
+    const int fd = Listen(port);
+    ::close(fd); // nobody listens there now; the port is not handed out again at once
+    return port;
+}
+
+void TestHttpServer::Serve(Clock::time_point end) {
+    constexpr std::size_t endlessCap = 256u << 20;
+    std::vector<Connection> connections;
+    while (!stop && Clock::now() < end) {
+        std::vector<pollfd> fds;
+        fds.push_back({listener, POLLIN, 0});
+        for (const auto& c : connections) {
+            short events = POLLIN;
+            if (!c.out.empty() && (c.route == nullptr || c.route->behaviour != Behaviour::Trickle)) {
+                events |= POLLOUT;
+            }
+            fds.push_back({c.fd, events, 0});
+        }
+        ::poll(fds.data(), fds.size(), 20);
+        if (fds[0].revents & POLLIN) {
+            const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                Connection c;
+                c.fd = fd;
+                connections.push_back(std::move(c));
+            }
+        }
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            Connection& c = connections[i];
+            bool close = false;
+            char buffer[4096];
+            const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+            if (got == 0) {
+                close = true; // the client went away
+            } else if (got > 0 && c.request.size() < 16384) {
+                c.request.append(buffer, static_cast<std::size_t>(got));
+            }
+            if (!c.answered && c.request.find("\r\n\r\n") != std::string::npos) {
+                c.answered = true;
+                ++requests;
+                const auto pathStart = c.request.find(' ') + 1;
+                const std::string path =
+                    c.request.substr(pathStart, c.request.find(' ', pathStart) - pathStart);
+                static const Route notFound("", 404, "not found");
+                c.route = &notFound;
+                for (const auto& r : routes) {
+                    if (r.path == path) {
+                        c.route = &r;
+                    }
+                }
+                const Route& r = *c.route;
+                switch (r.behaviour) {
+                case Behaviour::Answer:
+                case Behaviour::Trickle:
+                    c.out = Head(r.status, r.headers, &r.body) + r.body;
+                    c.closeAfter = true;
+                    break;
+                case Behaviour::Delayed:
+                    c.next = now + r.delay;
+                    break;
+                case Behaviour::Endless:
+                    c.out = Head(200, r.headers, nullptr);
+                    break;
+                case Behaviour::Silent:
+                    break;
+                }
+            }
+            if (c.route) {
+                const Route& r = *c.route;
+                if (r.behaviour == Behaviour::Delayed && c.out.empty() && !c.closeAfter && now >= c.next) {
+                    c.out = Head(r.status, r.headers, &r.body) + r.body;
+                    c.closeAfter = true;
+                }
+                if (r.behaviour == Behaviour::Endless && c.out.empty() && c.sentTotal < endlessCap) {
+                    c.out.assign(65536, 'x');
+                }
+                std::size_t chunk = c.out.size();
+                if (r.behaviour == Behaviour::Trickle) {
+                    chunk = now >= c.next ? std::min<std::size_t>(1, c.out.size()) : 0;
+                }
+                if (chunk > 0) {
+                    const ssize_t sent = ::send(c.fd, c.out.data(), chunk, MSG_NOSIGNAL);
+                    if (sent > 0) {
+                        c.out.erase(0, static_cast<std::size_t>(sent));
+                        c.sentTotal += static_cast<std::size_t>(sent);
+                        c.next = now + std::chrono::seconds(1);
+                    } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                        close = true;
+                    }
+                }
+                if (c.closeAfter && c.out.empty()) {
+                    close = true;
+                }
+            }
+            if (close) {
+                ::close(c.fd);
+                connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+            }
+        }
+    }
+    for (auto& c : connections) {
+        ::close(c.fd);
+    }
+}
+
+} // namespace parkhaven::testing

@@ -1,0 +1,64 @@
+// A small HTTP server on 127.0.0.1 for tests, on a port of its own. Each route answers in one way:
+// a plain answer, never a byte, one byte a second, an endless body, or an answer after a delay.
+// It runs on its own thread, and stops when destroyed or after its lifetime, whichever is first.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace parkhaven::testing {
+
+class TestHttpServer {
+public:
+    enum class Behaviour {
+        Answer,  // the status, headers and body at once
+        Silent,  // accepts, reads the request, never answers
+        Trickle, // the answer, one byte a second
+        Endless, // status 200 and a body that never ends (up to 256 MiB)
+        Delayed, // the answer after `delay`
+    };
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    struct Route {
+        Route(std::string p, int s, std::string b, Headers h = {}, Behaviour how = Behaviour::Answer,
+              std::chrono::milliseconds wait = std::chrono::milliseconds(0))
+            : path(std::move(p)), status(s), body(std::move(b)), headers(std::move(h)), behaviour(how),
+              delay(wait) {}
+        std::string path;
+        int status = 200;
+        std::string body;
+        Headers headers;
+        Behaviour behaviour = Behaviour::Answer;
+        std::chrono::milliseconds delay{0};
+    };
+
+    explicit TestHttpServer(std::vector<Route> routes,
+                            std::chrono::seconds lifetime = std::chrono::seconds(60));
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+    ~TestHttpServer();
+
+    int Port() const { return port; }
+    std::string Address(std::string_view path) const;
+    // Requests that reached a route (any route; unknown paths answer 404).
+    int Requests() const { return requests; }
+
+    // A port on 127.0.0.1 where nobody listens: a connection to it is refused.
+    static int RefusedPort();
+
+private:
+    void Serve(std::chrono::steady_clock::time_point end);
+
+    std::vector<Route> routes;
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> requests{0};
+    std::thread thread;
+};
+
+} // namespace parkhaven::testing
