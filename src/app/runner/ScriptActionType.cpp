@@ -6,17 +6,17 @@
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/CanvasLayout.h"
-#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 
 namespace parkhaven::app {
 

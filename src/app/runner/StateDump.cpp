@@ -2,9 +2,9 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
-#include "engine/net/HttpClient.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "ui/Tutorials.h"
