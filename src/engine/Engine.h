@@ -2,6 +2,7 @@
 // save store, random numbers, input, analytics), and the scene that is running.
 #pragma once
 
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/device/ServiceSettings.h"
@@ -73,6 +74,7 @@ public:
     Analytics& GetAnalytics() { return analytics; }
     HttpClient& GetHttp() { return *http; }
     Device& GetDevice() { return device; }
+    AdNetworks& GetAds() { return ads; }
     const ServiceSettings& Services() const { return options.services; }
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
     bool ChangeService(std::string_view setting, std::string& error);
@@ -129,6 +131,7 @@ private:
     bool stepping = false;
     std::function<void()> pump;
     Device device;
+    AdNetworks ads;
     std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;

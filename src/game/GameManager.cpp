@@ -87,6 +87,7 @@ void GameManager::Start() {
     }
 
     StartLevelTimer();
+    RestorePendingLevelReward();
     UpdateCoins();
     SetActive(heliBtn, false);
     SetActive(shipBtn, false);
@@ -164,6 +165,7 @@ void GameManager::LevelUpdate() {
     if (levelPercentValue > 1.0f) {
         Preferences profile = Preferences::Instance();
         profile.SetLevel(profile.Level() + 1);
+        SavedProgress::Current().SetPendingLevelReward(profile.Level());
         levelPercentValue = 0.0f;
         CancelInvoke(levelTimer);
         SetActive(UpdateLevelBtn, true);

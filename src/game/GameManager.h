@@ -142,10 +142,57 @@ public:
     void AddTicketAmount();
     void AddAnimalVisitAmount();
 
-    // Built with the settings and the offers.
-    void OnClickCloseRotatingCamera() {}
-    void SendHeliAfter(float) {}
-    void ShowShipAfter(float) {}
+    // Level-up rewards (game/GameManager.LevelUp.cpp).
+    void OnClickUpdateLevel();     // the level-up button: opens the reward panel
+    void OnClickNoOfLevelUpdate(); // the panel's plain collect
+    void OnRewardedForDouble();    // a watched video: the doubled reward
+    // The reward of the level just reached, plain or doubled, as a digit text.
+    std::string LevelReward(bool doubled) const;
+    // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
+    // characters), or the empty text when the page could not be fetched. Blocks until answered.
+    std::string GetHtmlFromUri(const std::string& resource);
+    // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
+    enum class Connection { Offline, Online, NoMarker };
+    Connection CheckConnection();
+    // At start: a level-up whose reward was not taken (the game closed first) is offered again,
+    // and the level tick waits until it is taken.
+    void RestorePendingLevelReward();
+
+    // The helicopter's investor and the ship's visitors (game/GameManager.Offers.cpp).
+    void SendHeliAfter(float time);
+    void ShowShipAfter(float time);
+    void SendRewardedVideoHeli();
+    void StartHeli();
+    void ShowRewardedVideoShip();
+    void ShowHeliRewardedAdBtn(); // every frame while the landed helicopter's propellers stand still
+    void HideHeliRewardedAdBtn(); // every frame while they turn
+    void OnRewardedForInvestor();
+    void OnCloseRewardedPanel();
+    void OnRewardedForShip();
+    void OnCloseShipRewardedPanel();
+    // OnClickitem(104) and (105).
+    void OpenInvestorOffer();
+    void OpenShipOffer();
+    const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
+    static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
+    // Where the helicopter is in its visit, for the dump.
+    enum class HeliPhase { Waiting, Away, FlyingIn, Landed, OfferOpen, Leaving };
+    HeliPhase heliPhase = HeliPhase::Waiting;
+    static const char* HeliPhaseName(HeliPhase phase);
+    // Bonuses paid since the game screen started, for the dump and the scenario's tally.
+    std::int32_t bonusesPaid = 0;
+
+    // Settings and shell actions (game/GameManager.Settings.cpp).
+    void OnClickSettings();
+    void OnClickCloseSettings();
+    void OnChangeSoundValue();
+    void OnChangeMusicValue();
+    void OnClickRateUs();
+    void OnClickMoreGames();
+    void OnClickRotatingCamera();
+    void OnClickCloseRotatingCamera();
+    // The settings' ads switch: banners and interstitials on (profile `_showads` 0) or off (1).
+    void OnClickAdsSwitch();
 
     // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.

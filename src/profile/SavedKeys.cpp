@@ -39,6 +39,9 @@ std::string ExtraCounters() {
 std::string LastAreaCost() {
     return "lastareacost";
 }
+std::string PendingLevelReward() {
+    return "levelreward";
+}
 } // namespace keys
 
 SavedProgress SavedProgress::Current() {
@@ -118,6 +121,12 @@ void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);
 }
 
+std::int32_t SavedProgress::PendingLevelReward() const {
+    return store->GetInt(keys::PendingLevelReward(), 0);
+}
+void SavedProgress::SetPendingLevelReward(std::int32_t level) {
+    store->SetInt(keys::PendingLevelReward(), level);
+}
 bool SavedProgress::HasLastAreaCost() const {
     return store->HasKey(keys::LastAreaCost());
 }

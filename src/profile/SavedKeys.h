@@ -32,17 +32,18 @@ inline constexpr const char* profileDiamonds = "_diamonds";
 inline constexpr const char* profileShowAds = "_showads";
 
 // Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
-std::string Level(int item);    // integer: "3", "101", "102"
-std::string AnimalCount(int n); // integer: "3count", extra animals 0..2
-std::string Queue(int n);       // integer: "3queue", queue places 5..10
-std::string VisitAmount(int n); // big number: "3AVA"
-std::string ParkingAmount();    // big number: "101LA"
-std::string TicketAmount();     // big number: "102TA"
-std::string ParkingSecurity();  // integer flag: "101security"
-std::string ParkingCctv();      // integer flag: "101cctv"
-std::string IssueTime();        // integer: "102time", 5 + issuing-time upgrades bought
-std::string ExtraCounters();    // integer: "102count", extra ticket counters 0..2
-std::string LastAreaCost();     // big number: "lastareacost", price of the next island
+std::string Level(int item);      // integer: "3", "101", "102"
+std::string AnimalCount(int n);   // integer: "3count", extra animals 0..2
+std::string Queue(int n);         // integer: "3queue", queue places 5..10
+std::string VisitAmount(int n);   // big number: "3AVA"
+std::string ParkingAmount();      // big number: "101LA"
+std::string TicketAmount();       // big number: "102TA"
+std::string ParkingSecurity();    // integer flag: "101security"
+std::string ParkingCctv();        // integer flag: "101cctv"
+std::string IssueTime();          // integer: "102time", 5 + issuing-time upgrades bought
+std::string ExtraCounters();      // integer: "102count", extra ticket counters 0..2
+std::string LastAreaCost();       // big number: "lastareacost", price of the next island
+std::string PendingLevelReward(); // integer: "levelreward", the level whose reward is not taken yet; 0 none
 } // namespace keys
 
 // The first-run tutorials whose showing is remembered, each under its own flag.
@@ -96,6 +97,10 @@ public:
     void SetLastAreaCost(const std::string& cost);
 
     // True once the tutorial has been shown (its flag reads non-zero).
+    // The level whose level-up reward waits to be taken (0: none), so a closed game offers it again.
+    std::int32_t PendingLevelReward() const;
+    void SetPendingLevelReward(std::int32_t level);
+
     bool TutorialSeen(TutorialFlag flag) const;
     void MarkTutorialSeen(TutorialFlag flag);
     static const char* FlagKey(TutorialFlag flag);
