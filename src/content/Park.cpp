@@ -291,18 +291,7 @@ void BuildPark(Builder& b, GameManager& gm) {
     b.Solid("Body", tutorialCar, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {2.4f, 1.2f, 4.4f}, colour::roof);
     tutorialCar->AddComponent<CarMoveToParkingPoint>();
 
-    // The offers: the investor's helicopter and the visitors' ship, away until they come.
-    engine::Object* heli = b.Node("Helicopter", nullptr, {40.0f, 30.0f, -20.0f});
-    b.Solid("Body", heli, ShapeKind::Capsule, {0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 6.0f},
-            {0.9f, 0.2f, 0.2f, 1.0f});
-    b.Solid("Rotor", heli, ShapeKind::Box, {0.0f, 2.0f, 0.0f}, {9.0f, 0.2f, 0.6f}, colour::lamp);
-    heli->SetActive(false);
-    gm.heli = heli;
-    engine::Object* ship = b.Node("Ship", nullptr, {-70.0f, -0.3f, -45.0f});
-    b.Solid("Hull", ship, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {8.0f, 2.0f, 20.0f}, colors::white);
-    b.Solid("Cabin", ship, ShapeKind::Box, {0.0f, 2.0f, 2.0f}, {6.0f, 2.5f, 8.0f}, {0.2f, 0.4f, 0.7f, 1.0f});
-    ship->SetActive(false);
-    gm.ship = ship;
+    BuildOfferVehicles(b, gm);
 
     BuildCamera(b);
 

@@ -221,7 +221,11 @@ void AdsSDK::ShowRewardedVideoAd() {
     } else {
         lastRewardedSource = "none";
         engine::Object* canvas = GetScene().Find("Canvas");
-        if (engine::Object* panel = canvas ? canvas->Child(noVideoPanelIndex) : nullptr) {
+        engine::Object* panel = noVideoPanel.Get();
+        if (!panel && canvas) {
+            panel = canvas->Child(noVideoPanelIndex);
+        }
+        if (panel) {
             panel->SetActive(true);
         } else {
             Log::Warning("No rewarded video is ready, and the scene has no panel to say so");

@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdNetworks.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,8 @@ public:
     std::string placementId = "rewardedVideo";
     std::int32_t VidoraAdsCalls = 0; // ShowAdAfterGamePlay calls with ads on since launch
     std::int32_t adsCount = 0;       // ShowAdBeforeGamePlay calls with ads on since launch
+    // The panel that tells the player no video is ready; empty: child 6 of "Canvas".
+    engine::Ref<engine::Object> noVideoPanel;
 
     static AdsSDK* instance;
 
@@ -49,6 +52,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void VisitRefs(engine::RefVisitor& v) override { v(noVideoPanel); }
 
     void ShowBanner();
     void HideBanner();

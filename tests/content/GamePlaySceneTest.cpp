@@ -202,7 +202,7 @@ TEST_F(GamePlaySceneTest, EachItemHasOneTapTargetWithACollider) {
             EXPECT_NE(o.GetComponent<engine::BoxCollider>(), nullptr) << tap->no;
         }
     });
-    std::set<std::int32_t> expected{101, 102, 103};
+    std::set<std::int32_t> expected{101, 102, 103, 104}; // 104: the landed helicopter
     for (std::int32_t n = 1; n <= 12; ++n) {
         expected.insert(n);
         ASSERT_TRUE(targets.count(n)) << n;
