@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-
 namespace parkhaven {
 
 namespace {

@@ -133,7 +133,7 @@ void GameManager::OpenInvestorOffer() {
     v = n.findDiff(Preferences::Instance().Score(), v);
     v = n.findmultiply(n.findDivision(v, 4), "3");
     investorRewardedCoins = v;
-    panel::SetText(rewardedCoinsText, n.shortNotation(v, true));
+    panel::SetText(rewardedCoinsText, n.shortNotation(v, false));
 }
 
 void GameManager::OnRewardedForInvestor() {

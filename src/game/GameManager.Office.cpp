@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-
 namespace parkhaven {
 
 void GameManager::OpenOfficePanel() {
