@@ -14,6 +14,7 @@
 #include "simulation/HelicopterFlight.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/AdOverlay.h"
 
 namespace parkhaven::content {
 
@@ -242,6 +243,36 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     Bind(*ok, "(closes the notice)", [noVideo] { noVideo->SetActive(false); });
     noVideo->SetActive(false);
     ads.noVideoPanel = noVideo;
+
+    // The stand-in networks' ads, over everything else.
+    engine::Object* adCanvas = b.Canvas("AdCanvas");
+    adCanvas->GetComponent<engine::Canvas>()->sortingOrder = 10;
+    auto* overlay = adCanvas->AddComponent<AdOverlay>();
+    overlay->parkCanvas = canvas->GetComponent<engine::Canvas>();
+    engine::Object* full =
+        b.Panel("FullScreenAd", adCanvas, Layout::Fill(), {0.04f, 0.05f, 0.08f, 0.96f}, 0.0f)->GetObject();
+    overlay->fullScreen = full;
+    b.Label("StandIn", full, Layout::At({0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 70.0f}),
+            "STAND-IN AD: no real network serves this build", 40.0f, colors::gold)
+        ->bold = true;
+    overlay->title =
+        b.Label("Title", full, Layout::At({0.5f, 0.5f}, {0.0f, 80.0f}, {1000.0f, 220.0f}), "", 64.0f);
+    overlay->countdown =
+        b.Label("Countdown", full, Layout::At({0.5f, 0.5f}, {0.0f, -120.0f}, {800.0f, 90.0f}), "", 54.0f,
+                colors::gold);
+    engine::Button* closeAd =
+        b.Button("CloseButton", full, Layout::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {130.0f, 130.0f}), "", red);
+    b.Picture("Icon", closeAd->GetObject(), Layout::Fill(30.0f), "close");
+    Bind(*closeAd, "AdOverlay.OnClickClose", [overlay] { overlay->OnClickClose(); });
+    full->SetActive(false);
+    engine::Object* strip =
+        b.Panel("Banner", adCanvas,
+                Layout{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 150.0f}},
+                {0.95f, 0.95f, 0.92f, 1.0f}, 0.0f)
+            ->GetObject();
+    overlay->banner = strip;
+    overlay->bannerText = b.Label("Text", strip, Layout::Fill(10.0f), "", 40.0f, colors::ink);
+    strip->SetActive(false);
 }
 
 } // namespace parkhaven::content
