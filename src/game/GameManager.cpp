@@ -253,6 +253,12 @@ bool GameManager::OnBackKey() {
             OnCloseUpgradePanel();
         } else if (top == officePanel.Get()) {
             OnCloseOfficePanel();
+        } else if (top == rewardedPanel.Get()) {
+            OnCloseRewardedPanel(); // the helicopter leaves, as with the close button
+        } else if (top == shipRewardedPanel.Get()) {
+            OnCloseShipRewardedPanel();
+        } else if (top == settingsPanel.Get()) {
+            OnClickCloseSettings();
         } else {
             top->SetActive(false);
         }

@@ -83,6 +83,20 @@ TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
     EXPECT_FALSE(play.gm->heliBtn->ActiveSelf());
 }
 
+TEST(InvestorOfferTest, TheBackKeyClosesTheOfferAsItsCloseButtonDoes) {
+    TestHttpServer server = ProbeServer();
+    PlayFixture play;
+    StartPark(play, server, "/online");
+    play.gm->SendRewardedVideoHeli();
+    ASSERT_TRUE(play.RunUntil([&] { return play.gm->heliBtn->ActiveSelf(); }, 30.0));
+    play.gm->tutorials->OnClose();
+    play.gm->OnClickitem(104);
+    EXPECT_TRUE(play.gm->OnBackKey());
+    EXPECT_FALSE(play.gm->rewardedPanel->ActiveSelf());
+    EXPECT_FALSE(GameManager::isPanelOpen);
+    EXPECT_EQ(GameManager::HeliPhaseName(play.gm->heliPhase), std::string("leaving"));
+}
+
 TEST(OfferChecksTest, OfflineRetriesAPageWithoutTheMarkerStopsAndTheMarkerBringsTheOffer) {
     TestHttpServer server = ProbeServer();
     struct Case {
