@@ -1,6 +1,7 @@
 // The offers and services of the "GamePlay" scene: the helicopter and the ship with their panels'
 // buttons, the level-up reward's buttons, the settings panel's links and ads switch, the ad
 // mediation, the no-video notice and the three cross-promotion slots.
+#include "camera/RotatingCamera.h"
 #include "content/Builder.h"
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
@@ -212,7 +213,10 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     });
     Bind(*gear, "(the ads switch's label)", showAdsLabel);
 
-    // The close-up camera: from an enclosure's panel, and back.
+    // The close-up camera: from an enclosure's panel, and back; it circles the enclosure.
+    if (engine::Object* rotating = gm.RCam.Get()) {
+        rotating->AddComponent<RotatingCamera>();
+    }
     if (engine::Object* camButton = gm.camBtn.Get()) {
         Bind(*camButton->GetComponent<engine::Button>(), "GameManager.OnClickRotatingCamera",
              [&gm] { gm.OnClickRotatingCamera(); });

@@ -1,5 +1,7 @@
 // The settings panel, the shell links and the close-up camera on the real "GamePlay" scene.
 #include "engine/audio/AudioSource.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "profile/Preferences.h"
 #include "support/PlayFixture.h"
 
@@ -65,7 +67,14 @@ TEST(SettingsTest, TheCloseUpCameraSitsAtTheEnclosureWhosePanelIsOpen) {
     EXPECT_FALSE(play.gm->upgradePanel->ActiveSelf());
     EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_FALSE(play.gm->isAnimalsPanelOpen);
+    // It is the camera the park is seen through while it circles the enclosure.
+    const glm::vec3 spot = play.gm->RCam->WorldPosition();
+    play.Run(1.0);
+    EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject(), play.gm->RCam.Get());
+    EXPECT_NEAR(glm::distance(play.gm->RCam->WorldPosition(), spot), std::sqrt(16.0f * 16.0f + 9.0f * 9.0f),
+                0.01f);
     play.gm->OnClickCloseRotatingCamera();
+    EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject()->Name(), "Main Camera");
     EXPECT_FALSE(play.gm->RCam->ActiveSelf());
     EXPECT_FALSE(play.gm->closeCam->ActiveSelf());
 }
