@@ -176,6 +176,11 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     engine::Object* settings = gm.settingsPanel.Get();
     Resize(settings, {900.0f, 1000.0f});
     Move(Child(b, "Canvas/SettingsPanel/Line"), {0.0f, 600.0f}); // out of the way: the panel has no line
+    // The volumes above the links, the ads switch and the close button.
+    Move(Child(b, "Canvas/SettingsPanel/Sound"), {60.0f, 160.0f});
+    Move(Child(b, "Canvas/SettingsPanel/SoundIcon"), {-300.0f, 160.0f});
+    Move(Child(b, "Canvas/SettingsPanel/Music"), {60.0f, 50.0f});
+    Move(Child(b, "Canvas/SettingsPanel/MusicIcon"), {-300.0f, 50.0f});
     if (engine::Button* done = ButtonAt(b, "Canvas/SettingsPanel/ActionButton")) {
         Bind(*done, "GameManager.OnClickCloseSettings", [&gm] { gm.OnClickCloseSettings(); });
     }
