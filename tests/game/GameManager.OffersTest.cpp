@@ -48,6 +48,12 @@ TEST(InvestorOfferTest, TheOfferIsThreeQuartersOfTheDistanceToTheParksPricesAndG
     EXPECT_EQ(play.gm->InvestorRewardedCoins(), "17718"); // (10125 + 18500 - 5000) / 4 x 3
     EXPECT_EQ(GameManager::rewardedVideoID, 2);
 
+    // Closed without the video: a video that ends now pays nothing, though the id still says 2.
+    play.gm->OnCloseRewardedPanel();
+    ASSERT_EQ(GameManager::rewardedVideoID, 2);
+    play.gm->OnRewardedForInvestor();
+    EXPECT_EQ(Preferences(play.own).Score(), "5000");
+
     // A balance equal to the sum gives nothing.
     PlayFixture even;
     Preferences(even.own).SetScore("18500");
