@@ -1,9 +1,10 @@
 // Fuzz target: a feed from outside through the JSON reader and a walk over it the way the
 // cross-promotion slots read a spreadsheet feed (entries, cells by position, "$t" texts). Whatever
 // the bytes, the reader must refuse or accept without a crash, a hang or a read out of range, and
-// an accepted tree must survive a round trip.
+// an accepted tree must survive a round trip. The slots' own pick runs over every accepted tree.
 #include "engine/net/JsonReader.h"
 #include "engine/net/JsonView.h"
+#include "services/CrossPromoGoogleSheet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ++accepted;
     const engine::JsonView root(*tree);
-    volatile std::size_t sink = Walk(root, 0) + ReadFeed(root);
+    // The slots' own pick over the feed, for every sheet width it might be read with.
+    std::size_t candidates = 0;
+    for (std::int32_t columns : {0, 3, 4, 7}) {
+        const auto pick =
+            parkhaven::CrossPromoGoogleSheet::EligibleRows(*tree, columns, {0, 2}, "com.example.one", "1");
+        for (std::int32_t row : pick.rows) {
+            if (row < 0 || static_cast<std::size_t>(row) >= pick.table.size() ||
+                pick.table[static_cast<std::size_t>(row)].size() != static_cast<std::size_t>(columns)) {
+                std::abort(); // a candidate is always a whole row of the table
+            }
+        }
+        candidates += pick.rows.size();
+    }
+    volatile std::size_t sink = Walk(root, 0) + ReadFeed(root) + candidates;
     (void)sink;
     // What was accepted prints and reads back to the same tree.
     const std::string again = tree->dump();

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
 namespace parkhaven {
 class GameManager;
 }
@@ -26,6 +29,12 @@ engine::Object* BuildFollowCamera(Builder& b);
 void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
 // The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas);
+
+// The offers' helicopter and ship, and the helicopter's landing pad.
+void BuildOfferVehicles(Builder& b, GameManager& gm);
+// The offers' and services' buttons, the settings' links, the ad mediation, the no-video notice and
+// the cross-promotion slots.
+void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Object* canvas);
 
 // Makes the button call `handler` on a click; `name` says which handler that is
 // (e.g. "GameManager.OnClickBuyIsland").

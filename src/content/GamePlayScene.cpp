@@ -70,7 +70,7 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.shipBtn = shipButton->GetObject();
 }
 
-std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
+std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
     auto scene = std::make_unique<engine::Scene>(gamePlayScene);
     Builder b(*scene);
 
@@ -92,9 +92,11 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
     BuildFollowCamera(b); // before the main camera: the view while it is on
     BuildPark(b, *gm);
     BuildTraffic(b, *gm);
+    BuildOfferVehicles(b, *gm);
     engine::Object* canvas = b.Canvas();
     BuildHud(b, *gm, canvas);
     BuildPanels(b, *gm, canvas);
+    BuildOffers(b, *gm, engine, canvas);
 
     engine::Image* fade = b.Panel("FadeEffectPanel", canvas, Layout::Fill(), {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
     auto* fadeAnimation = fade->GetObject()->AddComponent<engine::TweenAnimation>();

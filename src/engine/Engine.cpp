@@ -159,6 +159,7 @@ void Engine::Step(double dt) {
         scene->StartAndUpdate();
     }
     timers->Run(clock.Now());
+    ads.Advance(clock.Time());
     if (scene) {
         scene->RunSequences();
     }

@@ -5,6 +5,7 @@
 // changing one service rebuilds its users only.
 #pragma once
 
+#include "engine/ads/AdNetworks.h"
 #include "engine/device/Device.h"
 #include "engine/device/ServiceSettings.h"
 #include "engine/time/Clock.h"
@@ -87,6 +88,7 @@ public:
     Navigation& GetNavigation() { return *navigation; }
     HttpClient& GetHttp() { return *http; }
     Device& GetDevice() { return device; }
+    AdNetworks& GetAds() { return ads; }
     const ServiceSettings& Services() const { return options.services; }
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
     bool ChangeService(std::string_view setting, std::string& error);
@@ -147,6 +149,7 @@ private:
     bool stepping = false;
     std::function<void()> pump;
     Device device;
+    AdNetworks ads;
     std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;

@@ -16,6 +16,10 @@ void GameManager::AddToBalance(const std::string& amount, CoinSource source) {
     UpdateCoins(profile.Score());
 }
 
+void GameManager::AddRewardAmount(const std::string& amount) {
+    AddToBalance(amount, CoinSource::Rewards);
+}
+
 void GameManager::AddParkingAmount() {
     const SavedProgress progress = SavedProgress::Current();
     const NumberFormatter& n = NumberFormatter::Instance();

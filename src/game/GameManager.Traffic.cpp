@@ -51,25 +51,4 @@ std::int32_t GameManager::OpenEnclosures() const {
     return std::clamp(Preferences::Instance().UnlockLevel(), 1, 12);
 }
 
-void GameManager::ShowHeliRewardedAdBtn() {
-    engine::Object* button = heliBtn.Get();
-    if (!button || button->ActiveSelf()) {
-        return;
-    }
-    button->SetActive(true);
-    SavedProgress progress = SavedProgress::Current();
-    if (!progress.TutorialSeen(TutorialFlag::HelicopterMarker)) {
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(4);
-        }
-        progress.MarkTutorialSeen(TutorialFlag::HelicopterMarker);
-    }
-}
-
-void GameManager::HideHeliRewardedAdBtn() {
-    if (engine::Object* button = heliBtn.Get()) {
-        button->SetActive(false);
-    }
-}
-
 } // namespace parkhaven

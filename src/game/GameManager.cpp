@@ -17,7 +17,6 @@
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
-#include <set>
 
 namespace parkhaven {
 
@@ -83,6 +82,7 @@ void GameManager::Start() {
     }
 
     StartLevelTimer();
+    RestorePendingLevelReward();
     UpdateCoins();
     SetActive(heliBtn, false);
     SetActive(shipBtn, false);
@@ -115,13 +115,6 @@ void GameManager::Start() {
         SetActive(security, true);
     }
     UpdateEliteArea(progress.ExtraCounters());
-}
-
-void GameManager::NotBuiltYet(const char* handler) {
-    static std::set<std::string, std::less<>> said;
-    if (said.insert(handler).second) {
-        engine::Log::Info(std::string("GameManager.") + handler + " is not built yet: it does nothing");
-    }
 }
 
 void GameManager::OnDestroy() {
@@ -171,6 +164,7 @@ void GameManager::LevelUpdate() {
     if (levelPercentValue > 1.0f) {
         Preferences profile = Preferences::Instance();
         profile.SetLevel(PlusOne(GetEngine().Store(), keys::profileLevel, profile.Level()));
+        SavedProgress::Current().SetPendingLevelReward(profile.Level());
         levelPercentValue = 0.0f;
         CancelInvoke(levelTimer);
         SetActive(UpdateLevelBtn, true);
@@ -258,6 +252,12 @@ bool GameManager::OnBackKey() {
             OnCloseUpgradePanel();
         } else if (top == officePanel.Get()) {
             OnCloseOfficePanel();
+        } else if (top == rewardedPanel.Get()) {
+            OnCloseRewardedPanel(); // the helicopter leaves, as with the close button
+        } else if (top == shipRewardedPanel.Get()) {
+            OnCloseShipRewardedPanel();
+        } else if (top == settingsPanel.Get()) {
+            OnClickCloseSettings();
         } else {
             top->SetActive(false);
         }

@@ -150,6 +150,8 @@ public:
     void AddAnimalVisitAmount();
     // The income of one visit at enclosure `n` (1..12): its saved visit amount, the rule as default.
     void AddAnimalVisitAmount(std::int32_t n);
+    // A bonus (a level-up reward, an investor's coins) paid into the balance.
+    void AddRewardAmount(const std::string& amount);
 
     // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
     // counter k (0..2), and the viewing places of enclosure e (0..11); nullptr outside the lists.
@@ -163,17 +165,57 @@ public:
     // Coins by source since the game screen started.
     CoinTally tally;
 
-    // NOT BUILT YET: these come with the settings and the offers. Until then each does nothing
-    // but say so once in the log (NotBuiltYet); this list is the one place that names them.
-    void OnClickCloseRotatingCamera() { NotBuiltYet("OnClickCloseRotatingCamera"); }
-    void SendHeliAfter(float) { NotBuiltYet("SendHeliAfter"); }
-    void ShowShipAfter(float) { NotBuiltYet("ShowShipAfter"); }
-    // A handler that is not built yet was called: logged once per handler, at information level.
-    static void NotBuiltYet(const char* handler);
-    // The landed helicopter's button: shown while its propellers stand still (the first time with
-    // tutorial 4), hidden while they turn.
-    void ShowHeliRewardedAdBtn();
-    void HideHeliRewardedAdBtn();
+    // Level-up rewards (game/GameManager.LevelUp.cpp).
+    void OnClickUpdateLevel();     // the level-up button: opens the reward panel
+    void OnClickNoOfLevelUpdate(); // the panel's plain collect
+    void OnRewardedForDouble();    // a watched video: the doubled reward
+    // The reward of the level just reached, plain or doubled, as a digit text.
+    std::string LevelReward(bool doubled) const;
+    // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
+    // characters), or the empty text when the page could not be fetched. Blocks until answered.
+    std::string GetHtmlFromUri(const std::string& resource);
+    // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
+    enum class Connection { Offline, Online, NoMarker };
+    Connection CheckConnection();
+    // At start: a level-up whose reward was not taken (the game closed first) is offered again,
+    // and the level tick waits until it is taken.
+    void RestorePendingLevelReward();
+
+    // The helicopter's investor and the ship's visitors (game/GameManager.Offers.cpp).
+    void SendHeliAfter(float time);
+    void ShowShipAfter(float time);
+    void SendRewardedVideoHeli();
+    void StartHeli();
+    void ShowRewardedVideoShip();
+    void ShowHeliRewardedAdBtn(); // every frame while the landed helicopter's propellers stand still
+    void HideHeliRewardedAdBtn(); // every frame while they turn
+    void OnRewardedForInvestor();
+    void OnCloseRewardedPanel();
+    void OnRewardedForShip();
+    void OnCloseShipRewardedPanel();
+    // OnClickitem(104) and (105).
+    void OpenInvestorOffer();
+    void OpenShipOffer();
+    const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
+    static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
+    // Where the helicopter is in its visit, for the dump.
+    enum class HeliPhase { Waiting, Away, FlyingIn, Landed, OfferOpen, Leaving };
+    HeliPhase heliPhase = HeliPhase::Waiting;
+    static const char* HeliPhaseName(HeliPhase phase);
+    // Bonuses paid since the game screen started, for the dump and the scenario's tally.
+    std::int32_t bonusesPaid = 0;
+
+    // Settings and shell actions (game/GameManager.Settings.cpp).
+    void OnClickSettings();
+    void OnClickCloseSettings();
+    void OnChangeSoundValue();
+    void OnChangeMusicValue();
+    void OnClickRateUs();
+    void OnClickMoreGames();
+    void OnClickRotatingCamera();
+    void OnClickCloseRotatingCamera();
+    // The settings' ads switch: banners and interstitials on (profile `_showads` 0) or off (1).
+    void OnClickAdsSwitch();
 
     // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
@@ -248,6 +290,9 @@ public:
     static void ShowStage(engine::Object* stage);
     // Parked cars the parking lot takes at `level`.
     static std::int32_t ParkingCapacity(std::int32_t level);
+
+    // Where the ship offer places the ship, in its sea lane's space.
+    static constexpr glm::vec3 shipStartLocal{281.1f, -34.0f, 233.8f};
 
     // The level timer's name and timing.
     static constexpr const char* levelTimer = "LevelUpdate";

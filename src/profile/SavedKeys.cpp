@@ -102,6 +102,10 @@ const std::string& BulkBuy() {
     static const std::string key = "bulkbuy";
     return key;
 }
+const std::string& PendingLevelReward() {
+    static const std::string key = "levelreward";
+    return key;
+}
 } // namespace keys
 
 std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value) {
@@ -237,6 +241,12 @@ void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);
 }
 
+std::int32_t SavedProgress::PendingLevelReward() const {
+    return store->GetInt(keys::PendingLevelReward(), 0);
+}
+void SavedProgress::SetPendingLevelReward(std::int32_t level) {
+    store->SetInt(keys::PendingLevelReward(), level);
+}
 bool SavedProgress::HasLastAreaCost() const {
     return store->HasKey(keys::LastAreaCost());
 }

@@ -46,6 +46,8 @@ const std::string& IssueTime();        // integer: "102time", 5 + issuing-time u
 const std::string& ExtraCounters();    // integer: "102count", extra ticket counters 0..2
 const std::string& LastAreaCost();     // big number: "lastareacost", price of the next island
 const std::string& BulkBuy();          // integer: "bulkbuy", row 1's bulk setting 0 x1, 1 x10, 2 x100, 3 Max
+const std::string&
+PendingLevelReward(); // integer: "levelreward", the level whose reward is not taken yet; 0 none
 } // namespace keys
 
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it
@@ -110,6 +112,10 @@ public:
     void SetLastAreaCost(const std::string& cost);
 
     // True once the tutorial has been shown (its flag reads non-zero).
+    // The level whose level-up reward waits to be taken (0: none), so a closed game offers it again.
+    std::int32_t PendingLevelReward() const;
+    void SetPendingLevelReward(std::int32_t level);
+
     bool TutorialSeen(TutorialFlag flag) const;
     void MarkTutorialSeen(TutorialFlag flag);
     static const char* FlagKey(TutorialFlag flag);

@@ -166,20 +166,16 @@ void GameManager::OnClickitem(std::int32_t no) {
         no == items::parkingLot ? OpenParkingPanel() : OpenTicketPanel();
         return;
     case items::office:
-    case items::investorOffer:
-    case items::shipOffer:
         panel::SetActive(camBtn, false);
         currentItemSelected = no;
         isPanelOpen = true;
-        if (no == items::office) {
-            OpenOfficePanel();
-        } else if (no == items::investorOffer) {
-            panel::SetActive(rewardedPanel, true);
-            rewardedVideoID = 2;
-        } else {
-            panel::SetActive(shipRewardedPanel, true);
-            rewardedVideoID = 3;
-        }
+        OpenOfficePanel();
+        return;
+    case items::investorOffer: // game/GameManager.Offers.cpp
+        OpenInvestorOffer();
+        return;
+    case items::shipOffer:
+        OpenShipOffer();
         return;
     default:
         // Enclosures are the entries before the parking lot's.

@@ -174,7 +174,10 @@ TEST_F(LevelTickTest, ALevelRaisedBeforeIsKeptAndProgressStartsAtZero) {
     play.Start();
     EXPECT_EQ(play.Label(levelPath), "1");
     EXPECT_EQ(play.Label(percentPath), "0 %");
-    EXPECT_TRUE(play.Path(barPath)->ActiveSelf());
+    // Its reward was not taken: it is offered again, and the tick waits for it.
+    EXPECT_FALSE(play.Path(barPath)->ActiveSelf());
+    EXPECT_TRUE(play.Path(levelUpPath)->ActiveSelf());
+    EXPECT_FALSE(play.gm->IsInvoking(GameManager::levelTimer));
 }
 
 TEST(GameHandlersTest, SmallHandlers) {

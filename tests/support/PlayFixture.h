@@ -21,7 +21,11 @@ public:
     // Starts (or restarts, as a new game screen) the park and runs its first frame.
     void Start() {
         engine.reset();
-        engine = std::make_unique<engine::Engine>(*store);
+        // Offline unless a test says otherwise: the offers' checks must not reach out of the machine.
+        engine::EngineOptions options;
+        options.offline = offline;
+        options.services = services;
+        engine = std::make_unique<engine::Engine>(*store, options);
         engine->LoadScene(content::BuildGamePlay(*engine));
         gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
         engine->Step(frame);
@@ -49,6 +53,8 @@ public:
     engine::Object* Path(const char* path) const { return engine->ActiveScene()->FindPath(path); }
     std::string Label(const char* path) const { return Path(path)->GetComponent<engine::Text>()->text; }
 
+    bool offline = true;
+    engine::ServiceSettings services;
     engine::MemoryStore own;
     engine::KeyValueStore* store;
     std::unique_ptr<engine::Engine> engine;

@@ -5,6 +5,7 @@
 #include "app/runner/StateDump.h"
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
@@ -229,6 +230,65 @@ bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::s
     return true;
 }
 
+// "admob fill", "fb nofill": what a network does with its requests from now on, and its load time.
+bool RunAdNetwork(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    const std::string& text = action.text;
+    const auto blank = text.find(' ');
+    const auto network = engine::ParseAdNetwork(text.substr(0, blank));
+    const std::string fill = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    if (!network || (fill != "fill" && fill != "nofill")) {
+        error = action.location + ": ad-network takes admob, fb or video, then fill or nofill, not '" + text +
+                "'";
+        return false;
+    }
+    const double seconds = action.numbers[0];
+    if (seconds < 0.0 || seconds > 3600.0) {
+        error = action.location + ": ad-network: a load time is 0 to 3600 seconds";
+        return false;
+    }
+    engine::AdNetworks& ads = context.engine.GetAds();
+    engine::AdPlan plan = ads.Plan(*network);
+    plan.fills = fill == "fill";
+    plan.loadSeconds = seconds;
+    ads.SetPlan(*network, plan);
+    return true;
+}
+
+// "skipped" (every network) or "fb closed" (one): how the next shown ads end.
+bool RunAdEnding(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    const std::string& text = action.text;
+    const auto blank = text.find(' ');
+    std::optional<engine::AdNetworkId> network;
+    std::string ending = text;
+    if (blank != std::string::npos) {
+        network = engine::ParseAdNetwork(text.substr(0, blank));
+        ending = text.substr(blank + 1);
+    }
+    const auto how = engine::ParseAdEnding(ending);
+    if (!how || (blank != std::string::npos && !network)) {
+        error = action.location +
+                ": ad-ending takes [admob|fb|video] finished, skipped, failed or closed, not '" + text + "'";
+        return false;
+    }
+    engine::AdNetworks& ads = context.engine.GetAds();
+    for (engine::AdNetworkId id : engine::adNetworkIds) {
+        if (!network || *network == id) {
+            engine::AdPlan plan = ads.Plan(id);
+            plan.ending = *how;
+            ads.SetPlan(id, plan);
+        }
+    }
+    return true;
+}
+
+bool RunAdClose(ScriptContext& context, const ScriptAction& action, std::string&) {
+    if (!context.engine.GetAds().Shown()) {
+        engine::Log::Warning(action.location + ": no ad is on screen: nothing to close");
+    }
+    context.engine.GetAds().CloseShown();
+    return true;
+}
+
 constexpr ActionArgument seconds{ArgumentKind::Seconds, "SECONDS", "a number of seconds of 0 or more"};
 constexpr ActionArgument objectPath{ArgumentKind::Text, "OBJECT_PATH", "an object path"};
 constexpr ActionArgument value{ArgumentKind::Number, "VALUE", "a value"};
@@ -245,6 +305,11 @@ constexpr ActionArgument to{ArgumentKind::Number, "TO", "a distance in pixels"};
 constexpr ActionArgument setting{ArgumentKind::Text, "KEY=VALUE", "a service setting"};
 constexpr ActionArgument onOff{ArgumentKind::Text, "SWITCH", "on or off"};
 constexpr ActionArgument limit{ArgumentKind::Number, "LIMIT", "a number of seconds"};
+constexpr ActionArgument adPlan{ArgumentKind::Text, "NETWORK FILL",
+                                "a network (admob, fb, video) and fill or nofill"};
+constexpr ActionArgument loadTime{ArgumentKind::Number, "LOAD_SECONDS", "a load time in seconds"};
+constexpr ActionArgument adEnding{ArgumentKind::Text, "[NETWORK] ENDING",
+                                  "an ending: finished, skipped, failed or closed"};
 
 } // namespace
 
@@ -286,6 +351,16 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
          "waits, in real time and at most LIMIT seconds, until running downloads have finished; the game "
          "receives them at the next frame's start",
          RunWaitDownloads},
+        {"ad-network",
+         {adPlan, loadTime},
+         "from now on the ad NETWORK (admob, fb, video) answers each request after LOAD_SECONDS, with an ad "
+         "(fill) or without (nofill)",
+         RunAdNetwork},
+        {"ad-ending",
+         {adEnding},
+         "the next ads shown (of NETWORK, or of all) end finished, skipped, failed or closed (early)",
+         RunAdEnding},
+        {"ad-close", {}, "presses the close button of the ad on screen: it ends closed early", RunAdClose},
     };
     return types;
 }

@@ -12,6 +12,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Widgets.h"
@@ -22,6 +23,11 @@
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "services/AdsSDK.h"
+#include "services/CrossPromoGoogleSheet.h"
+#include "simulation/ShipHandler.h"
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -311,6 +317,93 @@ std::string Fixed(double value, int decimals) {
 
 } // namespace
 
+// The ad networks and the mediation: flags, counters, what is on screen, each network's plan.
+void DumpAds(engine::Engine& engine, nlohmann::json& state) {
+    const engine::AdNetworks& ads = engine.GetAds();
+    nlohmann::json& a = state["ads"];
+    a = nlohmann::json::object();
+    if (const parkhaven::AdsSDK* sdk = parkhaven::AdsSDK::instance) {
+        a["isLoaded"] = sdk->isLoaded;
+        a["didClose"] = sdk->didClose;
+        a["adsCount"] = sdk->adsCount;
+        a["VidoraAdsCalls"] = sdk->VidoraAdsCalls;
+        a["isRewardVideoAvailable"] = sdk->isRewardVideoAvailable();
+        a["lastRewarded"] = sdk->LastRewardedSource();
+        a["noVideoPanel"] = sdk->noVideoPanel.Get() && sdk->noVideoPanel->ActiveSelf();
+    }
+    if (const engine::Ad* shown = ads.Shown()) {
+        a["shown"] = {{"network", engine::ToString(shown->Network())},
+                      {"format", engine::ToString(shown->Format())},
+                      {"unit", shown->Unit()},
+                      {"ending", engine::ToString(ads.Plan(shown->Network()).ending)},
+                      {"secondsLeft", Fixed(ads.ShownSecondsLeft(), 2)}};
+    } else {
+        a["shown"] = nullptr;
+    }
+    if (const engine::Ad* banner = ads.Banner()) {
+        a["banner"] = {{"network", engine::ToString(banner->Network())}, {"unit", banner->Unit()}};
+    } else {
+        a["banner"] = nullptr;
+    }
+    for (engine::AdNetworkId id : engine::adNetworkIds) {
+        const engine::AdPlan& plan = ads.Plan(id);
+        const engine::AdNetworks::Counts& c = ads.CountsOf(id);
+        a["networks"][std::string(engine::ToString(id))] = {{"fills", plan.fills},
+                                                            {"loadSeconds", plan.loadSeconds},
+                                                            {"ending", engine::ToString(plan.ending)},
+                                                            {"requests", c.requests},
+                                                            {"filled", c.fills},
+                                                            {"noFill", c.noFills},
+                                                            {"shows", c.shows},
+                                                            {"finished", c.finished},
+                                                            {"skipped", c.skipped},
+                                                            {"failed", c.failed},
+                                                            {"closed", c.closed}};
+    }
+}
+
+// The offers, the level-up reward, the settings and the cross-promotion slots.
+void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
+    using parkhaven::GameManager;
+    nlohmann::json& o = state["offers"];
+    o = nlohmann::json::object();
+    o["ShipHandler.noOfVisitors"] = parkhaven::ShipHandler::noOfVisitors;
+    const GameManager* gm = GameManager::_instance;
+    if (gm) {
+        o["investorRewardedCoins"] = gm->InvestorRewardedCoins();
+        o["heliPhase"] = GameManager::HeliPhaseName(gm->heliPhase);
+        o["bonusesPaid"] = gm->bonusesPaid;
+        if (const engine::Object* ship = gm->ship.Get()) {
+            if (const auto* handler = ship->GetComponent<parkhaven::ShipHandler>()) {
+                o["ship"] = {{"sailing", ship->ActiveInHierarchy()}, {"visitorsOff", handler->x}};
+            }
+        }
+        state["crossPromo"]["icons"] = {gm->Icon1, gm->Icon2, gm->Icon3};
+    }
+    const parkhaven::Preferences profile(engine.Store());
+    state["settings"] = {{"sound", Rounded(profile.Sound())},
+                         {"music", Rounded(profile.Music())},
+                         {"showAds", profile.ShowAds()}};
+    state["levelReward"] = {{"pending", parkhaven::SavedProgress(engine.Store()).PendingLevelReward()}};
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
+        events.push_back({{"event", name}, {"parameters", parameters}});
+    }
+    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()}, {"recent", events}};
+    nlohmann::json slots = nlohmann::json::array();
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        for (const parkhaven::CrossPromoGoogleSheet* slot :
+             scene->FindObjectsOfType<parkhaven::CrossPromoGoogleSheet>()) {
+            slots.push_back({{"ID", slot->ID},
+                             {"state", parkhaven::CrossPromoGoogleSheet::StateName(slot->CurrentState())},
+                             {"pick", slot->Pick()},
+                             {"link", slot->link},
+                             {"why", slot->Why()}});
+        }
+    }
+    state["crossPromo"]["slots"] = std::move(slots);
+}
+
 std::string StateJson(engine::Engine& engine) {
     nlohmann::json state = nlohmann::json::object();
     state["time"] = Fixed(engine.Time().Time(), 3);
@@ -380,6 +473,8 @@ std::string StateJson(engine::Engine& engine) {
                        {"sleepTimeout", device.SleepTimeout()},
                        {"packageId", device.PackageId()}};
     state["net"] = {{"offline", engine.GetHttp().Offline()}};
+    DumpAds(engine, state);
+    DumpOffers(engine, state);
     state["services"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.Services().Values()) {
         state["services"][key] = value;

@@ -52,6 +52,20 @@ public:
         return nullptr;
     }
 
+    // Every component of type T on live objects, in creation order of the slots.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (const Slot& slot : slots) {
+            if (slot.object && !slot.object->IsDestroyed()) {
+                for (T* c : slot.object->template GetComponents<T>()) {
+                    found.push_back(c);
+                }
+            }
+        }
+        return found;
+    }
+
     // Copies `original` with its whole subtree and every component, under `parent` (nullptr: the
     // root). References inside the copied subtree are pointed at the copy's objects; references to
     // anything outside it stay. The copies take part from the next frame.

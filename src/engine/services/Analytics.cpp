@@ -10,6 +10,10 @@ namespace engine {
 void Analytics::LogEvent(std::string_view name, const std::map<std::string, std::string>& parameters,
                          double time) {
     ++events;
+    if (recent.size() == keptEvents) {
+        recent.erase(recent.begin());
+    }
+    recent.emplace_back(std::string(name), parameters);
     if (folder.empty()) {
         return;
     }

@@ -89,7 +89,9 @@ float CanvasLayout::Scale(const Canvas& canvas, glm::vec2 screen) {
 WidgetPlacement CanvasLayout::Root(const Canvas& canvas, glm::vec2 screen) {
     const float scale = Scale(canvas, screen);
     WidgetPlacement root;
-    root.rect = {0.0f, 0.0f, screen.x / scale, screen.y / scale};
+    const float height = screen.y / scale;
+    const float inset = std::clamp(canvas.bottomInset, 0.0f, height);
+    root.rect = {0.0f, inset, screen.x / scale, height - inset};
     root.toScreen = glm::mat3(scale);
     root.toScreen[2][2] = 1.0f;
     return root;

@@ -37,6 +37,7 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchHeight = 0.5f;
     int sortingOrder = 0;
+    float bottomInset = 0.0f; // canvas units left free at the bottom (an ad banner's strip)
 };
 
 enum class TextAlign { Left, Center, Right };

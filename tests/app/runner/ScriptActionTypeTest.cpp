@@ -1,6 +1,10 @@
 // The README's table of script actions is the runner's own table.
 #include "app/runner/ScriptActionType.h"
 
+#include "app/runner/Script.h"
+#include "engine/Engine.h"
+#include "engine/store/MemoryStore.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -22,6 +26,42 @@ TEST(ScriptActionTypeTest, TheReadmeListsEveryActionAsTheTableHasIt) {
     EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), ScriptActionsMarkdown())
         << "paste this between the README's script-action markers:\n"
         << ScriptActionsMarkdown();
+}
+
+// The ad lines set each network's plan; a wrong network, fill or ending stops the run, named.
+TEST(ScriptActionTypeTest, AdLinesSetTheNetworksPlansOrStopTheRun) {
+    engine::MemoryStore store;
+    engine::Engine engine(store);
+    ScriptContext context{engine};
+    const auto run = [&](const std::string& line, std::string& error) {
+        const Script s = ParseScript(line + "\n", "s.txt");
+        EXPECT_EQ(s.error, "") << line;
+        return !s.actions.empty() && s.actions[0].type->run(context, s.actions[0], error);
+    };
+    std::string error;
+    ASSERT_TRUE(run("ad-network fb nofill 7.5", error)) << error;
+    ASSERT_TRUE(run("ad-ending skipped", error)) << error;
+    ASSERT_TRUE(run("ad-ending video failed", error)) << error;
+    const engine::AdNetworks& ads = engine.GetAds();
+    EXPECT_FALSE(ads.Plan(engine::AdNetworkId::Fb).fills);
+    EXPECT_EQ(ads.Plan(engine::AdNetworkId::Fb).loadSeconds, 7.5);
+    EXPECT_TRUE(ads.Plan(engine::AdNetworkId::Admob).fills);
+    EXPECT_EQ(ads.Plan(engine::AdNetworkId::Admob).ending, engine::AdEnding::Skipped);
+    EXPECT_EQ(ads.Plan(engine::AdNetworkId::Video).ending, engine::AdEnding::Failed);
+    EXPECT_TRUE(run("ad-close", error)) << "nothing on screen: a warning, not a stop";
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"ad-network banner fill 1", "s.txt:1: ad-network takes admob, fb or video"},
+        {"ad-network fb maybe 1", "s.txt:1: ad-network takes admob, fb or video"},
+        {"ad-network fb fill -1", "s.txt:1: ad-network: a load time is 0 to 3600 seconds"},
+        {"ad-ending sometimes", "s.txt:1: ad-ending takes"},
+        {"ad-ending tv finished", "s.txt:1: ad-ending takes"},
+    };
+    for (const auto& [line, message] : bad) {
+        error.clear();
+        EXPECT_FALSE(run(line, error)) << line;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << line << " -> " << error;
+    }
 }
 
 } // namespace

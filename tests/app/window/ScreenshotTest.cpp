@@ -120,6 +120,11 @@ protected:
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         engine.Step(0.02);
         park = engine.ActiveScene();
+        // The stand-in ad banner may have loaded by the time of the picture: its strip counts as
+        // interface either way.
+        if (engine::Object* banner = park->FindPath("AdCanvas/Banner")) {
+            banner->SetActive(true);
+        }
         camera = engine::CameraMath::Main(*park);
         ASSERT_NE(camera, nullptr);
         screen = {static_cast<float>(shot.width), static_cast<float>(shot.height)};

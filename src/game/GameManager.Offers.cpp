@@ -1,0 +1,227 @@
+// The two bonus offers that visit a running park: the helicopter that lands with an investor's
+// coins, and the ship that brings a group of visitors. Both come only when the probe finds the
+// network, and a rewarded video pays each of them once.
+#include "game/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/paths/PathFollower.h"
+#include "engine/tween/TweenAnimation.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "simulation/HelicopterPropellersHandler.h"
+#include "simulation/ShipHandler.h"
+#include "ui/Tutorials.h"
+#include "upgrades/PanelWidgets.h"
+
+namespace parkhaven {
+
+namespace {
+constexpr glm::vec3 heliStart{-262.5f, 128.0f, 122.4f}; // world position
+constexpr const char* heliTimer = "SendRewardedVideoHeli";
+constexpr const char* shipTimer = "ShowRewardedVideoShip";
+
+bool ActiveSelf(const engine::Ref<engine::Object>& ref) {
+    const engine::Object* o = ref.Get();
+    return o && o->ActiveSelf();
+}
+} // namespace
+
+const char* GameManager::HeliPhaseName(HeliPhase phase) {
+    switch (phase) {
+    case HeliPhase::Waiting:
+        return "waiting";
+    case HeliPhase::Away:
+        return "away";
+    case HeliPhase::FlyingIn:
+        return "flyingIn";
+    case HeliPhase::Landed:
+        return "landed";
+    case HeliPhase::OfferOpen:
+        return "offerOpen";
+    case HeliPhase::Leaving:
+        return "leaving";
+    }
+    return "";
+}
+
+void GameManager::SendHeliAfter(float time) {
+    Invoke(heliTimer, time, [this] { SendRewardedVideoHeli(); });
+}
+
+void GameManager::ShowShipAfter(float time) {
+    Invoke(shipTimer, time, [this] { ShowRewardedVideoShip(); });
+}
+
+void GameManager::SendRewardedVideoHeli() {
+    switch (CheckConnection()) {
+    case Connection::Offline:
+        heliPhase = HeliPhase::Waiting;
+        SendHeliAfter(heliRetrySeconds);
+        return;
+    case Connection::NoMarker:
+        heliPhase = HeliPhase::Away;
+        engine::Log::Info(
+            "The probe page does not carry its marker: no helicopter comes while the park runs");
+        return;
+    case Connection::Online:
+        break;
+    }
+    if (engine::Object* h = heli.Get()) {
+        h->SetWorldPosition(heliStart);
+        h->SetActive(true);
+    }
+    Invoke("StartHeli", 0.0, [this] { StartHeli(); });
+}
+
+void GameManager::StartHeli() {
+    if (engine::Object* h = heli.Get()) {
+        engine::TweenAnimation::RestartOn(*h, "0", GetEngine().Time().Time());
+        heliPhase = HeliPhase::FlyingIn;
+    }
+}
+
+void GameManager::ShowHeliRewardedAdBtn() {
+    if (heliPhase == HeliPhase::FlyingIn) {
+        heliPhase = HeliPhase::Landed;
+    }
+    if (ActiveSelf(heliBtn)) {
+        return;
+    }
+    panel::SetActive(heliBtn, true);
+    SavedProgress progress = SavedProgress::Current();
+    if (!progress.TutorialSeen(TutorialFlag::HelicopterMarker)) {
+        if (Tutorials* t = tutorials.Get()) {
+            t->ShowText(4);
+        }
+        progress.MarkTutorialSeen(TutorialFlag::HelicopterMarker);
+    }
+}
+
+void GameManager::HideHeliRewardedAdBtn() {
+    panel::SetActive(heliBtn, false);
+}
+
+void GameManager::OpenInvestorOffer() {
+    panel::SetActive(camBtn, false);
+    currentItemSelected = items::investorOffer;
+    isPanelOpen = true;
+    panel::SetActive(rewardedPanel, true);
+    rewardedVideoID = 2;
+    if (heliPhase == HeliPhase::Landed) {
+        heliPhase = HeliPhase::OfferOpen;
+    }
+
+    const NumberFormatter& n = NumberFormatter::Instance();
+    std::string v = investorRewardedCoins;
+    const std::int32_t open = Preferences::Instance().UnlockLevel();
+    for (std::int32_t m = 1; m <= open; ++m) {
+        // The price of enclosure m's next level.
+        const std::string term =
+            n.findmultiply(n.findmultiply(n.findmultiply(levelUpdateStartValue, std::to_string(m)),
+                                          std::to_string(ReadLevel(m, 1))),
+                           "15");
+        v = n.findSum(v, term);
+    }
+    // Each base price with the other item's level.
+    v = n.findSum(v, n.findmultiply(n.findmultiply(parkingUpdateStartValue,
+                                                   std::to_string(ReadLevel(items::ticketOffice, 1))),
+                                    "20"));
+    v = n.findSum(v, n.findmultiply(n.findmultiply(ticketUpdateStartValue,
+                                                   std::to_string(ReadLevel(items::parkingLot, 1))),
+                                    "20"));
+    v = n.findDiff(Preferences::Instance().Score(), v);
+    v = n.findmultiply(n.findDivision(v, 4), "3");
+    investorRewardedCoins = v;
+    panel::SetText(rewardedCoinsText, n.shortNotation(v, false));
+}
+
+void GameManager::OnRewardedForInvestor() {
+    rewardedVideoID = 0;
+    // Paid once per offer: a video that ends once the panel is gone pays nothing.
+    if (!ActiveSelf(rewardedPanel)) {
+        engine::Log::Warning("A rewarded video ended with no investor offer open: nothing is paid");
+        return;
+    }
+    AddRewardAmount(investorRewardedCoins);
+    ++bonusesPaid;
+    OnCloseRewardedPanel();
+}
+
+void GameManager::OnCloseRewardedPanel() {
+    isPanelOpen = false;
+    panel::SetActive(rewardedPanel, false);
+    engine::Object* h = heli.Get();
+    if (!h) {
+        return;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (engine::Object* child = h->Child(i)) {
+            if (auto* propeller = child->GetComponent<HelicopterPropellersHandler>()) {
+                propeller->start = true;
+            }
+        }
+    }
+    engine::TweenAnimation::RestartOn(*h, "1", GetEngine().Time().Time());
+    if (h->ActiveSelf()) {
+        heliPhase = HeliPhase::Leaving;
+    }
+}
+
+void GameManager::ShowRewardedVideoShip() {
+    switch (CheckConnection()) {
+    case Connection::Offline:
+        ShowShipAfter(shipRetrySeconds);
+        return;
+    case Connection::NoMarker:
+        engine::Log::Info("The probe page does not carry its marker: no ship is offered while the park runs");
+        return;
+    case Connection::Online:
+        break;
+    }
+    rewardedVideoID = 0;
+    panel::SetActive(shipBtn, true);
+    SavedProgress progress = SavedProgress::Current();
+    if (!progress.TutorialSeen(TutorialFlag::ShipButton)) {
+        if (Tutorials* t = tutorials.Get()) {
+            t->ShowText(5);
+        }
+        progress.MarkTutorialSeen(TutorialFlag::ShipButton);
+    }
+}
+
+void GameManager::OpenShipOffer() {
+    panel::SetActive(camBtn, false);
+    currentItemSelected = items::shipOffer;
+    isPanelOpen = true;
+    panel::SetActive(shipRewardedPanel, true);
+    rewardedVideoID = 3;
+    ShipHandler::noOfVisitors = GetEngine().GetRandom().Range(10, 71);
+    panel::SetText(shipRewardedPeoplesText, std::to_string(ShipHandler::noOfVisitors));
+}
+
+void GameManager::OnRewardedForShip() {
+    // `rewardedVideoID` keeps 3; the open panel is what says the offer is still to be paid.
+    if (!ActiveSelf(shipRewardedPanel)) {
+        engine::Log::Warning("A rewarded video ended with no ship offer open: nothing is paid");
+        return;
+    }
+    if (engine::Object* s = ship.Get()) {
+        s->transform.position = shipStartLocal;
+        s->SetActive(true);
+        if (auto* follower = s->GetComponent<engine::PathFollower>()) {
+            follower->StartFollowing();
+        }
+    }
+    panel::SetActive(shipBtn, false);
+    ++bonusesPaid;
+    OnCloseShipRewardedPanel();
+}
+
+void GameManager::OnCloseShipRewardedPanel() {
+    isPanelOpen = false;
+    panel::SetActive(shipRewardedPanel, false);
+}
+
+} // namespace parkhaven

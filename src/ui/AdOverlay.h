@@ -1,0 +1,27 @@
+// What the stand-in ad networks put on the screen: a shown full-screen ad as an overlay marked as
+// a stand-in, with its countdown and a close button, and a shown banner as a strip at the bottom,
+// which the park's canvas then leaves free.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Widgets.h"
+
+namespace parkhaven {
+
+class AdOverlay final : public engine::BehaviourOf<AdOverlay> {
+public:
+    engine::Ref<engine::Object> fullScreen, banner;
+    engine::Ref<engine::Text> title, countdown, bannerText;
+    engine::Ref<engine::Canvas> parkCanvas; // the canvas that leaves the banner's strip free
+    float bannerHeight = 150.0f;            // canvas units
+
+    void Update() override;
+    void VisitRefs(engine::RefVisitor& v) override {
+        v(fullScreen, banner, title, countdown, bannerText, parkCanvas);
+    }
+    // The overlay's close button: the ad ends, closed early.
+    void OnClickClose();
+};
+
+} // namespace parkhaven

@@ -1,0 +1,106 @@
+// A returning player's afternoon, end to end through the executable: a local probe page and
+// scripted ad networks; the helicopter lands and its investor offer is taken, the ship brings its
+// visitors, and the level-up reward is doubled by a video. The balance is checked against the
+// bonuses paid.
+#include "engine/store/SqliteStore.h"
+#include "support/net/TestHttpServer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using parkhaven::testing::TestHttpServer;
+
+nlohmann::json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+TEST(OffersScenarioTest, HelicopterShipAndDoubledLevelRewardPayWhatTheyOffer) {
+    const fs::path dir = fs::temp_directory_path() / ("parkhaven-offers-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        auto store = engine::SqliteStore::Open(dir / "save.db");
+        ASSERT_TRUE(store);
+        store->SetInt("t0", 1); // the opening was seen: the traffic and the offers start at once
+        store->Commit();
+    }
+    TestHttpServer server(
+        {{"/probe", 200, "<!doctype html><html itemscope itemtype=\"http://schema.org/WebPage\">"}},
+        std::chrono::seconds(120));
+    const auto at = [&](const char* name) { return (dir / name).string(); };
+    std::ofstream(dir / "script.txt") << "service probeAddress=" << server.Address("/probe") << "\n"
+                                      << "ad-network video nofill 1\n"
+                                      << "ad-network admob fill 1\n"
+                                      << "wait 85\n"
+                                      << "dump " << at("landed.json") << "\n"
+                                      << "click Canvas/HeliButton\n"
+                                      << "dump " << at("offer.json") << "\n"
+                                      << "click Canvas/InvestorPanel/ActionButton\n"
+                                      << "wait 7\n"
+                                      << "dump " << at("investor.json") << "\n"
+                                      << "wait 25\n"
+                                      << "click Canvas/ShipButton\n"
+                                      << "click Canvas/ShipPanel/ActionButton\n"
+                                      << "wait 7\n"
+                                      << "dump " << at("ship.json") << "\n"
+                                      << "wait 40\n"
+                                      << "click Canvas/LevelPanel/LevelUpButton\n"
+                                      << "click Canvas/LevelUpPanel/DoubleButton\n"
+                                      << "wait 7\n"
+                                      << "dump " << at("level.json") << "\n"
+                                      << "wait 200\n"
+                                      << "dump " << at("end.json") << "\n";
+    const std::string command = std::string(PARKHAVEN_EXE) + " --headless --save '" + at("save.db") +
+                                "' --script '" + at("script.txt") + "' > '" + at("out.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+    const auto landed = Read(dir / "landed.json");
+    EXPECT_EQ(landed["offers"]["heliPhase"], "landed");
+    EXPECT_EQ(landed["controller"]["fields"]["heliBtn"]["active"], true);
+
+    const auto offer = Read(dir / "offer.json");
+    EXPECT_EQ(offer["controller"]["rewardedVideoID"], 2);
+    const std::string investor = offer["offers"]["investorRewardedCoins"];
+    EXPECT_FALSE(investor.empty());
+
+    const auto paid = Read(dir / "investor.json");
+    EXPECT_EQ(paid["traffic"]["tally"]["rewards"]["coins"], investor);
+    EXPECT_EQ(paid["ads"]["lastRewarded"], "admob");
+    EXPECT_EQ(paid["offers"]["heliPhase"], "leaving");
+
+    const auto ship = Read(dir / "ship.json");
+    const int group = ship["offers"]["ShipHandler.noOfVisitors"];
+    EXPECT_GE(group, 10);
+    EXPECT_LE(group, 70);
+    EXPECT_EQ(ship["offers"]["ship"]["sailing"], true);
+    EXPECT_EQ(ship["controller"]["fields"]["shipBtn"]["active"], false);
+
+    const auto level = Read(dir / "level.json");
+    EXPECT_EQ(level["keys"]["_Level"]["value"], 1);
+    EXPECT_EQ(level["analytics"]["recent"].back()["event"], "level_achieved_with_double_reward");
+    EXPECT_EQ(level["offers"]["bonusesPaid"], 3);
+    // The balance is the starting 5000 and the tally of the park's coins: the traffic's, the
+    // investor's and the doubled reward of level 1 (the ship brought visitors, not coins).
+    const auto& tally = level["traffic"]["tally"];
+    EXPECT_EQ(tally["rewards"]["coins"], std::to_string(std::stoll(investor) + 600));
+    EXPECT_EQ(tally["rewards"]["count"], 2);
+    EXPECT_EQ(tally["spentMoreThanEarned"], false);
+    EXPECT_EQ(level["keys"]["_score"]["value"],
+              std::to_string(5000 + std::stoll(tally["net"].get<std::string>())));
+
+    const auto end = Read(dir / "end.json");
+    EXPECT_EQ(end["offers"]["ship"]["sailing"], false) << "the ship unloaded its group and sailed away";
+    EXPECT_EQ(end["ads"]["networks"]["admob"]["finished"], 3);
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// The close-up camera takes over the view while active and hands it back when put away.
+#include "camera/RotatingCamera.h"
+#include "content/Builder.h"
+#include "engine/Engine.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
+#include "engine/store/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+TEST(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
+    engine::MemoryStore store;
+    engine::Engine engine(store);
+    auto scene = std::make_unique<engine::Scene>("test");
+    content::Builder b(*scene);
+    engine::Object* main = b.Node("Main Camera");
+    main->AddComponent<engine::Camera>();
+    engine::Object* closeUp = b.Node("Close-up", nullptr, {5.0f, 0.0f, 5.0f});
+    closeUp->AddComponent<engine::Camera>()->isMain = false;
+    closeUp->AddComponent<RotatingCamera>();
+    closeUp->SetActive(false);
+    engine::Scene* running = scene.get();
+    engine.LoadScene(std::move(scene));
+    engine.Step(0.02);
+    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+
+    closeUp->SetActive(true);
+    for (int i = 0; i < 100; ++i) {
+        engine.Step(0.02);
+    }
+    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), closeUp);
+    EXPECT_NEAR(glm::distance(closeUp->WorldPosition(), glm::vec3(5.0f, 0.0f, 5.0f)),
+                std::sqrt(16.0f * 16.0f + 81.0f), 1e-3f);
+    const glm::vec3 ahead = engine::CameraMath::Forward(*closeUp);
+    EXPECT_GT(glm::dot(ahead, glm::normalize(glm::vec3(5.0f, 0.0f, 5.0f) - closeUp->WorldPosition())),
+              0.999f);
+
+    closeUp->SetActive(false);
+    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+}
+
+} // namespace
+} // namespace parkhaven

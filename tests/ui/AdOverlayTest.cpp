@@ -1,0 +1,56 @@
+// The stand-in ads on screen: the full-screen overlay with its countdown and close button, and the
+// banner's strip that the park's canvas leaves free.
+#include "engine/ui/CanvasLayout.h"
+#include "services/AdsSDK.h"
+#include "support/PlayFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace parkhaven {
+namespace {
+
+using testing::PlayFixture;
+
+TEST(AdOverlayTest, AShownVideoCoversTheScreenUntilItEndsOrIsClosed) {
+    PlayFixture play;
+    play.Start();
+    play.Run(5.0);
+    engine::Object* overlay = play.Path("AdCanvas/FullScreenAd");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    AdsSDK::instance->ShowRewardedVideoAd();
+    play.Run(0.1);
+    EXPECT_TRUE(overlay->ActiveSelf());
+    EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 5 s");
+    EXPECT_NE(play.Label("AdCanvas/FullScreenAd/Title").find("Stand-in"), std::string::npos);
+    play.Run(2.0);
+    EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 3 s");
+    play.Path("AdCanvas/FullScreenAd/CloseButton")->GetComponent<engine::Button>()->Click();
+    play.Run(0.1);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_EQ(play.engine->GetAds().CountsOf(engine::AdNetworkId::Video).closed, 1);
+}
+
+TEST(AdOverlayTest, TheBannerTakesAStripTheParkLeavesFree) {
+    PlayFixture play;
+    play.Start();
+    auto* canvas = play.Path("Canvas")->GetComponent<engine::Canvas>();
+    const glm::vec2 screen{1080.0f, 1920.0f};
+    EXPECT_EQ(engine::CanvasLayout::Root(*canvas, screen).rect.y, 0.0f);
+    play.Run(5.0); // the banner loads and shows
+    ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
+    const engine::Rect park = engine::CanvasLayout::Root(*canvas, screen).rect;
+    EXPECT_EQ(park.y, 150.0f);
+    EXPECT_EQ(park.height, 1920.0f - 150.0f);
+    // The home button, pinned to the bottom, moves up with it.
+    const auto home = engine::CanvasLayout::Place(*play.Path("Canvas/HomeButton"), screen);
+    ASSERT_TRUE(home);
+    EXPECT_GE(home->rect.y, 150.0f);
+    AdsSDK::instance->RemoveBanners();
+    play.Run(0.1);
+    EXPECT_FALSE(play.Path("AdCanvas/Banner")->ActiveSelf());
+    EXPECT_EQ(canvas->bottomInset, 0.0f);
+}
+
+} // namespace
+} // namespace parkhaven
