@@ -102,6 +102,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
     fade->raycastTarget = false;
     fade->GetObject()->SetActive(false);
     gm->FadeEffectPanel = fade->GetObject();
+    BuildAccessibility(b, *gm, canvas);
     return scene;
 }
 

@@ -1,9 +1,12 @@
 #include "app/window/UiPass.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,15 +433,10 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
         } else if (type == typeid(engine::Button)) {
             button = &static_cast<const engine::Button&>(c);
         } else if (type == typeid(engine::TweenAnimation)) {
-            const auto& animation = static_cast<const engine::TweenAnimation&>(c);
-            const float t = animation.Progress(now);
-            if (animation.kind == engine::TweenAnimationKind::Punch && t < 1.0f) {
-                // A quick swell that settles back with a wobble.
-                scale *= 1.0f + 0.22f * std::sin(t * 3.0f * pi) * std::pow(1.0f - t, 1.5f);
-            } else if (animation.kind == engine::TweenAnimationKind::Fade) {
-                // Shown in full when it starts, gone when it ends (and before it first runs).
-                style.alpha *= 1.0f - t;
-            }
+            const auto effect =
+                static_cast<const engine::TweenAnimation&>(c).EffectAt(now, style.reducedMotion);
+            scale *= effect.scale;
+            style.alpha *= effect.alpha;
         }
     }
     const bool pressed = button && button->interactable && button->pressed;
@@ -464,8 +462,8 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
         DrawSlider(*slider, placement, style, image == nullptr);
     }
     if (label) {
-        DrawText(label->text, label->fontSize, label->bold, label->alignment, Shade(label->color, style),
-                 placement, true);
+        DrawText(label->text, engine::TextFit::FontSize(*label, placement.rect, style.textScale), label->bold,
+                 label->alignment, Shade(label->color, style), placement, true);
     }
     for (const engine::Object* child : object.Children()) {
         DrawWidget(*child, engine::CanvasLayout::Child(placement, *child), style, now);
@@ -518,7 +516,10 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
         DrawLabels(contents, *camera, screen);
     }
     for (const engine::Canvas* canvas : contents.canvases) {
-        DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), Style{}, now);
+        Style style;
+        style.textScale = canvas->textScale;
+        style.reducedMotion = engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
+        DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), style, now);
     }
 }
 

@@ -45,6 +45,8 @@ private:
         glm::vec3 tint{1.0f};
         float alpha = 1.0f;
         bool greyed = false;
+        float textScale = 1.0f;     // the canvas's text size
+        bool reducedMotion = false; // punches dim instead of swelling
     };
     // A shape to fill: its rect and corner radius in widget units, how it is filled, its colour.
     struct Fill {

@@ -37,6 +37,8 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchHeight = 0.5f;
     int sortingOrder = 0;
+    // The player's text size (1 = as designed): labels grow by it as far as their rects allow.
+    float textScale = 1.0f;
 };
 
 enum class TextAlign { Left, Center, Right };
