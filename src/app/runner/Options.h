@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@ struct Options {
     bool offline = false;                                  // every network request fails at once
     std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
+    engine::ScreenInsets safeArea; // simulated cut-outs of the screen, in pixels; none by default
 };
 
 struct ParseResult {

@@ -11,6 +11,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Timers.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "ui/Tutorials.h"
@@ -248,6 +252,41 @@ std::string Fixed(double value, int decimals) {
 
 } // namespace
 
+// The screen, its safe area, the text size and reduced motion, and where each widget that keeps
+// to the safe area landed (pixels from the bottom left) with the factor it was scaled by.
+static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
+    const engine::Input& input = engine.GetInput();
+    const glm::vec2 screen = input.ScreenSize();
+    const glm::vec4 safe = input.SafeArea();
+    auto rect = [](float x, float y, float w, float h) {
+        return nlohmann::json::array({Fixed(x, 1), Fixed(y, 1), Fixed(w, 1), Fixed(h, 1)});
+    };
+    nlohmann::json& s = state["screen"];
+    s = {{"size", rect(0.0f, 0.0f, screen.x, screen.y)},
+         {"safeArea", rect(safe.x, safe.y, safe.z, safe.w)},
+         {"reducedMotion", engine.GetTweens().ReducedMotion()},
+         {"textScale", nullptr},
+         {"fitted", nlohmann::json::object()}};
+    const engine::Scene* scene = engine.ActiveScene();
+    if (!scene) {
+        return;
+    }
+    for (const engine::Canvas* canvas : engine::CanvasLayout::Canvases(*scene)) {
+        s["textScale"] = Fixed(canvas->textScale, 2);
+        for (const engine::Object* child : canvas->GetObject()->Children()) {
+            const auto* fit = child->GetComponent<engine::SafeArea>();
+            if (!fit || !child->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto placed = engine::CanvasLayout::Place(*child, screen)) {
+                const engine::Rect r = placed->ScreenBounds();
+                s["fitted"][child->Path()] = {{"rect", rect(r.x, r.y, r.width, r.height)},
+                                              {"scale", Fixed(fit->FitScale(), 3)}};
+            }
+        }
+    }
+}
+
 std::string StateJson(engine::Engine& engine) {
     nlohmann::json state = nlohmann::json::object();
     state["time"] = Fixed(engine.Time().Time(), 3);
@@ -309,6 +348,7 @@ std::string StateJson(engine::Engine& engine) {
                        {"sleepTimeout", device.SleepTimeout()},
                        {"packageId", device.PackageId()}};
     state["net"] = {{"offline", engine.GetHttp().Offline()}};
+    DumpScreen(engine, state);
     state["services"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.Services().Values()) {
         state["services"][key] = value;
