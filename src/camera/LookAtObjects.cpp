@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Shape.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 

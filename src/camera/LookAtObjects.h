@@ -12,9 +12,9 @@ namespace parkhaven {
 
 class LookAtObjects final : public engine::BehaviourOf<LookAtObjects> {
 public:
-    engine::Ref<engine::Object> obj; // the target; empty when idle
-    float movementTime = 2.0f;       // seconds of each phase
-    glm::vec3 offset{0.0f};          // added to the target's position to give the destination
+    engine::Ref<engine::Object> obj;  // the target; empty when idle
+    float movementTime = 2.0f;        // seconds of each phase
+    glm::vec3 offset{0.0f};           // added to the target's position to give the destination
     engine::Ref<engine::Object> fade; // a screen-wide cover faded out over a cut; may be empty
 
     static constexpr float endFieldOfView = 60.0f;

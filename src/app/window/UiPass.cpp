@@ -518,7 +518,8 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
     for (const engine::Canvas* canvas : contents.canvases) {
         Style style;
         style.textScale = canvas->textScale;
-        style.reducedMotion = engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
+        style.reducedMotion =
+            engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
         DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), style, now);
     }
 }

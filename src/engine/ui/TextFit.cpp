@@ -87,7 +87,8 @@ bool TextFit::Fits(std::string_view content, float fontSize, bool bold, const Re
         }
     }
     widest = std::max(widest, width);
-    return widest <= maxWidth + 1e-4f && static_cast<float>(lines) * lineHeight * fontSize <= rect.height + 1e-3f;
+    return widest <= maxWidth + 1e-4f &&
+           static_cast<float>(lines) * lineHeight * fontSize <= rect.height + 1e-3f;
 }
 
 float TextFit::FontSize(const Text& text, const Rect& rect, float textScale) {
