@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
@@ -521,6 +522,31 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
         style.reducedMotion =
             engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
         DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), style, now);
+    }
+    DrawCutOuts(screen);
+}
+
+void UiPass::DrawCutOuts(glm::vec2 screen) {
+    if (!engine::Engine::HasCurrent()) {
+        return;
+    }
+    const engine::ScreenInsets insets = engine::Engine::Current().GetInput().SafeInsets();
+    const glm::mat3 pixels(1.0f);
+    if (insets.top > 0.0f) {
+        Fill notch;
+        notch.radius = std::min(insets.top * 0.45f, 28.0f);
+        // Its top corners lie above the screen: only the rounded bottom shows.
+        notch.shape = {screen.x * 0.27f, screen.y - insets.top, screen.x * 0.46f, insets.top + notch.radius};
+        notch.color = {0.0f, 0.0f, 0.0f, 1.0f};
+        Emit(pixels, notch.shape, notch);
+    }
+    if (insets.bottom > 0.0f) {
+        Fill bar;
+        const float height = std::clamp(insets.bottom * 0.08f, 3.0f, 6.0f);
+        bar.shape = {screen.x * 0.32f, insets.bottom * 0.5f - height * 0.5f, screen.x * 0.36f, height};
+        bar.radius = height * 0.5f;
+        bar.color = {0.05f, 0.05f, 0.05f, 0.85f};
+        Emit(pixels, bar.shape, bar);
     }
 }
 

@@ -92,12 +92,13 @@ bool TextFit::Fits(std::string_view content, float fontSize, bool bold, const Re
 }
 
 float TextFit::FontSize(const Text& text, const Rect& rect, float textScale) {
-    const float wanted = text.fontSize * std::clamp(textScale, smallest, 4.0f);
-    if (Fits(text.text, wanted, text.bold, rect)) {
+    const float wanted = text.fontSize * std::clamp(textScale, 1.0f, 4.0f);
+    if (wanted <= text.fontSize || Fits(text.text, wanted, text.bold, rect)) {
         return wanted;
     }
-    // The largest size that fits, to a tenth of a unit.
-    float lo = text.fontSize * smallest;
+    // The designed size always stands (it was laid out in the font); above it, the largest size
+    // that fits, to a tenth of a unit.
+    float lo = text.fontSize;
     float hi = wanted;
     if (!Fits(text.text, lo, text.bold, rect)) {
         return lo;

@@ -1,5 +1,5 @@
 // Labels at the player's text size: as large as asked where the text fits its rect, else the
-// largest size that fits, never larger than asked and never below half the designed size.
+// largest size that fits, never larger than asked and never below the designed size.
 #include "engine/ui/TextFit.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@ TEST(TextFitTest, LabelsGrowWithTheTextSizeAsFarAsTheirRectsAllow) {
         {"Level 3", 40.0f, {0, 0, 400, 80}, 1.5f, 60.0f},       // room to grow
         {"Level 3", 40.0f, {0, 0, 400, 60}, 1.5f, 0.0f},        // a line of 60 needs 70 units of height
         {"Parking Lot", 54.0f, {0, 0, 300, 200}, 1.25f, 67.5f}, // on two lines
-        {"Parking Lot", 54.0f, {0, 0, 300, 120}, 1.25f, 0.0f},  // one line only: smaller
+        {"Parking Lot", 54.0f, {0, 0, 300, 140}, 1.25f, 0.0f},  // two lines, but not of 67.5
         {"More queue places for more visitors at once", 30.0f, {0, 0, 540, 120}, 1.5f, 0.0f}, // wraps
         {"", 40.0f, {0, 0, 10, 10}, 1.5f, 60.0f},                               // nothing to fit
-        {"Unbreakablewordthatcannotfit", 40.0f, {0, 0, 100, 100}, 1.0f, 20.0f}, // at the floor
+        {"Unbreakablewordthatcannotfit", 40.0f, {0, 0, 100, 100}, 1.5f, 40.0f}, // as designed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" at " << c.textScale);
@@ -35,7 +35,7 @@ TEST(TextFitTest, LabelsGrowWithTheTextSizeAsFarAsTheirRectsAllow) {
             continue;
         }
         EXPECT_LT(size, c.fontSize * c.textScale);
-        EXPECT_GE(size, c.fontSize * TextFit::smallest);
+        EXPECT_GT(size, c.fontSize);
         EXPECT_TRUE(TextFit::Fits(c.text, size, false, c.rect));
         EXPECT_FALSE(TextFit::Fits(c.text, size + 0.5f, false, c.rect)) << "the largest that fits";
     }
