@@ -7,11 +7,15 @@
 namespace parkhaven {
 
 void LookAtCamera::Update() {
-    const engine::Camera* camera = engine::CameraMath::Main(GetScene());
-    if (!camera || camera->GetObject() == GetObject()) {
+    const engine::Camera* main = camera.Get();
+    if (!main || !main->isMain || !main->GetObject()->ActiveInHierarchy()) {
+        camera = engine::CameraMath::Main(GetScene());
+        main = camera.Get();
+    }
+    if (!main || main->GetObject() == GetObject()) {
         return;
     }
-    const glm::vec3 toCamera = camera->GetObject()->WorldPosition() - GetObject()->WorldPosition();
+    const glm::vec3 toCamera = main->GetObject()->WorldPosition() - GetObject()->WorldPosition();
     if (glm::dot(toCamera, toCamera) > 1e-12f) {
         GetObject()->SetWorldRotation(engine::CameraMath::LookRotation(toCamera));
     }

@@ -2,12 +2,22 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace parkhaven {
 
 class LookAtCamera final : public engine::BehaviourOf<LookAtCamera> {
 public:
     void Update() override;
+
+private:
+    // Finding the main camera walks the scene, so it is looked up again only when the one found
+    // is gone, hidden or no longer the main one.
+    engine::Ref<engine::Camera> camera;
 };
 
 } // namespace parkhaven

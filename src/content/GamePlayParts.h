@@ -16,6 +16,12 @@ namespace parkhaven::content {
 // The islands, the entrance island with the parking lot, the ticket office, the office and the
 // shops, the tutorial arrows, the offers' helicopter and ship, the cameras and the light.
 void BuildPark(Builder& b, GameManager& gm);
+// The park's traffic: the paths, the parking points, the visitor and car templates, the ship, the
+// helicopter, the water's splash, and the walkable surfaces (content/Traffic.cpp).
+void BuildTraffic(Builder& b, GameManager& gm);
+// The camera that follows the tutorial car and its visitor; off until they come. Built before
+// the main camera, it is the view while it is on.
+engine::Object* BuildFollowCamera(Builder& b);
 // The balance, the player level, the home button and the offers' buttons.
 void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
 // The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.

@@ -89,7 +89,9 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine&) {
     musicSource->Play();
     gm->musicSource = musicSource;
 
+    BuildFollowCamera(b); // before the main camera: the view while it is on
     BuildPark(b, *gm);
+    BuildTraffic(b, *gm);
     engine::Object* canvas = b.Canvas();
     BuildHud(b, *gm, canvas);
     BuildPanels(b, *gm, canvas);

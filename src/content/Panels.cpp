@@ -4,6 +4,7 @@
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
 #include "game/GameManager.h"
+#include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "ui/TypingHandler.h"
@@ -20,7 +21,7 @@ constexpr glm::vec4 doneGreen{0.30f, 0.72f, 0.40f, 1.0f};
 constexpr glm::vec4 cardGrey{0.62f, 0.65f, 0.70f, 0.55f};
 constexpr glm::vec4 cream{1.0f, 0.98f, 0.93f, 0.97f};
 constexpr glm::vec4 frameColour{0.10f, 0.18f, 0.30f,
-                                0.98f}; // opaque enough that the park does not show through
+                                1.0f}; // the park and the buttons below do not show through
 
 // A layout pinned at an anchor with its own pivot.
 Layout Pinned(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -66,6 +67,7 @@ struct Chip {
     const char* name;
     const char* icon;
     const char* caption;
+    float weight = 1.0f; // its share of the group's width: amounts get more room than counts
 };
 
 // An information group of the upgrade panel: its chips side by side; `spare` leaves child 0 empty.
@@ -77,10 +79,14 @@ engine::Object* InfoGroup(Builder& b, engine::Object* panel, const char* name,
         b.Widget("Spare", group, Layout::At({0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}));
     }
     const float gap = 20.0f;
-    const float width =
-        (960.0f - gap * static_cast<float>(chips.size() - 1)) / static_cast<float>(chips.size());
+    float weights = 0.0f;
+    for (const Chip& c : chips) {
+        weights += c.weight;
+    }
+    const float room = 960.0f - gap * static_cast<float>(chips.size() - 1);
     float x = 0.0f;
     for (const Chip& c : chips) {
+        const float width = room * c.weight / weights;
         InfoChip(b, group, c.name, c.icon, c.caption, x, width);
         x += width + gap;
     }
@@ -165,16 +171,16 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
 
     gm.Elements = {
         InfoGroup(b, panel, "EnclosureInfo",
-                  {{"Queue", "person", "Queue places"},
+                  {{"Queue", "person", "Queue"},
                    {"Animals", "heart", "Animals"},
-                   {"Visit", "coin", "Per visit"}},
+                   {"Visit", "coin", "Per visit", 1.25f}},
                   false),
         InfoGroup(b, panel, "ParkingInfo", {{"Cars", "car", "Cars parked"}, {"Fee", "coin", "Parking fee"}},
                   false),
         InfoGroup(b, panel, "TicketInfo",
                   {{"Counters", "ticket", "Counters"},
                    {"Time", "clock", "Wait time"},
-                   {"Price", "coin", "Ticket price"}},
+                   {"Price", "coin", "Ticket price", 1.25f}},
                   true),
     };
     for (int row = 0; row < 3; ++row) {
@@ -424,6 +430,18 @@ void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     BuildOfficePanel(b, gm, canvas);
     BuildSmallPanels(b, gm, canvas);
     BuildTutorials(b, gm, canvas);
+
+    // Over every panel: the note of a purchase the balance does not cover, gone after two seconds.
+    engine::Image* note = b.Panel("NotEnoughCoins", canvas,
+                                  Layout::At({0.5f, 1.0f}, {0.0f, -230.0f}, {720.0f, 110.0f}), cream, 30.0f);
+    b.Picture("Coin", note->GetObject(), Layout::At({0.0f, 0.5f}, {30.0f, 0.0f}, {64.0f, 64.0f}), "coin",
+              colors::gold);
+    b.Label("Line", note->GetObject(), Layout::At({0.5f, 0.5f}, {40.0f, 0.0f}, {600.0f, 90.0f}),
+            "Not enough coins yet!", 42.0f, colors::ink)
+        ->bold = true;
+    note->GetObject()->AddComponent<AutoDisable>()->time = 2.0f;
+    note->GetObject()->SetActive(false);
+    gm.notEnoughCoins = note->GetObject();
 }
 
 } // namespace parkhaven::content

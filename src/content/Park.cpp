@@ -1,12 +1,13 @@
 // The park in the world: twelve islands built from one table, the entrance island with the
 // parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
 // helicopter and ship, the cameras and the light.
+#include "camera/LookAtCamera.h"
+#include "content/Animals.h"
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
 #include "engine/audio/AudioSource.h"
 #include "game/GameManager.h"
-#include "simulation/CarMoveToParkingPoint.h"
 #include "ui/DisableOther.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -46,18 +47,6 @@ void Tree(Builder& b, engine::Object* parent, glm::vec3 at) {
     Parts(b, tree, data::Tree({0.0f, 0.0f, 0.0f}));
 }
 
-// An animal: a body and a head in the species' colours.
-engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& island, glm::vec3 at,
-                       float turn) {
-    engine::Object* animal = b.Node("Animal", group, at);
-    animal->transform.rotation = glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 s = island.animalSize;
-    b.Solid("Body", animal, ShapeKind::Capsule, {0.0f, s.y * 0.5f, 0.0f}, s, island.body);
-    const float head = std::min(s.x, s.z) * 0.6f;
-    b.Solid("Head", animal, ShapeKind::Sphere, {0.0f, s.y * 0.95f, s.z * 0.5f}, glm::vec3(head), island.head);
-    return animal;
-}
-
 // Island k: its ground always shows; its area (the enclosure, its stages, its animals, its
 // boardwalk) shows once the island is bought.
 void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
@@ -84,13 +73,8 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
         set->objects.emplace_back(stage);
     }
 
-    // The animals: enough for the largest count; child 0, the first, is where the camera looks.
-    engine::Object* group = b.Node("Animals", enclosure);
+    engine::Object* group = BuildAnimals(b, ground, enclosure, k);
     group->AddComponent<engine::AudioSource>();
-    const glm::vec3 spots[] = {{-1.5f, 0.0f, -1.0f}, {3.0f, 0.0f, 2.5f}, {-3.5f, 0.0f, 3.5f}};
-    for (int a = 0; a < 3; ++a) {
-        Animal(b, group, island, spots[a], 0.8f * static_cast<float>(a) - 0.4f)->SetActive(a == 0);
-    }
     gm.areas.emplace_back(area);
     gm.animals.emplace_back(group);
 
@@ -149,8 +133,11 @@ engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entran
         ParkingStage(b, stages, s);
     }
 
-    auto* counter =
-        b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f})->AddComponent<engine::TextLabel3D>();
+    // The count of parked cars on a board that keeps turned toward the camera.
+    engine::Object* board = b.Node("Parking Counter", parking, {0.0f, 4.0f, 16.0f});
+    board->AddComponent<LookAtCamera>();
+    b.Solid("Board", board, ShapeKind::Box, {0.0f, 0.0f, 0.2f}, {7.0f, 3.6f, 0.2f}, asphalt);
+    auto* counter = board->AddComponent<engine::TextLabel3D>();
     counter->size = 3.0f;
     counter->color = colors::white;
     gm.parkingCounter = counter;
@@ -286,26 +273,7 @@ void BuildPark(Builder& b, GameManager& gm) {
     Arrow(b, arrows, "Arrow 0", {0.0f, 7.0f, 28.0f});
     Arrow(b, arrows, "Arrow 1", office->WorldPosition() + glm::vec3(0.0f, 8.0f, 0.0f));
 
-    // The tutorial car waits at the parking lot's entry.
-    engine::Object* tutorialCar = b.Node("Tutorial", nullptr, {10.0f, 1.2f, -44.0f});
-    b.Solid("Body", tutorialCar, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {2.4f, 1.2f, 4.4f}, colour::roof);
-    tutorialCar->AddComponent<CarMoveToParkingPoint>();
-
-    // The offers: the investor's helicopter and the visitors' ship, away until they come.
-    engine::Object* heli = b.Node("Helicopter", nullptr, {40.0f, 30.0f, -20.0f});
-    b.Solid("Body", heli, ShapeKind::Capsule, {0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 6.0f},
-            {0.9f, 0.2f, 0.2f, 1.0f});
-    b.Solid("Rotor", heli, ShapeKind::Box, {0.0f, 2.0f, 0.0f}, {9.0f, 0.2f, 0.6f}, colour::lamp);
-    AddTapTarget(*heli, 104, {9.0f, 4.0f, 7.0f});
-    heli->SetActive(false);
-    gm.heli = heli;
-    engine::Object* ship = b.Node("Ship", nullptr, {-70.0f, -0.3f, -45.0f});
-    b.Solid("Hull", ship, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {8.0f, 2.0f, 20.0f}, colors::white);
-    b.Solid("Cabin", ship, ShapeKind::Box, {0.0f, 2.0f, 2.0f}, {6.0f, 2.5f, 8.0f}, {0.2f, 0.4f, 0.7f, 1.0f});
-    AddTapTarget(*ship, 105, {9.0f, 6.0f, 21.0f}, {0.0f, 1.0f, 0.0f});
-    ship->SetActive(false);
-    gm.ship = ship;
-
+    BuildSeaAnimals(b);
     BuildCamera(b);
 
     // The close-up camera that circles an enclosure.

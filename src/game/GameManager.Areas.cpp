@@ -24,8 +24,8 @@ bool IsDigitText(const std::string& s) {
 } // namespace
 
 void GameManager::FlyCameraTo(engine::Object* target) {
-    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
-    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
+    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
     if (focus && target) {
         focus->obj = target;
         focus->SetEnabled(true);
@@ -77,6 +77,11 @@ void GameManager::UpdateArea() {
         n = IslandCount();
     }
     const NumberFormatter& f = NumberFormatter::Instance();
+    // Every open island offers the next at the same price: read it and the balance once.
+    const bool offers = n > 0 && buyIsland.size() > 1;
+    const std::string price = offers ? NextAreaPrice() : std::string();
+    const std::string priceLabel = offers ? f.shortNotation(price, false) : std::string();
+    const bool affordable = offers && !f.isSmaller(Balance(), price);
     for (std::int32_t k = 0; k < n; ++k) {
         panel::SetActive(areas[k], true);
         panel::SetActive(animals[k], true);
@@ -94,9 +99,8 @@ void GameManager::UpdateArea() {
                 if (engine::Object* priceObject = b->Child(0)) {
                     priceObject->SetActive(true);
                 }
-                const std::string price = NextAreaPrice();
-                panel::SetChildLabel(offered, 0, f.shortNotation(price, false));
-                panel::SetInteractable(offered, !f.isSmaller(Balance(), price));
+                panel::SetChildLabel(offered, 0, priceLabel);
+                panel::SetInteractable(offered, affordable);
             }
         }
 
@@ -144,6 +148,7 @@ void GameManager::OnClickBuyIsland() {
     moveCameraToArea = true;
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
+    tally.Record(CoinSource::Purchases, price);
     UpdateCoins();
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();

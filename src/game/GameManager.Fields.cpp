@@ -79,6 +79,7 @@ void GameManager::VisitFields(engine::FieldVisitor& v) const {
     PARKHAVEN_FIELD(parkingCounter);
     PARKHAVEN_FIELD(CCTVs);
     PARKHAVEN_FIELD(security);
+    PARKHAVEN_FIELD(notEnoughCoins);
 #undef PARKHAVEN_FIELD
 }
 

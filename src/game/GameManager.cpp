@@ -14,6 +14,7 @@
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
+#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 #include <set>
@@ -46,21 +47,11 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
       buildPanel, marketingPanel, statsPanel);
     v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel,
-      shipRewardedPeoplesText, parkingCounter, CCTVs, security);
+      shipRewardedPeoplesText, parkingCounter, CCTVs, security, notEnoughCoins);
 }
 
-namespace {
-void SetActive(const engine::Ref<engine::Object>& ref, bool active) {
-    if (engine::Object* o = ref.Get()) {
-        o->SetActive(active);
-    }
-}
-void SetText(const engine::Ref<engine::Text>& ref, std::string text) {
-    if (engine::Text* label = ref.Get()) {
-        label->text = std::move(text);
-    }
-}
-} // namespace
+using panel::SetActive;
+using panel::SetText;
 
 void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
@@ -245,8 +236,8 @@ void GameManager::OnClickHome() {
     if (areas.size() < 2) {
         return;
     }
-    engine::Camera* camera = GetScene().FindObjectOfType<engine::Camera>();
-    auto* focus = camera ? camera->GetObject()->GetComponent<LookAtObjects>() : nullptr;
+    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
+    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
     if (focus) {
         focus->obj = areas[areas.size() - 2];
         focus->SetEnabled(true);

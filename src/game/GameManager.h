@@ -8,6 +8,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/CoinTally.h"
 
 #include <cstdint>
 #include <string>
@@ -101,6 +102,8 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
+    // A short note shown when a purchase is refused for want of coins; it hides itself.
+    ObjectRef notEnoughCoins;
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
@@ -141,6 +144,20 @@ public:
     void AddParkingAmount();
     void AddTicketAmount();
     void AddAnimalVisitAmount();
+    // The income of one visit at enclosure `n` (1..12): its saved visit amount, the rule as default.
+    void AddAnimalVisitAmount(std::int32_t n);
+
+    // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
+    // counter k (0..2), and the viewing places of enclosure e (0..11); nullptr outside the lists.
+    std::vector<std::int32_t>* TicketQueue(std::int32_t k);
+    std::int32_t* TicketCounter(std::int32_t k);
+    std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
+    // How many counters and enclosures visitors may choose from, within the lists whatever the
+    // save says: "102count" + 1 in 1..3, the unlocked enclosures in 1..12.
+    std::int32_t OpenCounters() const;
+    std::int32_t OpenEnclosures() const;
+    // Coins by source since the game screen started.
+    CoinTally tally;
 
     // NOT BUILT YET: these come with the settings and the offers. Until then each does nothing
     // but say so once in the log (NotBuiltYet); this list is the one place that names them.
@@ -149,6 +166,10 @@ public:
     void ShowShipAfter(float) { NotBuiltYet("ShowShipAfter"); }
     // A handler that is not built yet was called: logged once per handler, at information level.
     static void NotBuiltYet(const char* handler);
+    // The landed helicopter's button: shown while its propellers stand still (the first time with
+    // tutorial 4), hidden while they turn.
+    void ShowHeliRewardedAdBtn();
+    void HideHeliRewardedAdBtn();
 
     // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
@@ -229,7 +250,7 @@ public:
     const std::string& AnimalStartValue() const { return animalStartValue; }
 
 private:
-    void AddToBalance(const std::string& amount);
+    void AddToBalance(const std::string& amount, CoinSource source);
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
 

@@ -5,12 +5,8 @@
 #include "engine/Engine.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
-#include "upgrades/PanelWidgets.h"
-
-#if __has_include("simulation/AnimalsCountHandler.h")
 #include "simulation/AnimalsCountHandler.h"
-#define PARKHAVEN_HAS_ANIMAL_COUNT 1
-#endif
+#include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
 
@@ -79,7 +75,8 @@ void GameManager::UpdateQueueText() {
 }
 
 void GameManager::UpdateAnimalsText() {
-    SetInfoLabel(0, 1, std::to_string(SavedProgress::Current().AnimalCount(currentItemSelected) + 1));
+    SetInfoLabel(0, 1,
+                 std::to_string(std::int64_t{SavedProgress::Current().AnimalCount(currentItemSelected)} + 1));
 }
 
 void GameManager::BuyEnclosureQueuePlace() {
@@ -110,7 +107,7 @@ void GameManager::BuyEnclosureAnimal() {
         return;
     }
     progress.SetAnimalCount(n, count + 1);
-#ifdef PARKHAVEN_HAS_ANIMAL_COUNT
+    // The new animal shows at once.
     if (static_cast<std::size_t>(n) <= animals.size()) {
         if (engine::Object* group = animals[n - 1].Get()) {
             if (auto* display = group->GetComponentInChildren<AnimalsCountHandler>()) {
@@ -118,7 +115,6 @@ void GameManager::BuyEnclosureAnimal() {
             }
         }
     }
-#endif
     CheckCount();
     UpdateAnimalsText();
 }

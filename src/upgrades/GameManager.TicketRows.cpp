@@ -9,11 +9,11 @@
 namespace parkhaven {
 
 void GameManager::UpdateTicketTimeText() {
-    SetInfoLabel(2, 2, std::to_string(10 - SavedProgress::Current().IssueTime()));
+    SetInfoLabel(2, 2, std::to_string(10 - std::int64_t{SavedProgress::Current().IssueTime()}));
 }
 
 void GameManager::UpdateTicketQueueText() {
-    SetInfoLabel(2, 1, std::to_string(SavedProgress::Current().ExtraCounters() + 1));
+    SetInfoLabel(2, 1, std::to_string(std::int64_t{SavedProgress::Current().ExtraCounters()} + 1));
 }
 
 void GameManager::CheckTicketTime() {

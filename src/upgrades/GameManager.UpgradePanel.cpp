@@ -90,9 +90,13 @@ bool GameManager::Spend(const std::string& charge, const std::string& what) {
     if (n.isSmaller(profile.Score(), charge)) {
         engine::Log::Info("Not enough coins for " + what + ": the balance " + profile.Score() +
                           " is below the price " + charge);
+        // Shown again from the start, so that a second refusal gets its full time on screen.
+        panel::SetActive(notEnoughCoins, false);
+        panel::SetActive(notEnoughCoins, true);
         return false;
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
+    tally.Record(CoinSource::Purchases, charge);
     UpdateCoins();
     return true;
 }

@@ -191,7 +191,7 @@ TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSugge
          "no window can be opened: SDL found no display"},
     };
     for (const auto& [environment, says] : cases) {
-        const RunResult r = RunGame("--fresh --seconds 1", environment);
+        const RunResult r = RunGame("--fresh --seconds 1 --save " + Quoted(dir / "save.db"), environment);
         if (r.output.find("has no window") != std::string::npos) {
             GTEST_SKIP() << "the game was built without its window";
         }
@@ -199,6 +199,7 @@ TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedAndHeadlessRunsAreSugge
         EXPECT_EQ(r.output.rfind(std::string("parkhaven: ") + says, 0), 0u) << "nothing before it\n"
                                                                             << r.output;
         EXPECT_NE(r.output.find("parkhaven --headless"), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::is_empty(dir)) << "a run with no window opens no save: " << environment;
     }
 }
 
@@ -244,6 +245,29 @@ TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber
         EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(save)) << "nothing is written before the run starts: " << text;
         EXPECT_FALSE(fs::exists(out)) << text;
+    }
+}
+
+TEST_F(HeadlessRunTest, NoOutputWritesOverTheSave) {
+    const fs::path save = dir / "save.db";
+    {
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store);
+        store->SetInt("_Level", 12);
+    }
+    fs::create_symlink(save, dir / "link.db");
+    const fs::path script = Write("dump.txt", "wait 1\ndump " + (dir / "save.db-wal").string() + "\n");
+    const auto before = engine::test::Snapshot(dir);
+    const std::string args[] = {
+        "--state-out " + Quoted(save),
+        "--state-out " + Quoted(dir / "link.db"),
+        "--script " + Quoted(script),
+    };
+    for (const std::string& a : args) {
+        const RunResult r = RunGame("--headless --seconds 1 --save " + Quoted(save) + " " + a);
+        EXPECT_EQ(r.exitCode, 1) << a << "\n" << r.output;
+        EXPECT_NE(r.output.find("is the save " + save.string()), std::string::npos) << r.output;
+        EXPECT_TRUE(engine::test::Snapshot(dir) == before) << a;
     }
 }
 
@@ -296,6 +320,40 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     for (const auto& path : end["active"]) {
         EXPECT_EQ(path.get<std::string>().find("LevelBar"), std::string::npos);
     }
+}
+
+TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpByteForByte) {
+    // Tutorial 0 (two lines), the tutorial car parks, tutorial 1 (two lines), the tutorial
+    // visitor's ticket, tutorial 2 (four lines), then the park's traffic.
+    std::string lines = "wait 5\n";
+    const double waits[] = {1, 40, 1, 60, 1, 1, 1, 120};
+    for (double w : waits) {
+        lines += "click Canvas/TutorialPanel/NextButton\nwait " + std::to_string(static_cast<int>(w)) + "\n";
+    }
+    lines += "press Visitor\npress Visitor\n"; // a tap hurries the first walk-in, once
+    const fs::path script = Write("traffic.txt", lines);
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path out = dir / ("traffic" + std::to_string(i) + ".json");
+        const RunResult r =
+            RunGame("--headless --fresh --seed 3 --script " + Quoted(script) + " --state-out " + Quoted(out));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        dumps[i] = ReadFile(out);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    const auto traffic = nlohmann::json::parse(dumps[0])["traffic"];
+    EXPECT_GT(traffic["visitors"]["total"].get<int>(), 10);
+    EXPECT_GT(traffic["cars"]["total"].get<int>(), 3);
+    EXPECT_GT(traffic["tally"]["parking"]["count"].get<int>(), 5);
+    EXPECT_GT(traffic["tally"]["tickets"]["count"].get<int>(), 5);
+    EXPECT_EQ(traffic["slots"]["ticketingQueue1"].size(), 12u);
+    EXPECT_EQ(traffic["slots"]["_12Queue"].size(), 10u);
+    EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
+    EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
+                                                      traffic["cars"]["byState"].value("drivingToPlace", 0));
+    EXPECT_EQ(traffic["visitors"]["hurried"], 1);
+    EXPECT_EQ(traffic["ship"]["state"], "idle");
+    EXPECT_EQ(traffic["helicopter"]["active"], false);
 }
 
 TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {

@@ -18,6 +18,15 @@ TEST_F(CameraFixture, LookAtCameraFollowsTheMainCamera) {
         EXPECT_NEAR(glm::dot(engine::CameraMath::Forward(*sign), wanted), 1.0f, 1e-5f);
         EXPECT_NEAR((sign->WorldRotation() * glm::vec3(1, 0, 0)).y, 0.0f, 1e-5f);
     }
+    // Another camera takes over when the first one is hidden: the sign turns to the new one.
+    engine::Object* other = Make("Other Camera");
+    other->transform.position = {-150.0f, 40.0f, 20.0f};
+    other->AddComponent<engine::Camera>();
+    cameraObject->SetActive(false);
+    Frames(1);
+    EXPECT_NEAR(glm::dot(engine::CameraMath::Forward(*sign),
+                         glm::normalize(other->WorldPosition() - sign->WorldPosition())),
+                1.0f, 1e-5f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The park as built: every list, index, tag and key that the game's behaviours rely on, the
 // tap targets and stage sets of every item, and panels that fit a phone's screen.
 #include "camera/ClickOnItemHandler.h"
+#include "camera/LookAtCamera.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,7 @@
 #include "simulation/CharacterSpawner.h"
 #include "support/PlayFixture.h"
 #include "ui/AccessibilitySettings.h"
+#include "ui/AutoDisable.h"
 #include "ui/DisableOther.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
@@ -87,7 +89,8 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
     ASSERT_NE(controller->GetComponent<CharacterSpawner>(), nullptr);
     EXPECT_FALSE(controller->GetComponent<CarSpawner>()->Enabled());
     EXPECT_FALSE(controller->GetComponent<CharacterSpawner>()->Enabled());
-    EXPECT_NE(scene->FindPath("Tutorial")->GetComponent<CarMoveToParkingPoint>(), nullptr);
+    EXPECT_NE(controller->GetComponent<CarSpawner>()->car->GetComponent<CarMoveToParkingPoint>(), nullptr)
+        << "the tutorial car is a copy of the car template";
 
     EmptyRefs refs;
     gm->VisitRefs(refs);
@@ -98,6 +101,9 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
     EXPECT_FALSE(gm->buildBtnClickedSprite.empty());
     EXPECT_NE(gm->buildBtnClickedSprite, gm->buildBtnUnclickedSprite);
     EXPECT_NE(gm->marketingBtnClickedSprite, gm->marketingBtnUnclickedSprite);
+    // The note of a refused purchase hides itself and starts hidden.
+    EXPECT_NE(gm->notEnoughCoins->GetComponent<AutoDisable>(), nullptr);
+    EXPECT_FALSE(gm->notEnoughCoins->ActiveSelf());
 }
 
 TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
@@ -195,6 +201,8 @@ TEST_F(GamePlaySceneTest, TheParkingLotAndTicketOfficeStageSetsFollowTheirKeys) 
             EXPECT_NE(elite->id, "102count");
         }
     });
+    // The parked-cars count stands on a board that turns toward the camera.
+    EXPECT_NE(gm->parkingCounter->GetObject()->GetComponent<LookAtCamera>(), nullptr);
     EXPECT_TRUE(IsUnder(gm->security.Get(), gm->areas[12]->Parent()));
     EXPECT_FALSE(gm->security->ActiveSelf());
     EXPECT_FALSE(gm->CCTVs->ActiveSelf());
@@ -209,7 +217,10 @@ TEST_F(GamePlaySceneTest, EachItemHasOneTapTargetWithACollider) {
             EXPECT_NE(o.GetComponent<engine::BoxCollider>(), nullptr) << tap->no;
         }
     });
-    std::set<std::int32_t> expected{101, 102, 103, 104, 105}; // 104, 105: the offers' helicopter and ship
+    // 104: the landed helicopter, on its child 2.
+    std::set<std::int32_t> expected{101, 102, 103, 104};
+    ASSERT_TRUE(targets.count(104));
+    EXPECT_EQ(targets[104], gm->heli->Child(2));
     for (std::int32_t n = 1; n <= 12; ++n) {
         expected.insert(n);
         ASSERT_TRUE(targets.count(n)) << n;

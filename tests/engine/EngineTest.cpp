@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -137,14 +138,19 @@ TEST_F(SceneSwitchTest, UnknownScenesAreRefusedAndTheSceneRunsOn) {
 TEST(BlockingWorkTest, TheFrontEndIsPumpedWhileTheGameWaits) {
     MemoryStore store;
     Engine engine(store);
-    int pumps = 0;
+    std::atomic<int> pumps{0};
     engine.SetPump([&pumps] { ++pumps; });
-    const int answer = engine.RunBlocking([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    // The work ends once it has seen three pumps (or after ten seconds without them): a loaded
+    // machine makes the wait longer, never the test's answer different.
+    const int answer = engine.RunBlocking([&pumps] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pumps < 3 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return 42;
     });
     EXPECT_EQ(answer, 42);
-    EXPECT_GE(pumps, 3) << "about every 16 ms while the work ran";
+    EXPECT_GE(pumps, 3) << "the front end is pumped while the work runs";
 
     engine.SetPump({});
     EXPECT_EQ(engine.RunBlocking([] { return std::string("headless"); }), "headless")

@@ -9,6 +9,7 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,9 +27,40 @@ constexpr const char* carsKey = "test.cars"; // how many cars this save has been
 constexpr int enclosure = 1;
 constexpr const char* price = "30";
 
+// The child tells its parent that the park has loaded (however long building the scene and its
+// walkable mesh took), so that the kill lands while it plays.
+void SayReady(int ready) {
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) {
+        _exit(4);
+    }
+    ::close(ready);
+}
+
+// Forks a child that runs `play(readyDescriptor)` and returns its id once the child says it is
+// ready (or has ended).
+template <typename Play>
+pid_t StartChild(Play play) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        play(fds[1]);
+    }
+    ::close(fds[1]);
+    char byte = 0;
+    while (child > 0 && ::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    return child;
+}
+
 // The child: plays frames until it is killed. Each frame one car pays its fee and, when the
 // balance allows, one level of enclosure 1 is bought; the frame commits both or neither.
-[[noreturn]] void PlayUntilKilled(const fs::path& save) {
+[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -36,6 +68,7 @@ constexpr const char* price = "30";
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    SayReady(ready);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
     for (;;) {
@@ -60,11 +93,8 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready); });
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            PlayUntilKilled(save);
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -91,11 +121,27 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
 }
 
 constexpr const char* earnedKey = "test.earned"; // coins this save has been paid, in all
+constexpr const char* extrasKey = "test.extras"; // coins its extras cost, in all
 constexpr const char* earning = "100000";
 
+// One click on an extra's buy button. When the extra's count moved, its price by the rows' rules
+// (the level of the item when it was bought) is added to the save's record of the extras' cost,
+// in the same frame as the purchase.
+template <typename Count>
+void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::*click)(), Count count,
+              long long price) {
+    const SavedProgress progress(store);
+    const auto before = count(progress);
+    (gm.*click)();
+    if (count(progress) != before) {
+        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + price));
+    }
+}
+
 // The child: every frame earns once and buys through the panels' own handlers, in turn the next
-// level of enclosure 1, of the parking lot, of the ticket office, and the next island.
-[[noreturn]] void BuyUntilKilled(const fs::path& save) {
+// level and the extras of enclosure 1, of the parking lot, of the ticket office, and the next
+// island.
+[[noreturn]] void BuyUntilKilled(const fs::path& save, int ready) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -103,8 +149,10 @@ constexpr const char* earning = "100000";
     engine::Engine engine(*store);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
+    SayReady(ready);
     GameManager* gm = GameManager::_instance;
     const NumberFormatter& n = NumberFormatter::Instance();
+    const SavedProgress progress(*store);
     for (int frame = 0;; ++frame) {
         Preferences profile = Preferences::Instance();
         profile.SetScore(n.findSum(profile.Score(), earning));
@@ -112,19 +160,45 @@ constexpr const char* earning = "100000";
         const int what = frame % 4;
         if (what == 3) {
             gm->OnClickBuyIsland();
-        } else {
-            gm->OnClickitem(what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice);
-            gm->OnClickUpdateItemLevel();
-            gm->OnClickUpdateItemLevel(); // a second click in the same frame
-            gm->OnCloseUpgradePanel();
+            engine.Step(0.02);
+            continue;
         }
+        const int item = what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice;
+        gm->OnClickitem(item);
+        gm->OnClickUpdateItemLevel();
+        gm->OnClickUpdateItemLevel(); // a second click in the same frame
+        const long long level = progress.ItemLevel(item);
+        auto& s = *store;
+        if (item == 1) {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.QueueSize(1); }, 22500 * level);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue,
+                [](const SavedProgress& p) { return p.AnimalCount(1); }, 30000 * level);
+        } else if (item == items::parkingLot) {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.HasSecurity(); }, 25000000);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.HasCctv(); },
+                500000000);
+        } else {
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateCount,
+                [](const SavedProgress& p) { return p.IssueTime(); }, 22500 * level);
+            BuyExtra(
+                s, *gm, &GameManager::OnClickUpdateQueue,
+                [](const SavedProgress& p) { return p.ExtraCounters(); }, 30000 * level);
+        }
+        gm->OnCloseUpgradePanel();
         engine.Step(0.02);
     }
 }
 
-// What the levels and islands in a save cost, by the prices of the panels.
+// What the levels, islands and extras in a save cost, by the prices of the panels.
 long long SpentOn(engine::KeyValueStore& store) {
-    long long spent = 0;
+    long long spent = std::stoll(store.GetString(extrasKey, "0"));
     const SavedProgress progress(store);
     const std::pair<int, long long> levels[] = {
         {1, 1500}, {items::parkingLot, 10000}, {items::ticketOffice, 7000}};
@@ -148,12 +222,10 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     std::mt19937 random(678);
     std::uniform_int_distribution<int> pause(0, 25);
     long long lastSpent = 0;
+    long long lastExtras = 0;
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = StartChild([&](int ready) { BuyUntilKilled(save, ready); });
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            BuyUntilKilled(save);
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -168,8 +240,10 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
         EXPECT_EQ(balance + spent, 5000 + earned) << "round " << round;
         EXPECT_GE(balance, 0);
         lastSpent = spent;
+        lastExtras = std::stoll(store->GetString(extrasKey, "0"));
     }
     EXPECT_GT(lastSpent, 0) << "the games never bought anything";
+    EXPECT_GT(lastExtras, 0) << "the games never bought an extra";
     fs::remove_all(dir);
 }
 

@@ -235,6 +235,8 @@ private:
         gm->CCTVs->SetActive(false);
         gm->security = b.Node("Security");
         gm->security->SetActive(false);
+        gm->notEnoughCoins = b.Node("Not Enough Coins");
+        gm->notEnoughCoins->SetActive(false);
     }
 
     // Row `r`: icon, title, details, a buy button with its price label on child 1, a done object.

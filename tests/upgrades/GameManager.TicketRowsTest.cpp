@@ -3,6 +3,7 @@
 #include "support/PanelFixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace parkhaven {
 namespace {
@@ -24,6 +25,9 @@ TEST(TicketRowsTest, StepsShowTheStepPriceAndChargeByLevel) {
         {600, 6, 0, "13500000", "13500000", "15000000", "18000000"},
         {900, 7, 0, "20250000", "20250000", "15000000", "27000000"},
         {1000, 7, 1, "20250000", "22500000", "30000000", "30000000"},
+        // Hand-edited extremes are shown as they are, with no sum wrapping.
+        {1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), nullptr,
+         nullptr, nullptr, nullptr},
     };
     const NumberFormatter& f = NumberFormatter::Instance();
     for (const Case& c : cases) {
@@ -37,8 +41,8 @@ TEST(TicketRowsTest, StepsShowTheStepPriceAndChargeByLevel) {
         park.gm->OnClickitem(102);
         EXPECT_EQ(park.RowTitle(2), "Decrease Wait Time");
         EXPECT_EQ(park.RowTitle(3), "Add More Entrance");
-        EXPECT_EQ(park.Info(2, 2), std::to_string(10 - c.time));
-        EXPECT_EQ(park.Info(2, 1), std::to_string(c.count + 1));
+        EXPECT_EQ(park.Info(2, 2), std::to_string(10 - std::int64_t{c.time}));
+        EXPECT_EQ(park.Info(2, 1), std::to_string(std::int64_t{c.count} + 1));
         EXPECT_EQ(park.RowPrice(2), c.timeShown ? f.shortNotation(c.timeShown, false) : "Update Level");
         EXPECT_EQ(park.RowPrice(3), c.countShown ? f.shortNotation(c.countShown, false) : "Update Level");
         std::string balance = "1000000000";

@@ -100,6 +100,7 @@ TEST(UpgradePanelTest, RowOneFollowsTheBalanceAndRefusesWhatItCannotCover) {
         EXPECT_EQ(park.Balance(), f.findDiff(price, "1")) << "nothing is paid out";
         EXPECT_FALSE(park.store.HasKey(item > 100 ? std::to_string(item) : "1"));
         EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Info, "Not enough coins"));
+        EXPECT_TRUE(park.gm->notEnoughCoins->ActiveSelf()) << "the player is told too";
 
         // An income that makes up the difference re-prices the open panel.
         park.SetBalance(price);

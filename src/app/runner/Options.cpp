@@ -14,9 +14,9 @@ std::string Usage() {
            "\n"
            "Opens the game in a window. Options:\n"
            "  --headless          run without a window, with a fixed frame time, as fast as possible\n"
-           "  --seconds N         run N seconds of game time, then exit (at most " +
+           "  --seconds N         run N seconds of game time, then exit; at most " +
            MaxGameSecondsText() +
-           ")\n"
+           "\n"
            "  --save PATH         the save file (default: " +
            (DataFolder() / "save.db").string() +
            ";\n"
@@ -65,6 +65,16 @@ bool DataFolderIsFallback() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     return !(xdg && *xdg) && !(home && *home);
+}
+
+std::optional<std::filesystem::path> SaveFile(const Options& options) {
+    if (options.save) {
+        return *options.save;
+    }
+    if (options.fresh) {
+        return std::nullopt;
+    }
+    return DataFolder() / "save.db";
 }
 
 namespace {

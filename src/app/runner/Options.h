@@ -47,5 +47,8 @@ std::string Usage();
 // variable set, parkhaven-data in the working folder (DataFolderIsFallback() says so).
 std::filesystem::path DataFolder();
 bool DataFolderIsFallback();
+// The save file a run with `options` uses: --save, else save.db in the data folder; none for a
+// fresh run without --save (it keeps its store in memory).
+std::optional<std::filesystem::path> SaveFile(const Options& options);
 
 } // namespace parkhaven::app

@@ -144,6 +144,29 @@ std::string CheckWritable(const std::filesystem::path& file) {
     }
     return {};
 }
+
+// True when writing `file` would write over the save or one of the files beside it (by any of
+// their names).
+bool IsPartOfTheSave(const std::filesystem::path& file, const std::filesystem::path& save) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(file, save, ec)) {
+        return true;
+    }
+    std::error_code fileError;
+    std::error_code saveError;
+    const fs::path written = fs::weakly_canonical(file, fileError);
+    const std::string saved = fs::weakly_canonical(save, saveError).string();
+    if (fileError || saveError) {
+        return false;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
+        if (written == fs::path(saved + suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 void ReportError(const std::string& message) {
@@ -153,7 +176,8 @@ void ReportError(const std::string& message) {
 }
 
 std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
-                                      engine::EngineOptions engineOptions) {
+                                      engine::EngineOptions engineOptions,
+                                      const std::function<int(const Script&)>& beforeSave) {
     PreparedRun run;
     exitCode = 1;
     if (options.script) {
@@ -179,9 +203,21 @@ std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
             outputs.emplace_back(option, *file);
         }
     }
+    const std::optional<std::filesystem::path> save = SaveFile(options);
     for (const auto& [where, file] : outputs) {
+        if (save && IsPartOfTheSave(file, *save)) {
+            ReportError(where + ": " + file.string() + " is the save " + save->string() +
+                        " (or a file beside it): it is never written over; choose another file");
+            return std::nullopt;
+        }
         if (const std::string why = CheckWritable(file); !why.empty()) {
             ReportError(where + ": " + why);
+            return std::nullopt;
+        }
+    }
+    if (beforeSave) {
+        if (const int code = beforeSave(run.script); code != 0) {
+            exitCode = code;
             return std::nullopt;
         }
     }

@@ -34,9 +34,13 @@ struct PreparedRun {
 };
 // Null when the run cannot start (the reason is printed, `exitCode` says how to exit): the script
 // cannot be read, a screenshot run has no length (2), a file the run writes cannot be written, or
-// the save cannot be used (1). Nothing is written before the run starts.
+// the save cannot be used (1). Nothing is written before the run starts. `beforeSave`, when
+// given, runs once the script and the output files are checked and before the save is opened
+// (the window opens there, so that a run with no window leaves the save alone); a code other
+// than 0 ends the run with that exit code.
 std::optional<PreparedRun> PrepareRun(const Options& options, int& exitCode,
-                                      engine::EngineOptions engineOptions = {});
+                                      engine::EngineOptions engineOptions = {},
+                                      const std::function<int(const Script&)>& beforeSave = {});
 
 // Prints an error of the run once (a message the log has already shown is not repeated).
 void ReportError(const std::string& message);

@@ -101,6 +101,25 @@ void FindItems(engine::Object& o, std::int32_t no, std::vector<ClickOnItemHandle
     }
 }
 
+// A finger's press on the object itself (a visitor, the water): its behaviours' press handlers.
+bool RunPress(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    engine::Object* o = FindTarget(context, action, error);
+    if (!o) {
+        return false;
+    }
+    if (!o->ActiveInHierarchy()) {
+        engine::Log::Warning(action.location + ": " + action.text + " is not active: nothing happens");
+        return true;
+    }
+    for (const auto& component : o->Components()) {
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get());
+            behaviour && behaviour->IsActiveAndEnabled()) {
+            behaviour->OnPointerDown();
+        }
+    }
+    return true;
+}
+
 bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& error) {
     const std::string where = action.location + ": ";
     const double number = action.numbers[0];
@@ -242,6 +261,10 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
          RunSlider},
         {"dump", {file}, "writes the game's state as JSON to FILE", RunDump},
         {"tap", {item}, "a finger's press and release on the item with number ITEM, even off screen", RunTap},
+        {"press",
+         {objectPath},
+         "a finger's press on the object at OBJECT_PATH (Visitor#2, Water) where the pointer is",
+         RunPress},
         {"drag",
          {x1, y1, x2, y2, seconds},
          "one finger from (X1, Y1) to (X2, Y2), in pixels from the bottom left, over SECONDS",

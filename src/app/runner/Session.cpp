@@ -40,12 +40,13 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     }
     std::unique_ptr<Session> session(new Session());
     std::filesystem::path dataFolder;
-    if (options.fresh && !options.save) {
+    const std::optional<std::filesystem::path> saveFile = SaveFile(options);
+    if (!saveFile) {
         // A fresh run without a save of its own must not touch the player's save.
         session->store = std::make_unique<engine::MemoryStore>();
         session->saveDescription = "a fresh store in memory (nothing is saved)";
     } else {
-        const std::filesystem::path file = options.save ? *options.save : DataFolder() / "save.db";
+        const std::filesystem::path& file = *saveFile;
         engine::OpenResult result;
         auto sqlite = engine::SqliteStore::Open(file, &result);
         if (!sqlite) {

@@ -1,9 +1,12 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/TrafficDump.h"
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/net/HttpClient.h"
 #include "engine/paths/PathFollowers.h"
@@ -17,6 +20,8 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
+#include "simulation/AnimalsCountHandler.h"
+#include "simulation/EmojieHandler.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -244,6 +249,64 @@ void DumpStages(const engine::Object& o, const std::string& parentPath, nlohmann
     }
 }
 
+// Each enclosure's animals: how many its count allows and how many show (none before the island
+// is bought), the shown ones by
+// animation state, and how many of them are walking now.
+void DumpAnimals(nlohmann::json& state) {
+    state["animals"] = nlohmann::json::array();
+    const parkhaven::GameManager* gm = parkhaven::GameManager::_instance;
+    if (!gm) {
+        return;
+    }
+    for (std::size_t k = 0; k < gm->animals.size(); ++k) {
+        const engine::Object* group = gm->animals[k].Get();
+        if (!group) {
+            continue;
+        }
+        const auto* count = group->GetComponent<parkhaven::AnimalsCountHandler>();
+        nlohmann::json byState = {{"0", 0}, {"1", 0}, {"2", 0}, {"3", 0}};
+        int shown = 0;
+        int walking = 0;
+        for (const engine::Object* animal : group->Children()) {
+            if (!animal->ActiveInHierarchy()) {
+                continue;
+            }
+            ++shown;
+            if (const auto* animator = animal->GetComponent<engine::Animator>()) {
+                const std::string s = std::to_string(animator->GetInteger("state"));
+                byState[s] = byState.value(s, 0) + 1;
+            }
+            if (const auto* agent = animal->GetComponent<engine::NavAgent>();
+                agent && agent->IsOnNavMesh() && agent->RemainingDistance() > 0.05f) {
+                ++walking;
+            }
+        }
+        state["animals"].push_back(
+            {{"enclosure", k + 1},
+             {"allowed", count ? nlohmann::json(count->AllowedAnimals()) : nlohmann::json()},
+             {"shown", shown},
+             {"byState", byState},
+             {"walking", walking}});
+    }
+}
+
+// The mood icon groups: how many there are, how many icons show and how many groups hold theirs.
+void CountMoods(const engine::Object& o, int& groups, int& icons, int& holding) {
+    if (o.IsDestroyed()) {
+        return;
+    }
+    if (const auto* moods = o.GetComponent<parkhaven::EmojieHandler>()) {
+        ++groups;
+        holding += moods->Holding() ? 1 : 0;
+        for (const engine::Object* icon : o.Children()) {
+            icons += icon->ActiveSelf() ? 1 : 0;
+        }
+    }
+    for (const engine::Object* child : o.Children()) {
+        CountMoods(*child, groups, icons, holding);
+    }
+}
+
 std::string Fixed(double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -327,6 +390,14 @@ std::string StateJson(engine::Engine& engine) {
             DumpStages(*root, "", state["stages"]);
         }
     }
+    DumpAnimals(state);
+    int moodGroups = 0, moodIcons = 0, moodHolding = 0;
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        for (const engine::Object* root : scene->Roots()) {
+            CountMoods(*root, moodGroups, moodIcons, moodHolding);
+        }
+    }
+    state["moods"] = {{"groups", moodGroups}, {"iconsShown", moodIcons}, {"holding", moodHolding}};
     // The running timers, the soonest first, each with the path of the object it serves.
     state["timers"] = nlohmann::json::array();
     engine.GetTimers().ForEach([&](const engine::TimerInfo& t) {
@@ -352,6 +423,9 @@ std::string StateJson(engine::Engine& engine) {
     state["services"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.Services().Values()) {
         state["services"][key] = value;
+    }
+    if (engine::Scene* scene = engine.ActiveScene()) {
+        AddTraffic(*scene, state);
     }
     return state.dump(2) + "\n";
 }

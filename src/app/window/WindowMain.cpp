@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace parkhaven::app {
 
@@ -35,28 +36,30 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
     }
     engine::EngineOptions engineOptions;
     engineOptions.maxCatchUpSteps = WindowOptions::maxCatchUpSteps;
+    WindowOptions windowOptions;
+    // Made before the save is opened (and so ends after the engine): a run that cannot open its
+    // window leaves the save as it was.
+    std::optional<Window> opened;
     int exitCode = 1;
-    auto run = PrepareRun(options, exitCode, engineOptions);
+    auto run = PrepareRun(options, exitCode, engineOptions, [&](const Script& script) {
+        windowOptions.seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 0.0;
+        if (options.screenshot) {
+            windowOptions.screenshotPath = options.screenshot->string();
+            windowOptions.fixedFrameTime = headlessFrame; // the same frames as a headless run
+        }
+        opened.emplace(windowOptions);
+        return opened->Open() ? 0 : NoWindow(opened->OpenError());
+    });
     if (!run) {
         return exitCode;
     }
     const Script& script = run->script;
     engine::Engine& engine = run->session->GetEngine();
-    std::string error;
-
-    WindowOptions windowOptions;
-    windowOptions.seconds = options.seconds ? *options.seconds : options.script ? script.Length() : 0.0;
-    if (options.screenshot) {
-        windowOptions.screenshotPath = options.screenshot->string();
-        windowOptions.fixedFrameTime = headlessFrame; // the same frames as a headless run
-    }
-    Window window(windowOptions);
+    Window& window = *opened;
     if (onBack) {
         window.onBack = [&onBack, &engine] { onBack(engine); };
     }
-    if (!window.Open()) {
-        return NoWindow(window.OpenError());
-    }
+    std::string error;
 
     // Only a game played by hand opens the browser; scripted and screenshot runs record the
     // addresses as a headless run does.

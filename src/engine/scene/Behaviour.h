@@ -20,8 +20,10 @@ public:
     // Called when the behaviour becomes enabled on an active object, and when it stops being so.
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The defaults mark the behaviour as having no such handler, so that the frame stops calling
+    // it: most behaviours have neither, and a park of thousands of walkers has many of them.
+    virtual void Update() { hasUpdate = false; }
+    virtual void FixedUpdate() { hasFixedUpdate = false; }
     // A finger or the mouse pressed on, or lifted from, this object's collider.
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
@@ -60,6 +62,8 @@ private:
     bool enabled = true;
     bool started = false;
     bool notifiedEnabled = false; // OnEnable was called and OnDisable not yet
+    bool hasUpdate = true;        // false once the default Update ran: this kind has none
+    bool hasFixedUpdate = true;   // the same for FixedUpdate
 };
 
 template <typename Derived>

@@ -307,7 +307,7 @@ void Scene::RegisterBehaviour(Behaviour& behaviour) {
 void Scene::FixedUpdate() {
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->IsActiveAndEnabled()) {
+        if (b && b->started && b->hasFixedUpdate && b->IsActiveAndEnabled()) {
             b->FixedUpdate();
         }
     }
@@ -329,7 +329,7 @@ void Scene::StartAndUpdate() {
     }
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->IsActiveAndEnabled()) {
+        if (b && b->started && b->hasUpdate && b->IsActiveAndEnabled()) {
             b->Update();
         }
     }

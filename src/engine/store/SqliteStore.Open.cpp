@@ -515,21 +515,24 @@ bool HasCompanions(const fs::path& file) {
     return false;
 }
 
-// Renames `file` and its companions to `<file>.corrupt-<UTC time>` plus their own suffix, never
-// over an existing file. Returns the new name of the main file.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
-    std::string stem = file.string() + ".corrupt-" + UtcStamp();
-    fs::path target;
+// A name beside `stem` that neither it nor any companion is taken by: `stem`, `stem-2`, ...
+fs::path FreeName(const std::string& stem) {
     for (int n = 1;; ++n) {
-        target = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
-        bool taken = Exists(target);
+        fs::path target = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
+        bool taken = Exists(target) || Exists(WithSuffix(target, ".tmp"));
         for (const char* suffix : kCompanionSuffixes) {
             taken = taken || Exists(WithSuffix(target, suffix));
         }
         if (!taken) {
-            break;
+            return target;
         }
     }
+}
+
+// Renames `file` and its companions to `<file>.corrupt-<UTC time>` plus their own suffix, never
+// over an existing file. Returns the new name of the main file.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
+    const fs::path target = FreeName(file.string() + ".corrupt-" + UtcStamp());
     std::error_code ec;
     if (Exists(file)) {
         fs::rename(file, target, ec);
@@ -736,20 +739,6 @@ std::string KindOf(fs::file_type type) {
         return "a device";
     default:
         return "not a regular file";
-    }
-}
-
-// A name beside `stem` that neither it nor any companion is taken by: `stem`, `stem-2`, ...
-fs::path FreeName(const std::string& stem) {
-    for (int n = 1;; ++n) {
-        fs::path target = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
-        bool taken = Exists(target) || Exists(WithSuffix(target, ".tmp"));
-        for (const char* suffix : kCompanionSuffixes) {
-            taken = taken || Exists(WithSuffix(target, suffix));
-        }
-        if (!taken) {
-            return target;
-        }
     }
 }
 

@@ -49,5 +49,31 @@ TEST(StateDumpTest, ShowsTheTutorialOnScreenWithItsLine) {
     EXPECT_TRUE(state.at("tutorial").is_null()) << "none on screen";
 }
 
+TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
+    testing::PlayFixture play;
+    play.own.SetInt("t0", 1);
+    play.own.SetInt("_LevelUnlock", 2);
+    play.own.SetInt("2count", 2);
+    play.Start();
+    play.Run(1.0);
+    const nlohmann::json animals = nlohmann::json::parse(app::StateJson(*play.engine)).at("animals");
+    ASSERT_EQ(animals.size(), 12u);
+    const struct {
+        int enclosure, allowed, shown;
+    } cases[] = {{1, 1, 1}, {2, 3, 3}, {3, 1, 0}}; // enclosure 3's island is not open
+    for (const auto& c : cases) {
+        const nlohmann::json& a = animals.at(c.enclosure - 1);
+        EXPECT_EQ(a.at("enclosure"), c.enclosure);
+        EXPECT_EQ(a.at("allowed"), c.allowed) << c.enclosure;
+        EXPECT_EQ(a.at("shown"), c.shown) << c.enclosure;
+        int byState = 0;
+        for (const auto& [state, n] : a.at("byState").items()) {
+            byState += n.get<int>();
+        }
+        EXPECT_EQ(byState, c.shown) << "every shown animal has a state, " << c.enclosure;
+        EXPECT_LE(a.at("walking").get<int>(), c.shown);
+    }
+}
+
 } // namespace
 } // namespace parkhaven

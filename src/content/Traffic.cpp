@@ -1,0 +1,530 @@
+// The park's traffic in the scene: "Waypoint Manager" with every path that visitors, cars and the
+// ship walk (made from the tables in TrafficData.h and the islands' layout), "Parking Points" with
+// the lot's five layouts, the visitor and car templates, the ship, the helicopter, the water's
+// splash, the follow camera, and the walkable surfaces and obstacles of the walkable mesh.
+#include "camera/OnClickCharacter.h"
+#include "camera/WaterEffects.h"
+#include "content/GamePlayCamera.h"
+#include "content/GamePlayParts.h"
+#include "content/ParkData.h"
+#include "content/TrafficData.h"
+#include "engine/animation/Animator.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/paths/PathFollower.h"
+#include "engine/render/FollowCamera.h"
+#include "game/GameManager.h"
+#include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/CarMovementHandler.h"
+#include "simulation/CarSpawner.h"
+#include "simulation/CharacterMoveParking.h"
+#include "simulation/CharacterMovementHandler.h"
+#include "simulation/CharacterSpawner.h"
+#include "simulation/HelicopterPropellersHandler.h"
+#include "simulation/ShipHandler.h"
+#include "ui/AutoDisable.h"
+#include "ui/ProgressBar.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+
+namespace parkhaven::content {
+
+namespace {
+
+using engine::ShapeKind;
+namespace t = traffic;
+
+glm::vec3 At(glm::vec2 p, float y = t::ground) {
+    return {p.x, y, p.y};
+}
+
+engine::Object* MakePath(Builder& b, engine::Object* wm, const std::string& name,
+                         const std::vector<glm::vec3>& points) {
+    engine::Object* path = b.Node(name, wm);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        b.Node("Waypoint " + std::to_string(i), path, points[i]);
+    }
+    return path;
+}
+
+engine::Object* MakePath(Builder& b, engine::Object* wm, const std::string& name,
+                         const std::vector<glm::vec2>& points, float y = t::ground) {
+    std::vector<glm::vec3> at;
+    for (glm::vec2 p : points) {
+        at.push_back(At(p, y));
+    }
+    return MakePath(b, wm, name, at);
+}
+
+// The island before island k on the way from the entrance (its boardwalk's other end), or -1.
+int Predecessor(std::size_t k) {
+    const data::Island& island = data::islands[k];
+    const bool alongX = island.bridge.z > 0.5f;
+    const glm::vec2 bridge{island.bridge.x, island.bridge.y};
+    const glm::vec2 before = alongX ? glm::vec2(2.0f * bridge.x - island.centre.x, island.centre.y)
+                                    : glm::vec2(island.centre.x, 2.0f * bridge.y - island.centre.y);
+    for (std::size_t i = 0; i < data::islands.size(); ++i) {
+        if (glm::length(data::islands[i].centre - before) < 1.0f) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The ring round an enclosure: eight points, counter-clockwise from the south side's middle.
+glm::vec2 Ring(glm::vec2 centre, int i) {
+    static constexpr glm::vec2 dirs[] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                         {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+    return centre + dirs[((i % 8) + 8) % 8] * t::ringHalf;
+}
+
+// The ring index of the middle of the side that faces `dir` (a unit step along x or z).
+int Side(glm::vec2 dir) {
+    if (dir.y < -0.5f) {
+        return 0;
+    }
+    if (dir.x > 0.5f) {
+        return 2;
+    }
+    return dir.y > 0.5f ? 4 : 6;
+}
+
+// Along the ring from index `from` to `to` the shorter way (west round on a tie), `to` included.
+void AlongRing(std::vector<glm::vec2>& out, glm::vec2 centre, int from, int to) {
+    const int forward = ((to - from) % 8 + 8) % 8;
+    if (forward == 0) {
+        return;
+    }
+    const int step = forward < 4 ? 1 : -1;
+    const int count = step == 1 ? forward : 8 - forward;
+    for (int s = 1; s <= count; ++s) {
+        out.push_back(Ring(centre, from + step * s));
+    }
+}
+
+// The walk from the first island's boardwalk to the first viewing place of enclosure e.
+std::vector<glm::vec2> RouteToStands(std::size_t e) {
+    std::vector<std::size_t> chain;
+    for (int k = static_cast<int>(e); k >= 0; k = Predecessor(static_cast<std::size_t>(k))) {
+        chain.insert(chain.begin(), static_cast<std::size_t>(k));
+    }
+    std::vector<glm::vec2> route{t::parkHub, {t::parkHub.x, t::parkHub.y + 8.0f}};
+    glm::vec2 cameFrom{0.0f, -1.0f}; // the first island is entered from the south
+    for (std::size_t n = 0; n < chain.size(); ++n) {
+        const glm::vec2 c = data::islands[chain[n]].centre;
+        const glm::vec2 half = data::islands[chain[n]].size * 0.5f - glm::vec2(1.0f);
+        const int in = Side(cameFrom);
+        route.push_back(c + cameFrom * glm::vec2(half.x, half.y));
+        route.push_back(Ring(c, in));
+        if (n + 1 < chain.size()) {
+            const glm::vec2 next = data::islands[chain[n + 1]].centre;
+            const glm::vec2 dir = glm::abs(next.x - c.x) > 1.0f ? glm::vec2(next.x > c.x ? 1 : -1, 0)
+                                                                : glm::vec2(0, next.y > c.y ? 1 : -1);
+            const int out = Side(dir);
+            AlongRing(route, c, in, out);
+            route.push_back(c + dir * glm::vec2(half.x, half.y));
+            cameFrom = -dir;
+        } else {
+            const int target = in == 6 ? 7 : 0; // the south-west corner when coming from the west
+            if (target != in) {
+                AlongRing(route, c, in, target);
+            }
+            route.push_back({c.x - 9.0f, c.y + t::standsOffset});
+        }
+    }
+    return route;
+}
+
+std::vector<glm::vec2> Join(std::vector<glm::vec2> a, const std::vector<glm::vec2>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct PathNames {
+    std::vector<std::string> before, tickets, noTicket, after, cage, stands, cageExit;
+};
+
+PathNames BuildWaypoints(Builder& b) {
+    engine::Object* wm = b.Node("Waypoint Manager");
+    PathNames names;
+    // Children 0 and 1: the walk-ins' arrival path and the one from the parking lot.
+    MakePath(b, wm, "Entry", t::walkInEntry);
+    MakePath(b, wm, "Parking Entry", t::parkingEntry);
+    MakePath(b, wm, "Character Ship Entry Path", t::shipEntry);
+    for (std::size_t k = 0; k < t::counterX.size(); ++k) {
+        const float x = t::counterX[k];
+        const std::string n = std::to_string(k + 1);
+        names.before.push_back("Before Entry Level " + n);
+        MakePath(b, wm, names.before.back(), {t::entryHub, {x, t::lineStart - 1.5f}});
+        names.tickets.push_back("Entry Level " + n + " Wait Points");
+        std::vector<glm::vec2> line;
+        for (int i = 0; i < t::ticketPlaces; ++i) {
+            line.push_back({x, t::lineStart + static_cast<float>(i)});
+        }
+        MakePath(b, wm, names.tickets.back(), line);
+        const float counter = t::lineStart + static_cast<float>(t::ticketPlaces - 1);
+        names.after.push_back("After Entry Level " + n);
+        MakePath(b, wm, names.after.back(),
+                 Join({{x, counter}, {x - 1.5f, counter + 0.6f}, {7.0f, counter + 0.6f}}, t::counterToPark));
+        names.noTicket.push_back("No Ticket " + n);
+        MakePath(b, wm, names.noTicket.back(),
+                 {{x, t::lineStart},
+                  {x - 1.5f, t::lineStart - 1.5f},
+                  {9.0f, t::lineStart - 1.5f},
+                  {8.5f, -36.0f},
+                  {8.0f, -31.0f},
+                  t::exitHub});
+    }
+    for (std::size_t e = 0; e < data::islands.size(); ++e) {
+        const std::string n = std::to_string(e + 1);
+        const std::vector<glm::vec2> route = RouteToStands(e);
+        names.cage.push_back("Cage " + n + " Path");
+        MakePath(b, wm, names.cage.back(), route);
+        const glm::vec2 c = data::islands[e].centre;
+        std::vector<glm::vec2> stands;
+        for (int i = 0; i < t::viewingPlaces; ++i) {
+            stands.push_back({c.x - 9.0f + 2.0f * static_cast<float>(i), c.y + t::standsOffset});
+        }
+        names.stands.push_back("Cage " + n + " Stop Points");
+        MakePath(b, wm, names.stands.back(), stands);
+        // Walked backwards (the visitor turned round at the stands): from the stands to the exit hub.
+        names.cageExit.push_back("Cage " + n + " Exit");
+        std::vector<glm::vec2> out{t::exitHub};
+        out.insert(out.end(), t::counterToPark.begin(), t::counterToPark.end());
+        out.insert(out.end(), route.begin() + 1, route.end());
+        MakePath(b, wm, names.cageExit.back(), out);
+    }
+    MakePath(b, wm, "Exit", t::parkExit);
+    for (std::size_t a = 0; a < t::entryRoads.size(); ++a) {
+        MakePath(b, wm, "Entry Road " + std::to_string(a + 1), t::entryRoads[a], t::road);
+        MakePath(b, wm, "Parking Enter Exit " + std::to_string(a + 1), t::noParkingExits[a], t::road);
+    }
+    MakePath(b, wm, "Parking Exit", t::parkingExit, t::road);
+    MakePath(b, wm, "Ship Way", t::shipWay, -0.3f);
+    return names;
+}
+
+void BuildParkingPoints(Builder& b) {
+    engine::Object* points = b.Node("Parking Points");
+    for (std::size_t s = 0; s < t::parkingLayouts.size(); ++s) {
+        const t::ParkingLayout& layout = t::parkingLayouts[s];
+        engine::Object* set = b.Node("Layout " + std::to_string(s), points, t::lotCentre);
+        const int perRow = static_cast<int>((layout.size.y - 4.0f) / t::placePitch) + 1;
+        int made = 0;
+        for (int r = 0; r < layout.rows && made < layout.places; ++r) {
+            // Rows from the west, where the lot's lines are painted, to the east; cars nose outward.
+            const float x =
+                -layout.size.x * 0.5f + 3.0f +
+                (layout.size.x - 6.0f) * static_cast<float>(r) / static_cast<float>(layout.rows - 1);
+            const float turn = x < 0.0f ? 0.5f : -0.5f;
+            for (int i = 0; i < perRow && made < layout.places; ++i, ++made) {
+                const float z = -layout.size.y * 0.5f + 2.0f + t::placePitch * static_cast<float>(i);
+                engine::Object* place = b.Node("Point " + std::to_string(made), set, {x, 0.0f, z});
+                place->transform.rotation =
+                    glm::angleAxis(turn * glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+            }
+        }
+    }
+}
+
+// A leg: a thin box hanging from the hip.
+engine::Object* Leg(Builder& b, engine::Object* parent, const char* name, float side, glm::vec4 color) {
+    engine::Object* hip = b.Node(name, parent, {side, 0.8f, 0.0f});
+    b.Solid("Shin", hip, ShapeKind::Box, {0.0f, -0.4f, 0.0f}, {0.22f, 0.8f, 0.22f}, color);
+    return hip;
+}
+
+constexpr std::array<glm::vec4, 5> shirts{{{0.90f, 0.30f, 0.30f, 1.0f},
+                                           {0.25f, 0.55f, 0.90f, 1.0f},
+                                           {0.95f, 0.75f, 0.20f, 1.0f},
+                                           {0.35f, 0.75f, 0.40f, 1.0f},
+                                           {0.70f, 0.40f, 0.85f, 1.0f}}};
+constexpr glm::vec4 skin{0.96f, 0.80f, 0.65f, 1.0f};
+constexpr glm::vec4 trousers{0.20f, 0.22f, 0.30f, 1.0f};
+
+// A mood icon group: an icon per mood over the head, all hidden.
+engine::Object* Moods(Builder& b, engine::Object* parent, float height) {
+    engine::Object* moods = b.Node("Moods", parent, {0.0f, height, 0.0f});
+    const std::pair<const char*, glm::vec4> icons[] = {{"Angry", {0.9f, 0.15f, 0.1f, 1.0f}},
+                                                       {"Happy", {1.0f, 0.85f, 0.2f, 1.0f}},
+                                                       {"Love", {1.0f, 0.4f, 0.6f, 1.0f}}};
+    for (const auto& [name, color] : icons) {
+        b.Solid(name, moods, ShapeKind::Sphere, {0.0f, 0.0f, 0.0f}, glm::vec3(0.6f), color)->SetActive(false);
+    }
+    return moods;
+}
+
+// The pop-ups over a head: the watch bar (0), a spare (1) and the coin (2).
+engine::Object* Popups(Builder& b, engine::Object* parent, float height) {
+    engine::Object* popups = b.Node("Popups", parent, {0.0f, height, 0.0f});
+    b.Solid("Bar", popups, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {1.2f, 0.18f, 0.18f},
+            {0.35f, 0.85f, 0.40f, 1.0f})
+        ->SetActive(false);
+    b.Node("Spare", popups)->SetActive(false);
+    engine::Object* coin =
+        b.Solid("Coin", popups, ShapeKind::Cylinder, {0.0f, 0.6f, 0.0f}, {0.7f, 0.12f, 0.7f}, colors::gold);
+    coin->transform.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    coin->AddComponent<AutoDisable>()->time = 1.0f;
+    coin->SetActive(false);
+    return popups;
+}
+
+engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, const PathNames& names) {
+    engine::Object* visitor = b.Node("Visitor", templates);
+    auto* walk = visitor->AddComponent<CharacterMovementHandler>();
+    walk->entryPathBeforeTicketsNames = names.before;
+    walk->PathTicketsNames = names.tickets;
+    walk->PathTicketsExitNames = names.noTicket;
+    walk->entryPathAfterTicketsNames = names.after;
+    walk->cagePathNames = names.cage;
+    walk->cageStandsNames = names.stands;
+    walk->cageExitPathNames = names.cageExit;
+    auto* follower = visitor->AddComponent<engine::PathFollower>();
+    follower->speed = CharacterMovementHandler::normalSpeed;
+    visitor->AddComponent<OnClickCharacter>();
+    auto* collider = visitor->AddComponent<engine::BoxCollider>();
+    collider->size = {1.2f, 2.2f, 1.2f};
+    collider->center = {0.0f, 1.1f, 0.0f};
+    visitor->AddComponent<CharacterMoveParking>()->SetEnabled(false);
+    auto* agent = visitor->AddComponent<engine::NavAgent>();
+    agent->speed = 3.5f;
+    agent->SetEnabled(false);
+    auto* bar = visitor->AddComponent<ProgressBar>();
+    bar->SetEnabled(false);
+    auto* animator = visitor->AddComponent<engine::Animator>();
+    animator->SetBool("isWalking", true);
+
+    // Child 0: the legs and moods; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
+    // Child 0, the rig: the legs that every body variant stands on, and the mood icons.
+    engine::Object* rig = b.Node("Rig", visitor);
+    animator->legs.emplace_back(Leg(b, rig, "Left Leg", -0.14f, trousers));
+    animator->legs.emplace_back(Leg(b, rig, "Right Leg", 0.14f, trousers));
+    engine::Object* moods = Moods(b, rig, 2.6f);
+    walk->angry = moods->Child(0);
+    engine::Object* figure = b.Node("Figure", visitor);
+    auto* figureAnimator = figure->AddComponent<engine::Animator>();
+    figureAnimator->SetBool("isWalking", true);
+    engine::Object* armature = b.Node("Armature", figure);
+    engine::Object* hips = b.Node("Hips", armature);
+    figureAnimator->legs.emplace_back(Leg(b, hips, "Left Leg", -0.14f, trousers));
+    figureAnimator->legs.emplace_back(Leg(b, hips, "Right Leg", 0.14f, trousers));
+    engine::Object* spine = b.Node("Spine", hips);
+    engine::Object* chest = b.Node("Chest", spine);
+    engine::Object* bodies = b.Node("Bodies", chest);
+    figure->SetActive(false);
+    engine::Object* popups = Popups(b, visitor, 2.3f);
+    bar->EnemyHealth = popups->Child(0);
+
+    // Bodies: indexes 0..2 of the figure's body list are its head, hair and hands; 3..7 the shirts.
+    b.Solid("Head", bodies, ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, glm::vec3(0.42f), skin);
+    b.Solid("Hair", bodies, ShapeKind::Sphere, {0.0f, 2.0f, 0.05f}, {0.44f, 0.2f, 0.44f}, trousers);
+    b.Node("Hands", bodies);
+    for (std::size_t s = 0; s < shirts.size(); ++s) {
+        engine::Object* own = b.Node("Body " + std::to_string(s + 1), visitor);
+        b.Solid("Torso", own, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f}, {0.6f, 0.9f, 0.42f}, shirts[s]);
+        b.Solid("Head", own, ShapeKind::Sphere, {0.0f, 1.88f, 0.0f}, glm::vec3(0.42f), skin);
+        own->SetActive(false);
+        b.Solid("Body " + std::to_string(s + 1), bodies, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f},
+                {0.62f, 0.92f, 0.44f}, shirts[s])
+            ->SetActive(false);
+    }
+    return visitor;
+}
+
+constexpr std::array<glm::vec4, 5> paints{{{0.85f, 0.20f, 0.20f, 1.0f},
+                                           {0.20f, 0.40f, 0.85f, 1.0f},
+                                           {0.95f, 0.95f, 0.95f, 1.0f},
+                                           {0.15f, 0.15f, 0.18f, 1.0f},
+                                           {0.95f, 0.70f, 0.15f, 1.0f}}};
+
+engine::Object* BuildCarTemplate(Builder& b, engine::Object* templates, engine::Object* visitor) {
+    engine::Object* car = b.Node("Car", templates);
+    auto* roads = car->AddComponent<CarMovementHandler>();
+    roads->carNoParkingExitPathNames = {"Parking Enter Exit 1", "Parking Enter Exit 2"};
+    auto* stay = car->AddComponent<CarMoveToParkingPoint>();
+    stay->character = visitor;
+    stay->SetEnabled(false);
+    auto* follower = car->AddComponent<engine::PathFollower>();
+    follower->speed = 12.0f;
+    follower->turnSpeed = 240.0f;
+    auto* agent = car->AddComponent<engine::NavAgent>();
+    agent->speed = 6.0f;
+    agent->turnSpeed = 240.0f;
+    agent->placeDistance = 3.0f;
+    agent->SetEnabled(false);
+
+    // Child 0: the door; 1: the moods; 2: the pop-ups; 3: the wheels; 4 and up: bodies.
+    b.Node("Door", car, {-1.6f, 0.0f, 0.0f});
+    stay->angry = Moods(b, car, 2.8f)->Child(0);
+    Popups(b, car, 2.4f);
+    engine::Object* wheels = b.Node("Wheels", car);
+    for (float x : {-1.1f, 1.1f}) {
+        for (float z : {-1.4f, 1.4f}) {
+            engine::Object* wheel = b.Solid("Wheel", wheels, ShapeKind::Cylinder, {x, 0.35f, z},
+                                            {0.7f, 0.3f, 0.7f}, {0.1f, 0.1f, 0.1f, 1.0f});
+            wheel->transform.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f));
+        }
+    }
+    for (std::size_t s = 0; s < paints.size(); ++s) {
+        engine::Object* body = b.Node("Body " + std::to_string(s + 1), car);
+        b.Solid("Chassis", body, ShapeKind::Box, {0.0f, 0.75f, 0.0f}, {2.2f, 0.8f, 4.2f}, paints[s]);
+        b.Solid("Cabin", body, ShapeKind::Box, {0.0f, 1.45f, 0.3f}, {1.9f, 0.7f, 2.2f},
+                {0.55f, 0.75f, 0.90f, 1.0f});
+        body->SetActive(false);
+    }
+    return car;
+}
+
+void BuildShip(Builder& b, GameManager& gm, engine::Object* visitor) {
+    engine::Object* wm = b.scene.Find("Waypoint Manager");
+    engine::Object* way = wm->Find("Ship Way");
+    engine::Object* ship = b.Node("Ship", nullptr, way->Child(0)->WorldPosition());
+    auto* handler = ship->AddComponent<ShipHandler>();
+    auto* follower = ship->AddComponent<engine::PathFollower>();
+    follower->playOnStart = false;
+    follower->speed = 10.0f;
+    follower->turnSpeed = 60.0f;
+    follower->SetPath(way);
+    handler->pointNumber = t::shipLanding;
+    handler->character = visitor;
+    handler->pathOfEntry = wm->Find("Character Ship Entry Path");
+    handler->initalPoint = b.Node("Ship Landing", nullptr, At(t::shipLandingPoint));
+    // Five hulls, small to large, one shown per trip by the group's size.
+    for (int v = 0; v < 5; ++v) {
+        const float length = 14.0f + 4.0f * static_cast<float>(v);
+        engine::Object* hull = b.Node("Ship " + std::to_string(v + 1), ship);
+        b.Solid("Hull", hull, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {7.0f + 0.5f * v, 2.0f, length},
+                colors::white);
+        b.Solid("Cabin", hull, ShapeKind::Box, {0.0f, 2.0f, 2.0f}, {5.0f, 2.0f + 0.4f * v, length * 0.4f},
+                {0.2f, 0.4f, 0.7f, 1.0f});
+        hull->SetActive(false);
+    }
+    ship->SetActive(false);
+    gm.ship = ship;
+}
+
+engine::Object* Propeller(Builder& b, engine::Object* heli, const char* name, glm::vec3 at, float maxSpeed,
+                          bool tail) {
+    engine::Object* propeller = b.Node(name, heli, at);
+    auto* spin = propeller->AddComponent<HelicopterPropellersHandler>();
+    spin->maxSpeed = maxSpeed;
+    spin->isRare = tail;
+    const float span = tail ? 2.2f : 9.0f;
+    engine::Object* blur = b.Solid("Blur", propeller, ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f},
+                                   tail ? glm::vec3(span, 0.05f, span) : glm::vec3(span, 0.05f, span),
+                                   {0.85f, 0.85f, 0.9f, 0.0f});
+    if (tail) {
+        blur->transform.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+    b.Solid("Blades", propeller, ShapeKind::Box, {0.0f, 0.0f, 0.0f},
+            tail ? glm::vec3(0.15f, span, 0.3f) : glm::vec3(span, 0.12f, 0.5f), data::colour::lamp);
+    return propeller;
+}
+
+void BuildHelicopter(Builder& b, GameManager& gm) {
+    engine::Object* heli = b.Node("Helicopter", nullptr, {40.0f, 0.6f, -28.0f});
+    // Children 0 and 1: the propellers; 2: what a tap on the landed helicopter hits.
+    Propeller(b, heli, "Main Propeller", {0.0f, 3.4f, 0.0f}, 1500.0f, false);
+    Propeller(b, heli, "Tail Propeller", {0.5f, 2.2f, 5.6f}, 1200.0f, true);
+    engine::Object* target = b.Node("Tap Target", heli);
+    AddTapTarget(*target, 104, {5.0f, 4.0f, 9.0f}, {0.0f, 1.6f, 0.5f});
+    target->GetComponent<engine::BoxCollider>()->enabled = false;
+    b.Solid("Body", heli, ShapeKind::Capsule, {0.0f, 1.7f, 0.0f}, {3.0f, 2.8f, 5.5f},
+            {0.9f, 0.2f, 0.2f, 1.0f});
+    b.Solid("Tail", heli, ShapeKind::Box, {0.0f, 2.0f, 4.0f}, {0.6f, 0.6f, 4.0f}, {0.9f, 0.2f, 0.2f, 1.0f});
+    b.Solid("Skids", heli, ShapeKind::Box, {0.0f, 0.1f, 0.0f}, {2.8f, 0.15f, 4.5f}, data::colour::lamp);
+    heli->SetActive(false);
+    gm.heli = heli;
+}
+
+void BuildWater(Builder& b, engine::Object* templates) {
+    engine::Object* splash = b.Node("Splash", templates);
+    const glm::vec3 drops[] = {{0, 0.4f, 0}, {0.6f, 0.25f, 0.2f}, {-0.5f, 0.3f, -0.3f}, {0.1f, 0.2f, 0.6f}};
+    for (const glm::vec3& d : drops) {
+        b.Solid("Drop", splash, ShapeKind::Sphere, d, glm::vec3(0.5f), {0.9f, 0.96f, 1.0f, 0.85f});
+    }
+    if (engine::Object* water = b.scene.Find("Water")) {
+        auto* collider = water->AddComponent<engine::BoxCollider>();
+        collider->size = {1.0f, 0.2f, 1.0f};
+        water->AddComponent<WaterEffects>()->waterEffect = splash;
+    }
+}
+
+// Marks what agents walk on and what they walk round: the entrance island with the parking lot,
+// the roads and the pier. (The islands' own walks are paths; marking their grass too would make
+// the mesh take eight times as long to build when the park loads.)
+void MarkWalkable(engine::Object& o) {
+    static const char* walkable[] = {"Grass", "Asphalt", "Deck", "Road", "Paving", "Causeway", "Pier"};
+    static const char* solid[] = {"Walls", "Kiosk"};
+    for (const char* n : walkable) {
+        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
+            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Walkable);
+        }
+    }
+    for (const char* n : solid) {
+        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
+            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Obstacle);
+        }
+    }
+    for (engine::Object* child : o.Children()) {
+        if (child->Name() != "Templates") {
+            MarkWalkable(*child);
+        }
+    }
+}
+
+} // namespace
+
+engine::Object* BuildFollowCamera(Builder& b) {
+    engine::Object* follow = b.Node("Follow Camera", nullptr, {0.0f, 20.0f, -60.0f});
+    auto* camera = follow->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50.0f;
+    camera->background = {0.60f, 0.82f, 0.96f, 1.0f};
+    // From behind and above, looking north over the park as the main camera does.
+    follow->AddComponent<engine::FollowCamera>()->offset = {0.0f, 24.0f, -30.0f};
+    follow->SetActive(false);
+    return follow;
+}
+
+void BuildTraffic(Builder& b, GameManager& gm) {
+    const PathNames names = BuildWaypoints(b);
+    BuildParkingPoints(b);
+
+    for (const t::Slab& slab : t::causeways) {
+        b.Solid(slab.walkable ? "Causeway" : "Causeway Far", nullptr, ShapeKind::Box,
+                {slab.centre.x, t::road - 0.15f, slab.centre.y}, {slab.size.x, 0.3f, slab.size.y},
+                {0.40f, 0.42f, 0.46f, 1.0f});
+    }
+    b.Solid("Pier", nullptr, ShapeKind::Box, {t::pier.centre.x, t::ground - 0.1f, t::pier.centre.y},
+            {t::pier.size.x, 0.3f, t::pier.size.y}, data::colour::wood);
+
+    engine::Object* templates = b.Node("Templates");
+    templates->SetActive(false);
+    engine::Object* visitor = BuildVisitorTemplate(b, templates, names);
+    engine::Object* car = BuildCarTemplate(b, templates, visitor);
+    BuildWater(b, templates);
+    BuildShip(b, gm, visitor);
+    BuildHelicopter(b, gm);
+
+    engine::Object* controller = gm.GetObject();
+    engine::Object* wm = b.scene.Find("Waypoint Manager");
+    if (auto* walkIns = controller->GetComponent<CharacterSpawner>()) {
+        walkIns->character = visitor;
+        walkIns->InitPoint = wm->Find("Entry")->Child(0);
+    }
+    if (auto* cars = controller->GetComponent<CarSpawner>()) {
+        cars->car = car;
+        cars->cam = b.scene.FindPath("Follow Camera");
+        for (std::size_t a = 0; a < t::entryRoads.size(); ++a) {
+            cars->entrypaths.emplace_back(wm->Find("Entry Road " + std::to_string(a + 1)));
+        }
+    }
+    for (engine::Object* root : b.scene.Roots()) {
+        if (!root->Name().starts_with("Island ")) {
+            MarkWalkable(*root);
+        }
+    }
+}
+
+} // namespace parkhaven::content

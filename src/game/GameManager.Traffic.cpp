@@ -1,0 +1,75 @@
+// The lists and counters that the park's visitors share: ticket places per counter, viewing
+// places per enclosure, and how many of each a visitor may choose from.
+#include "game/GameManager.h"
+
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+#include "ui/Tutorials.h"
+
+#include <algorithm>
+
+namespace parkhaven {
+
+std::vector<std::int32_t>* GameManager::TicketQueue(std::int32_t k) {
+    switch (k) {
+    case 0:
+        return &ticketingQueue1;
+    case 1:
+        return &ticketingQueue2;
+    case 2:
+        return &ticketingQueue3;
+    default:
+        return nullptr;
+    }
+}
+
+std::int32_t* GameManager::TicketCounter(std::int32_t k) {
+    switch (k) {
+    case 0:
+        return &t1;
+    case 1:
+        return &t2;
+    case 2:
+        return &t3;
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<std::int32_t>* GameManager::EnclosureQueue(std::int32_t e) {
+    std::vector<std::int32_t>* lists[] = {&_1Queue, &_2Queue, &_3Queue, &_4Queue,  &_5Queue,  &_6Queue,
+                                          &_7Queue, &_8Queue, &_9Queue, &_10Queue, &_11Queue, &_12Queue};
+    return e >= 0 && e < 12 ? lists[e] : nullptr;
+}
+
+std::int32_t GameManager::OpenCounters() const {
+    // A damaged save may say more extra counters than the office has lists for.
+    return std::clamp(SavedProgress::Current().ExtraCounters(), 0, 2) + 1;
+}
+
+std::int32_t GameManager::OpenEnclosures() const {
+    return std::clamp(Preferences::Instance().UnlockLevel(), 1, 12);
+}
+
+void GameManager::ShowHeliRewardedAdBtn() {
+    engine::Object* button = heliBtn.Get();
+    if (!button || button->ActiveSelf()) {
+        return;
+    }
+    button->SetActive(true);
+    SavedProgress progress = SavedProgress::Current();
+    if (!progress.TutorialSeen(TutorialFlag::HelicopterMarker)) {
+        if (Tutorials* t = tutorials.Get()) {
+            t->ShowText(4);
+        }
+        progress.MarkTutorialSeen(TutorialFlag::HelicopterMarker);
+    }
+}
+
+void GameManager::HideHeliRewardedAdBtn() {
+    if (engine::Object* button = heliBtn.Get()) {
+        button->SetActive(false);
+    }
+}
+
+} // namespace parkhaven

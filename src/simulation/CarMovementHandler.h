@@ -1,0 +1,40 @@
+// A car on the roads: at the end of its entry road it asks for a parking place; at the end of a
+// road out (the no-parking exits, "Parking Exit") it is removed.
+#pragma once
+
+#include "engine/paths/PathFollowerHooks.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class PathFollower;
+}
+
+namespace parkhaven {
+
+class CarMovementHandler final : public engine::BehaviourOf<CarMovementHandler>,
+                                 public engine::PathFollowerHooks {
+public:
+    engine::PathFollower* sM = nullptr;
+    std::vector<std::string> carNoParkingExitPathNames; // by entry road; each contains "Parking Enter Exit"
+    engine::Ref<engine::Object> currentMove;
+    std::int32_t entryPath = 0;
+    engine::Ref<engine::Object> waypointManager;
+    double arrivedAt = -1.0; // game time at which the car started on its road; -1 before
+
+    void Start() override;
+    void VisitRefs(engine::RefVisitor& v) override { v(currentMove, waypointManager); }
+
+    void OnReachEnd() override;
+    // The lot is full: away by the no-parking exit of the car's entry road.
+    void NoParkingExit();
+
+private:
+    void Attach();
+};
+
+} // namespace parkhaven

@@ -1,0 +1,83 @@
+// A visitor's walk through the park: at the end of each path it picks the next one by the path's
+// name (arrival, counter approach, ticket line, into the park, enclosure, stands, exits), stops at
+// its ticket place and its viewing place, pays the ticket and the visit, and keeps the shared
+// ticket and viewing places of GameManager.
+#pragma once
+
+#include "engine/paths/PathFollowerHooks.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class PathFollower;
+}
+
+namespace parkhaven {
+
+class GameManager;
+
+class CharacterMovementHandler final : public engine::BehaviourOf<CharacterMovementHandler>,
+                                       public engine::PathFollowerHooks {
+public:
+    static constexpr float normalSpeed = 5.0f;
+
+    // The kinds of path, by the row of the name table that a name passes first.
+    enum class Row { Arrival = 1, Approach, TicketLine, AfterCounter, Enclosure, Stands, Exit, None = 0 };
+    static Row RowOf(std::string_view pathName);
+
+    engine::PathFollower* sM = nullptr;
+    std::vector<std::string> entryPathBeforeTicketsNames, PathTicketsNames, PathTicketsExitNames,
+        entryPathAfterTicketsNames, cagePathNames, cageStandsNames, cageExitPathNames;
+    engine::Ref<engine::Object> currentMove;
+    engine::Ref<engine::Object> exitPath;
+    std::int32_t entryPath = 0;
+    std::int32_t currentAnimal = 0;
+    std::int32_t stopPoint = 0;
+    std::int32_t ticketStopPoint = 0;
+    GameManager* gameManager = nullptr;
+    engine::Ref<engine::Object> waypointManager;
+    std::vector<std::int32_t>* temp = nullptr;
+    std::vector<std::int32_t>* ticketPointTemp = nullptr;
+    engine::Ref<engine::Object> angry;
+    bool moveforward = true;
+    // Whether this visitor holds the viewing place `stopPoint` (a full enclosure gives none).
+    bool holdsViewingPlace = false;
+    // Game time at which the visitor came into the park (for the stuck check of tests and dumps).
+    double arrivedAt = -1.0;
+
+    void Start() override;
+    void VisitRefs(engine::RefVisitor& v) override { v(currentMove, exitPath, waypointManager, angry); }
+
+    void OnReachEnd() override;
+    void OnReachPoint(int index) override;
+    void OnPathResume(engine::PathFollower& follower) override;
+    // The first free viewing place below the enclosure's queue size, or -1.
+    std::int32_t FindStopPoint(const std::vector<std::int32_t>& arr) const;
+
+    // The timed sequences: the ticket at the counter, the tutorial hand-over and the watch end.
+    engine::Sequence Wait();
+    engine::Sequence wait();
+    engine::Sequence wait(std::int32_t time);
+
+    // What the visitor does now, for state dumps.
+    std::string_view StateName() const;
+
+private:
+    void Attach();
+    engine::Object* PathNamed(const std::string& name) const;
+    void GoTo(const std::string& name);
+    void TakeTicketPlace();
+    void TakeViewingPlace();
+    void FreeViewingPlace();
+    void SetWalking(engine::Object* figure, bool walking);
+    engine::Object* SecondFigure() const;
+    void ShowCoin();
+    std::int32_t IssueTime() const;
+};
+
+} // namespace parkhaven

@@ -1,0 +1,171 @@
+// The visitor's walk: the path-end handler's name table, ticket places, viewing places, the
+// choice of counter and enclosure (also from a damaged save), the watch's pay and a tap's hurry.
+#include "support/TrafficFixture.h"
+
+#include "camera/OnClickCharacter.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace parkhaven {
+namespace {
+
+using Row = CharacterMovementHandler::Row;
+
+TEST(CharacterMovementHandlerRowTest, EachNameTakesTheFirstRowItPasses) {
+    const std::pair<const char*, Row> cases[] = {
+        {"Entry", Row::Arrival},
+        {"Parking Entry", Row::Arrival},
+        {"Character Ship Entry Path", Row::Arrival}, // also contains " Path"
+        {"Before Entry Level 2", Row::Approach},     // also contains "Entry Level "
+        {"Entry Level 3 Wait Points", Row::TicketLine},
+        {"Entry Level 3", Row::None}, // a ticket line needs " Wait Points" too
+        {"After Entry Level 1", Row::AfterCounter},
+        {"Cage 12 Path", Row::Enclosure},
+        {"Cage 12 Stop Points", Row::Stands},
+        {"Cage 12 Exit", Row::Exit},
+        {"No Ticket 2", Row::Exit},
+        {"Exit", Row::None}, // the park exit contains neither " Exit" nor "No Ticket "
+        {"exit", Row::None},
+        {"entry", Row::None}, // case counts
+    };
+    for (const auto& [name, row] : cases) {
+        EXPECT_EQ(CharacterMovementHandler::RowOf(name), row) << name;
+    }
+}
+
+class VisitorTest : public ::testing::Test, public testing::TrafficFixture {
+protected:
+    using testing::TrafficFixture::Run;
+    void SetUp() override { Start(); }
+};
+
+TEST_F(VisitorTest, TwelveTicketPlacesFromTheCounterBackTheThirteenthIsTurnedAwayAndASaleFreesOne) {
+    std::vector<CharacterMovementHandler*> line;
+    for (int i = 0; i < 12; ++i) {
+        line.push_back(VisitorAtEndOf("Before Entry Level 1"));
+        EXPECT_EQ(line.back()->ticketStopPoint, 11 - i);
+        EXPECT_EQ(line.back()->currentMove->Name(), "Entry Level 1 Wait Points");
+    }
+    EXPECT_EQ(GameManager::t1, -1);
+    EXPECT_EQ(gm->ticketingQueue1, std::vector<std::int32_t>(12, 1));
+    CharacterMovementHandler* thirteenth = VisitorAtEndOf("Before Entry Level 1");
+    EXPECT_EQ(thirteenth->currentMove->Name(), "No Ticket 1");
+    EXPECT_TRUE(thirteenth->angry->ActiveSelf());
+    EXPECT_EQ(GameManager::t2, 11) << "the other counters are untouched";
+
+    // The first visitor reaches the counter and, "102time" (5) seconds later, buys its ticket.
+    const std::string before = Preferences::Instance().Score();
+    ASSERT_TRUE(RunUntil([] { return GameManager::t1 == 0; }, 60.0));
+    EXPECT_EQ(gm->tally.Of(CoinSource::Tickets).count, 1);
+    EXPECT_EQ(line.front()->currentMove->Name(), "After Entry Level 1");
+    EXPECT_NE(Preferences::Instance().Score(), before);
+    EXPECT_EQ(VisitorAtEndOf("Before Entry Level 1")->ticketStopPoint, 0);
+}
+
+TEST_F(VisitorTest, FiveViewingPlacesAFullEnclosureGivesNoneAndItsVisitorFreesNoPlaceItDoesNotHold) {
+    auto atStands = [this] {
+        CharacterMovementHandler* v = VisitorAtEndOf("Cage 1 Path");
+        v->GetObject()->transform.position = PathNamed("Cage 1 Stop Points")->Child(0)->WorldPosition();
+        v->sM->StartFollowing();
+        return v;
+    };
+    std::vector<CharacterMovementHandler*> watching;
+    for (int i = 0; i < 5; ++i) {
+        watching.push_back(atStands());
+        EXPECT_EQ(watching.back()->stopPoint, i);
+    }
+    Run(1.0);
+    CharacterMovementHandler* late = atStands(); // 1queue is 5 by default: no place left
+    EXPECT_FALSE(late->holdsViewingPlace);
+    EXPECT_EQ(late->stopPoint, 0);
+    EXPECT_EQ(gm->_1Queue, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
+
+    // The first watcher leaves place 0 and a newcomer takes it before the late one turns back.
+    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue[0] == 0; }, 10.0));
+    EXPECT_EQ(watching.front()->stopPoint, -1);
+    CharacterMovementHandler* next = atStands();
+    EXPECT_EQ(next->stopPoint, 0);
+    ASSERT_TRUE(RunUntil([&] { return late->stopPoint == -1; }, 10.0));
+    EXPECT_EQ(gm->_1Queue[0], 1) << "the late visitor stood at place 0 but never held it";
+
+    // Once all have watched, a sixth place bought lets six watch at once.
+    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue == std::vector<std::int32_t>(10, 0); }, 20.0));
+    SavedProgress::Current().SetQueueSize(1, 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(atStands()->stopPoint, i);
+    }
+    EXPECT_FALSE(atStands()->holdsViewingPlace);
+}
+
+TEST_F(VisitorTest, TheWatchEndsWithTheVisitPaidAndTheVisitorTurnsBack) {
+    CharacterMovementHandler* v = VisitorAtEndOf("Cage 1 Path");
+    v->GetObject()->transform.position = PathNamed("Cage 1 Stop Points")->Child(0)->WorldPosition();
+    v->sM->StartFollowing();
+    SavedProgress::Current().SetVisitAmount(1, "37");
+    const std::string before = Preferences::Instance().Score();
+    Run(5.5);
+    EXPECT_EQ(gm->tally.Of(CoinSource::Visits).count, 1);
+    EXPECT_EQ(gm->tally.Of(CoinSource::Visits).coins, "37");
+    EXPECT_EQ(Preferences::Instance().Score(), NumberFormatter::Instance().findSum(before, "37"));
+    EXPECT_TRUE(v->sM->reverse) << "turned round on the stands";
+    ASSERT_TRUE(RunUntil([&] { return v->currentMove->Name() == "Cage 1 Exit"; }, 30.0));
+}
+
+struct ChoiceCase {
+    const char* what;
+    int extraCounters; // "102count"
+    int unlocked;      // _LevelUnlock
+    std::set<std::int32_t> counters, enclosures;
+};
+
+class VisitorChoiceTest : public VisitorTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(VisitorChoiceTest, CountersAndEnclosuresAreChosenAmongThoseOpenAndWithinTheLists) {
+    const ChoiceCase& c = GetParam();
+    SavedProgress::Current().SetExtraCounters(c.extraCounters);
+    Preferences::Instance().SetUnlockLevel(c.unlocked);
+    std::set<std::int32_t> counters, enclosures;
+    for (int i = 0; i < 120; ++i) {
+        CharacterMovementHandler* v = VisitorAtEndOf("Entry");
+        counters.insert(v->entryPath);
+        v->currentMove = PathNamed("After Entry Level 1");
+        v->OnReachEnd();
+        enclosures.insert(v->currentAnimal);
+        ASSERT_NE(v->currentMove.Get(), nullptr) << c.what;
+    }
+    EXPECT_EQ(counters, c.counters) << c.what;
+    EXPECT_EQ(enclosures, c.enclosures) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, VisitorChoiceTest,
+    ::testing::Values(ChoiceCase{"empty store", 0, 1, {0}, {0}},
+                      ChoiceCase{"two extra counters, three islands", 2, 3, {0, 1, 2}, {0, 1, 2}},
+                      ChoiceCase{"damaged: 7 extra counters, 20 islands",
+                                 7,
+                                 20,
+                                 {0, 1, 2},
+                                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                      ChoiceCase{"damaged: negative values", -3, -1, {0}, {0}}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) {
+        return "counters" + std::to_string(info.param.extraCounters + 3) + "islands" +
+               std::to_string(info.param.unlocked + 1);
+    });
+
+TEST_F(VisitorTest, ATapHurriesAVisitorOnceUntilTheEndOfItsPath) {
+    CharacterMovementHandler* v = VisitorAtEndOf("Entry");
+    auto* tap = v->GetObject()->GetComponent<OnClickCharacter>();
+    tap->OnPointerDown();
+    tap->OnPointerDown();
+    EXPECT_FLOAT_EQ(v->sM->speed, 20.0f) << "four times, not sixteen";
+    v->OnReachEnd();
+    EXPECT_FLOAT_EQ(v->sM->speed, 5.0f);
+    EXPECT_FALSE(tap->isSpeedy);
+}
+
+} // namespace
+} // namespace parkhaven
