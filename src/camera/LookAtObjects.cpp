@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 
 namespace parkhaven {
@@ -20,6 +22,10 @@ void LookAtObjects::OnEnable() {
         SetEnabled(false);
         return;
     }
+    if (tweens.ReducedMotion()) {
+        Cut(*target);
+        return;
+    }
     if (auto* camera = GetObject()->GetComponent<engine::Camera>()) {
         zoomTween = tweens.FieldOfView(*camera, endFieldOfView, movementTime);
     }
@@ -32,6 +38,25 @@ void LookAtObjects::OnMoveComplete() {
     moveTween = 0;
     if (engine::Object* target = obj.Get()) {
         turnTween = GetEngine().GetTweens().LookAt(*GetObject(), target->WorldPosition(), movementTime);
+    }
+    SetEnabled(false);
+    obj = {};
+}
+
+void LookAtObjects::Cut(engine::Object& target) {
+    engine::Object& self = *GetObject();
+    if (auto* camera = self.GetComponent<engine::Camera>()) {
+        camera->fieldOfView = endFieldOfView;
+    }
+    const glm::vec3 to = target.WorldPosition() + offset;
+    self.SetWorldPosition(to);
+    const glm::vec3 forward = target.WorldPosition() - to;
+    if (glm::dot(forward, forward) > 1e-12f) {
+        self.SetWorldRotation(engine::CameraMath::LookRotation(forward));
+    }
+    if (engine::Object* cover = fade.Get()) {
+        cover->SetActive(true);
+        engine::TweenAnimation::RestartOn(*cover, "", GetEngine().Time().Time());
     }
     SetEnabled(false);
     obj = {};

@@ -12,9 +12,10 @@ namespace parkhaven {
 
 class LookAtObjects final : public engine::BehaviourOf<LookAtObjects> {
 public:
-    engine::Ref<engine::Object> obj; // the target; empty when idle
-    float movementTime = 2.0f;       // seconds of each phase
-    glm::vec3 offset{0.0f};          // added to the target's position to give the destination
+    engine::Ref<engine::Object> obj;  // the target; empty when idle
+    float movementTime = 2.0f;        // seconds of each phase
+    glm::vec3 offset{0.0f};           // added to the target's position to give the destination
+    engine::Ref<engine::Object> fade; // a screen-wide cover faded out over a cut; may be empty
 
     static constexpr float endFieldOfView = 60.0f;
 
@@ -23,10 +24,15 @@ public:
     static const char* PhaseName(Phase phase);
 
     void OnEnable() override;
-    void VisitRefs(engine::RefVisitor& v) override { v(obj); }
+    void VisitRefs(engine::RefVisitor& v) override {
+        v(obj);
+        v(fade);
+    }
 
 private:
     void OnMoveComplete();
+    // The flight's end at once, for reduced motion.
+    void Cut(engine::Object& target);
 
     std::uint64_t zoomTween = 0, moveTween = 0, turnTween = 0;
 };

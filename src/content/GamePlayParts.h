@@ -29,6 +29,9 @@ engine::Object* BuildFollowCamera(Builder& b);
 void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
 // The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas);
+// The text size and reduced motion settings, the cover of a camera cut, and the safe-area fitting
+// of everything on the canvas (built last, when the canvas holds all it will).
+void BuildAccessibility(Builder& b, GameManager& gm, engine::Object* canvas);
 
 // The offers' helicopter and ship, and the helicopter's landing pad.
 void BuildOfferVehicles(Builder& b, GameManager& gm);

@@ -106,6 +106,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
     fade->raycastTarget = false;
     fade->GetObject()->SetActive(false);
     gm->FadeEffectPanel = fade->GetObject();
+    BuildAccessibility(b, *gm, canvas);
     return scene;
 }
 

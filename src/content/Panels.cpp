@@ -59,7 +59,7 @@ void InfoChip(Builder& b, engine::Object* group, const char* name, const char* i
     value->bold = true;
     b.Picture("Icon", chip, Pinned({0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {56.0f, 56.0f}), icon,
               icon == std::string("coin") ? colors::gold : colors::white);
-    b.Label("Caption", chip, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {80.0f, 8.0f}, {width - 90.0f, 40.0f}),
+    b.Label("Caption", chip, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {80.0f, 8.0f}, {width - 90.0f, 38.0f}),
             caption, 28.0f, soft, engine::TextAlign::Left);
 }
 
@@ -185,7 +185,7 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     Bind(*close, "GameManager.OnCloseUpgradePanel", [&gm] { gm.OnCloseUpgradePanel(); });
     Bind(*close, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
     engine::Button* closeUp =
-        b.Button("CloseUpButton", panel, Layout::At({1.0f, 1.0f}, {-25.0f, -165.0f}, {120.0f, 100.0f}), "");
+        b.Button("CloseUpButton", panel, Layout::At({1.0f, 1.0f}, {-25.0f, -165.0f}, {120.0f, 110.0f}), "");
     b.Picture("Icon", closeUp->GetObject(), Layout::Fill(18.0f), "video");
     gm.camBtn = closeUp->GetObject();
 

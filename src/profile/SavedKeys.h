@@ -31,6 +31,10 @@ inline constexpr const char* profileLevelUnlock = "_LevelUnlock";
 inline constexpr const char* profileScore = "_score";
 inline constexpr const char* profileDiamonds = "_diamonds";
 inline constexpr const char* profileShowAds = "_showads";
+// The accessibility settings, saved beside the volumes: the text size in percent (100, 125 or
+// 150; default 100) and reduced motion (integer flag; default 0).
+inline constexpr const char* profileTextSize = "_textSize";
+inline constexpr const char* profileReducedMotion = "_reducedMotion";
 
 // Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
 // The texts are made once; the readers on hot paths (every income) build no string.

@@ -171,6 +171,12 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --fresh --seconds 1 --report /dev/null", 1, "--report: /dev/null is not a folder"},
         {"--headless --fresh --seconds 1 --report /nonexistent/report", 1,
          "--report: the folder /nonexistent does not exist"},
+        {"--headless --safe-area", 2, "--safe-area needs a value"},
+        {"--headless --safe-area 88,0,68", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+        {"--headless --safe-area 88,0,68,0,1", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+        {"--headless --safe-area 88,0,-68,0", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+        {"--headless --safe-area 88,,68,0", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+        {"--headless --safe-area 3000,0,0,0", 2, "from 0 to 2000"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunGame(c.args);
@@ -365,6 +371,29 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
     EXPECT_NE(r.output.find("click.txt:2: the button Canvas/LevelPanel/LevelUpButton is not active"),
               std::string::npos)
         << r.output;
+}
+
+TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
+    const fs::path state = dir / "state.json";
+    const fs::path script =
+        Write("s.txt", "wait 4\nclick Canvas/TutorialPanel/NextButton\n"
+                       "click Canvas/TutorialPanel/NextButton\nwait 1\ntap 1\nwait 0.5\n");
+    const RunResult r = RunGame("--headless --fresh --safe-area 88,0,68,0 --script " + Quoted(script) +
+                                " --state-out " + Quoted(state));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto screen = nlohmann::json::parse(ReadFile(state))["screen"];
+    EXPECT_EQ(screen["safeArea"], nlohmann::json({"0.0", "68.0", "540.0", "804.0"}));
+    const auto& fitted = screen["fitted"];
+    for (const char* widget : {"Canvas/CoinsPanel", "Canvas/LevelPanel", "Canvas/UpgradePanel"}) {
+        ASSERT_TRUE(fitted.contains(widget)) << widget << "\n" << fitted;
+    }
+    for (const auto& [path, fit] : fitted.items()) {
+        const auto& rect = fit["rect"];
+        const double y = std::stod(rect[1].get<std::string>());
+        const double top = y + std::stod(rect[3].get<std::string>());
+        EXPECT_GE(y, 68.0 - 0.1) << path;
+        EXPECT_LE(top, 960.0 - 88.0 + 0.1) << path;
+    }
 }
 
 TEST_F(HeadlessRunTest, FingersMoveTheCameraTheDumpShowsItAndAMissingFieldStopsTheRun) {

@@ -3,6 +3,8 @@
 #include "camera/LookAtObjects.h"
 
 #include "camera/CameraTestSupport.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/Tweens.h"
 
 namespace parkhaven::test {
 namespace {
@@ -101,6 +103,37 @@ TEST_F(LookAtObjectsTest, NoTargetOrATargetGoneMidFlightLeaveTheCameraSafe) {
     EXPECT_FALSE(flyTo->Enabled());
     EXPECT_EQ(flyTo->CurrentPhase(), LookAtObjects::Phase::Idle);
     EXPECT_EQ(cameraObject->WorldRotation(), rotation) << "nothing to turn to";
+}
+
+TEST_F(LookAtObjectsTest, WithReducedMotionTheFlightIsACutBehindAShortFade) {
+    engine::Object* cover = Make("Cover");
+    auto* fade = cover->AddComponent<engine::TweenAnimation>();
+    fade->kind = engine::TweenAnimationKind::Fade;
+    fade->duration = 0.35;
+    cover->SetActive(false);
+    flyTo->fade = cover;
+    Begin();
+    engine->GetTweens().SetReducedMotion(true);
+    FlyTo(island);
+    // At the end at once: placed, zoomed out, facing the island; nothing left running.
+    EXPECT_NEAR(glm::distance(cameraObject->WorldPosition(), Destination()), 0.0f, 1e-3f);
+    EXPECT_EQ(camera->fieldOfView, 60.0f);
+    ExpectLookingAt(*island);
+    EXPECT_EQ(flyTo->CurrentPhase(), LookAtObjects::Phase::Idle);
+    EXPECT_FALSE(flyTo->Enabled());
+    EXPECT_TRUE(flyTo->obj.IsEmpty());
+    EXPECT_EQ(engine->GetTweens().Count(), 0u);
+    EXPECT_TRUE(cover->ActiveSelf());
+    EXPECT_EQ(fade->RestartCount(), 1);
+    Frames(25); // half a second: the cover has faded out and the camera stayed
+    EXPECT_EQ(fade->Progress(engine->Time().Time()), 1.0f);
+    EXPECT_NEAR(glm::distance(cameraObject->WorldPosition(), Destination()), 0.0f, 1e-3f);
+
+    engine->GetTweens().SetReducedMotion(false); // and back to flights
+    FlyTo(other);
+    Frames(1);
+    EXPECT_EQ(flyTo->CurrentPhase(), LookAtObjects::Phase::Moving);
+    EXPECT_EQ(fade->RestartCount(), 1);
 }
 
 } // namespace

@@ -5,14 +5,20 @@
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/TextFit.h"
 #include "game/GameManager.h"
+#include "profile/SavedKeys.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "support/PlayFixture.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/AutoDisable.h"
 #include "ui/DisableOther.h"
 #include "ui/ProgressBar.h"
@@ -372,6 +378,99 @@ TEST_F(GamePlaySceneTest, TheHandsPointAtWhatTheirLinesTalkAbout) {
     EXPECT_TRUE(pointsAt(0, *scene->FindPath("Canvas/CoinsPanel"))) << "the balance";
     EXPECT_TRUE(pointsAt(1, *scene->FindPath("Canvas/LevelPanel"))) << "the player level";
     EXPECT_TRUE(pointsAt(3, *gm->UEB1upgrade->GetObject())) << "row 1's buy button";
+}
+
+// Every panel as the player sees it, at every text size and on screens with cut-outs: inside the
+// safe area, clear of the balance and the level, its buttons inside it and big enough for a
+// thumb, its labels inside it, apart from each other and fitting their rects, larger text where
+// there is room for it.
+TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
+    testing::PlayFixture park;
+    park.Start();
+    engine::Engine& engine = *park.engine;
+    GameManager& gm = *park.gm;
+    auto* settings = park.Path("Canvas")->GetComponent<AccessibilitySettings>();
+    ASSERT_NE(settings, nullptr);
+    const glm::vec2 screen = engine.GetInput().ScreenSize();
+    auto on = [&](const engine::Object& o) { return engine::CanvasLayout::Place(o, screen)->ScreenBounds(); };
+    auto inside = [](const engine::Rect& r, glm::vec4 a) { return Inside(r, {a.x, a.y, a.z, a.w}); };
+    const struct Opener {
+        const char* name;
+        std::function<engine::Object*()> open;
+    } openers[] = {
+        {"an enclosure", [&] { return gm.OnClickitem(1), gm.upgradePanel.Get(); }},
+        {"the parking lot", [&] { return gm.OnClickitem(items::parkingLot), gm.upgradePanel.Get(); }},
+        {"the ticket office", [&] { return gm.OnClickitem(items::ticketOffice), gm.upgradePanel.Get(); }},
+        {"the office", [&] { return gm.OnClickitem(items::office), gm.officePanel.Get(); }},
+        {"settings", [&] { return gm.settingsPanel->SetActive(true), gm.settingsPanel.Get(); }},
+        {"level up", [&] { return gm.LevelUpdatePanel->SetActive(true), gm.LevelUpdatePanel.Get(); }},
+        {"the investor", [&] { return gm.rewardedPanel->SetActive(true), gm.rewardedPanel.Get(); }},
+        {"the ship", [&] { return gm.shipRewardedPanel->SetActive(true), gm.shipRewardedPanel.Get(); }},
+    };
+    const engine::ScreenInsets insetSets[] = {{0, 0, 0, 0}, {88, 0, 68, 0}, {60, 44, 40, 44}};
+    std::map<std::int32_t, float> drawnSizes; // the sum of every label's size, by text size
+    for (std::int32_t percent : AccessibilitySettings::textSizes) {
+        for (const engine::ScreenInsets& insets : insetSets) {
+            park.own.SetInt(keys::profileTextSize, percent);
+            settings->Apply();
+            engine.GetInput().SetSafeInsets(insets);
+            const glm::vec4 safe = engine.GetInput().SafeArea();
+            const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
+            for (const Opener& opener : openers) {
+                SCOPED_TRACE(::testing::Message()
+                             << opener.name << " at " << percent << " % with insets " << insets.top << ","
+                             << insets.right << "," << insets.bottom << "," << insets.left);
+                engine::Object* panel = opener.open();
+                ASSERT_TRUE(panel->ActiveSelf());
+                engine.Step(testing::PlayFixture::frame);
+                const engine::Rect frame = on(*panel);
+                EXPECT_TRUE(inside(frame, safe));
+                for (const char* hud : {"Canvas/CoinsPanel", "Canvas/LevelPanel"}) {
+                    EXPECT_TRUE(inside(on(*park.Path(hud)), safe)) << hud;
+                    EXPECT_FALSE(Overlap(on(*park.Path(hud)), frame)) << hud;
+                }
+                std::vector<std::pair<const engine::Object*, engine::Rect>> labels;
+                std::function<void(engine::Object&)> walk = [&](engine::Object& o) {
+                    if (!o.ActiveSelf()) {
+                        return;
+                    }
+                    const engine::Rect r = on(o);
+                    if (o.GetComponent<engine::Button>()) {
+                        EXPECT_TRUE(Inside(r, frame)) << o.Path();
+                        EXPECT_GE(std::min(r.width, r.height), 44.0f) << o.Path() << " is small for a thumb";
+                    }
+                    const auto* text = o.GetComponent<engine::Text>();
+                    if (text && !text->text.empty()) {
+                        const engine::Rect local = engine::CanvasLayout::Place(o, screen)->rect;
+                        const float size = engine::TextFit::FontSize(*text, local, textScale);
+                        // Grown only where it fits (the designed size was checked in the font).
+                        EXPECT_TRUE(size == text->fontSize ||
+                                    engine::TextFit::Fits(text->text, size, text->bold, local))
+                            << o.Path() << " '" << text->text << "' grew past its rect";
+                        EXPECT_TRUE(Inside(r, {frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2}))
+                            << o.Path();
+                        drawnSizes[percent] += size;
+                        labels.emplace_back(&o, r);
+                    }
+                    for (engine::Object* child : o.Children()) {
+                        walk(*child);
+                    }
+                };
+                walk(*panel);
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                        EXPECT_FALSE(Overlap(labels[i].second, labels[j].second))
+                            << labels[i].first->Path() << " over " << labels[j].first->Path();
+                    }
+                }
+                panel->SetActive(false);
+                GameManager::isPanelOpen = false;
+            }
+        }
+    }
+    // Labels grow as far as their rects let them: most of them by the whole step.
+    EXPECT_GT(drawnSizes[125], drawnSizes[100] * 1.1f) << "labels grow with the text size";
+    EXPECT_GT(drawnSizes[150], drawnSizes[125] * 1.05f);
 }
 
 } // namespace

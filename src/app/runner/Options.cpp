@@ -42,6 +42,8 @@ std::string Usage() {
            (DataFolder() / std::string(engine::ServiceSettings::fileName)).string() +
            ", if it exists)\n"
            "  --service KEY=VALUE one service setting over the file's (repeatable; see README)\n"
+           "  --safe-area T,R,B,L simulate a phone's cut-outs: pixels kept free at the top, right,\n"
+           "                      bottom and left (e.g. 88,0,68,0); the HUD and panels fit inside\n"
            "  --log-level LEVEL   show log lines from LEVEL on: info, warning (default) or error\n"
            "  --help              show this text\n"
            "\n"
@@ -98,6 +100,26 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
     errno = 0;
     out = std::strtoull(text.c_str(), nullptr, 10);
     return errno == 0;
+}
+// "TOP,RIGHT,BOTTOM,LEFT": four numbers of pixels from 0 to maxInset.
+bool ParseInsets(const std::string& text, engine::ScreenInsets& out) {
+    constexpr double maxInset = 2000.0;
+    double values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) {
+            return false;
+        }
+        const std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        if (!ParseNumber(part, values[i]) || values[i] < 0 || values[i] > maxInset) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    out = {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
+           static_cast<float>(values[3])};
+    return true;
 }
 } // namespace
 
@@ -179,6 +201,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 o.logLevel = engine::LogLevel::Error;
             } else {
                 result.error = "--log-level takes info, warning or error, not '" + v + "'";
+                break;
+            }
+        } else if (arg == "--safe-area") {
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseInsets(v, o.safeArea)) {
+                result.error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels (four numbers from 0 to "
+                               "2000), not '" +
+                               v + "'";
                 break;
             }
         } else if (arg == "--seed") {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,7 @@ struct Options {
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
     std::optional<std::string> autoplay;           // the policy of a run that plays by itself
     std::optional<std::filesystem::path> report;   // the folder of the run's economy report
+    engine::ScreenInsets safeArea; // simulated cut-outs of the screen, in pixels; none by default
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
@@ -75,6 +76,7 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     engineOptions.seed = options.seed;
     engineOptions.dataFolder = dataFolder;
     session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);
+    session->engine->GetInput().SetSafeInsets(options.safeArea);
     content::RegisterScenes(*session->engine);
     session->engine->LoadScene(content::loadingScene);
     return session;

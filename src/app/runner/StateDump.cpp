@@ -23,6 +23,10 @@
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
@@ -404,6 +408,41 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     state["crossPromo"]["slots"] = std::move(slots);
 }
 
+// The screen, its safe area, the text size and reduced motion, and where each widget that keeps
+// to the safe area landed (pixels from the bottom left) with the factor it was scaled by.
+static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
+    const engine::Input& input = engine.GetInput();
+    const glm::vec2 screen = input.ScreenSize();
+    const glm::vec4 safe = input.SafeArea();
+    auto rect = [](float x, float y, float w, float h) {
+        return nlohmann::json::array({Fixed(x, 1), Fixed(y, 1), Fixed(w, 1), Fixed(h, 1)});
+    };
+    nlohmann::json& s = state["screen"];
+    s = {{"size", rect(0.0f, 0.0f, screen.x, screen.y)},
+         {"safeArea", rect(safe.x, safe.y, safe.z, safe.w)},
+         {"reducedMotion", engine.GetTweens().ReducedMotion()},
+         {"textScale", nullptr},
+         {"fitted", nlohmann::json::object()}};
+    const engine::Scene* scene = engine.ActiveScene();
+    if (!scene) {
+        return;
+    }
+    for (const engine::Canvas* canvas : engine::CanvasLayout::Canvases(*scene)) {
+        s["textScale"] = Fixed(canvas->textScale, 2);
+        for (const engine::Object* child : canvas->GetObject()->Children()) {
+            const auto* fit = child->GetComponent<engine::SafeArea>();
+            if (!fit || !child->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto placed = engine::CanvasLayout::Place(*child, screen)) {
+                const engine::Rect r = placed->ScreenBounds();
+                s["fitted"][child->Path()] = {{"rect", rect(r.x, r.y, r.width, r.height)},
+                                              {"scale", Fixed(fit->FitScale(), 3)}};
+            }
+        }
+    }
+}
+
 std::string StateJson(engine::Engine& engine) {
     nlohmann::json state = nlohmann::json::object();
     state["time"] = Fixed(engine.Time().Time(), 3);
@@ -475,6 +514,7 @@ std::string StateJson(engine::Engine& engine) {
     state["net"] = {{"offline", engine.GetHttp().Offline()}};
     DumpAds(engine, state);
     DumpOffers(engine, state);
+    DumpScreen(engine, state);
     state["services"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.Services().Values()) {
         state["services"][key] = value;

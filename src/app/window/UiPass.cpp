@@ -1,9 +1,13 @@
 #include "app/window/UiPass.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,15 +434,10 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
         } else if (type == typeid(engine::Button)) {
             button = &static_cast<const engine::Button&>(c);
         } else if (type == typeid(engine::TweenAnimation)) {
-            const auto& animation = static_cast<const engine::TweenAnimation&>(c);
-            const float t = animation.Progress(now);
-            if (animation.kind == engine::TweenAnimationKind::Punch && t < 1.0f) {
-                // A quick swell that settles back with a wobble.
-                scale *= 1.0f + 0.22f * std::sin(t * 3.0f * pi) * std::pow(1.0f - t, 1.5f);
-            } else if (animation.kind == engine::TweenAnimationKind::Fade) {
-                // Shown in full when it starts, gone when it ends (and before it first runs).
-                style.alpha *= 1.0f - t;
-            }
+            const auto effect =
+                static_cast<const engine::TweenAnimation&>(c).EffectAt(now, style.reducedMotion);
+            scale *= effect.scale;
+            style.alpha *= effect.alpha;
         }
     }
     const bool pressed = button && button->interactable && button->pressed;
@@ -464,8 +463,8 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
         DrawSlider(*slider, placement, style, image == nullptr);
     }
     if (label) {
-        DrawText(label->text, label->fontSize, label->bold, label->alignment, Shade(label->color, style),
-                 placement, true);
+        DrawText(label->text, engine::TextFit::FontSize(*label, placement.rect, style.textScale), label->bold,
+                 label->alignment, Shade(label->color, style), placement, true);
     }
     for (const engine::Object* child : object.Children()) {
         DrawWidget(*child, engine::CanvasLayout::Child(placement, *child), style, now);
@@ -518,7 +517,36 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
         DrawLabels(contents, *camera, screen);
     }
     for (const engine::Canvas* canvas : contents.canvases) {
-        DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), Style{}, now);
+        Style style;
+        style.textScale = canvas->textScale;
+        style.reducedMotion =
+            engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
+        DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), style, now);
+    }
+    DrawCutOuts(screen);
+}
+
+void UiPass::DrawCutOuts(glm::vec2 screen) {
+    if (!engine::Engine::HasCurrent()) {
+        return;
+    }
+    const engine::ScreenInsets insets = engine::Engine::Current().GetInput().SafeInsets();
+    const glm::mat3 pixels(1.0f);
+    if (insets.top > 0.0f) {
+        Fill notch;
+        notch.radius = std::min(insets.top * 0.45f, 28.0f);
+        // Its top corners lie above the screen: only the rounded bottom shows.
+        notch.shape = {screen.x * 0.27f, screen.y - insets.top, screen.x * 0.46f, insets.top + notch.radius};
+        notch.color = {0.0f, 0.0f, 0.0f, 1.0f};
+        Emit(pixels, notch.shape, notch);
+    }
+    if (insets.bottom > 0.0f) {
+        Fill bar;
+        const float height = std::clamp(insets.bottom * 0.08f, 3.0f, 6.0f);
+        bar.shape = {screen.x * 0.32f, insets.bottom * 0.5f - height * 0.5f, screen.x * 0.36f, height};
+        bar.radius = height * 0.5f;
+        bar.color = {0.05f, 0.05f, 0.05f, 0.85f};
+        Emit(pixels, bar.shape, bar);
     }
 }
 

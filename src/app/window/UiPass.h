@@ -45,6 +45,8 @@ private:
         glm::vec3 tint{1.0f};
         float alpha = 1.0f;
         bool greyed = false;
+        float textScale = 1.0f;     // the canvas's text size
+        bool reducedMotion = false; // punches dim instead of swelling
     };
     // A shape to fill: its rect and corner radius in widget units, how it is filled, its colour.
     struct Fill {
@@ -65,6 +67,9 @@ private:
     void DrawText(std::string_view text, float fontSize, bool bold, engine::TextAlign align, glm::vec4 color,
                   const engine::WidgetPlacement& placement, bool wrap);
     void DrawLabels(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen);
+    // Simulated cut-outs (--safe-area) over everything: a notch in the top inset, a home bar in
+    // the bottom one, so that screenshots show what the layout keeps clear of.
+    void DrawCutOuts(glm::vec2 screen);
 
     // Fills the part `area` of a shape (all of it, a bar of it, or a shadow's larger area).
     void Emit(const glm::mat3& toScreen, const engine::Rect& area, const Fill& fill);

@@ -2,10 +2,18 @@
 // game asks for touch count, position, movement and phase.
 #pragma once
 
+#include <algorithm>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace engine {
+
+// How far a screen's cut-outs (a notch, rounded corners, a home bar) reach in from each edge, in
+// pixels. A desktop window has none.
+struct ScreenInsets {
+    float top = 0.0f, right = 0.0f, bottom = 0.0f, left = 0.0f;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -22,11 +30,23 @@ public:
     const Touch& GetTouch(int index) const { return touches.at(static_cast<std::size_t>(index)); }
     glm::vec2 PointerPosition() const { return pointer; }
     glm::vec2 ScreenSize() const { return screen; }
+    ScreenInsets SafeInsets() const { return insets; }
+    // The part of the screen that no cut-out covers: x, y of its bottom-left corner and its size,
+    // in pixels. Insets larger than the screen leave an empty area at the middle.
+    glm::vec4 SafeArea() const {
+        const float left = std::clamp(insets.left, 0.0f, screen.x);
+        const float bottom = std::clamp(insets.bottom, 0.0f, screen.y);
+        const float width = std::max(0.0f, screen.x - left - std::max(0.0f, insets.right));
+        const float height = std::max(0.0f, screen.y - bottom - std::max(0.0f, insets.top));
+        return {left, bottom, width, height};
+    }
 
     // Set by the front end before each frame.
     void SetTouches(std::vector<Touch> frameTouches) { touches = frontEnd = std::move(frameTouches); }
     void SetPointer(glm::vec2 position) { pointer = position; }
     void SetScreenSize(glm::vec2 size) { screen = size; }
+    // The screen's cut-outs (a phone's, or simulated ones for screenshots and tests).
+    void SetSafeInsets(ScreenInsets set) { insets = set; }
     // Fingers of a script (or a tool) for the next frame only, after the front end's own.
     void InjectTouches(std::vector<Touch> extra) { injected = std::move(extra); }
     // Called by the engine as a frame begins: the front end's touches and the injected ones.
@@ -42,6 +62,7 @@ private:
     std::vector<Touch> injected;
     glm::vec2 pointer{0.0f};
     glm::vec2 screen{540.0f, 960.0f};
+    ScreenInsets insets;
 };
 
 } // namespace engine

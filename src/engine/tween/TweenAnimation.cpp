@@ -3,6 +3,8 @@
 #include "engine/scene/Object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -16,6 +18,24 @@ float TweenAnimation::Progress(double now) const {
         return 1.0f;
     }
     return static_cast<float>(std::clamp((now - lastRestart) / duration, 0.0, 1.0));
+}
+
+TweenAnimation::Effect TweenAnimation::EffectAt(double now, bool reducedMotion) const {
+    const float t = Progress(now);
+    Effect effect;
+    if (kind == TweenAnimationKind::Fade) {
+        // Shown in full when it starts, gone when it ends (and before it first runs).
+        effect.alpha = 1.0f - t;
+    } else if (t < 1.0f) {
+        if (reducedMotion) {
+            effect.alpha = 1.0f - 0.45f * std::sin(t * std::numbers::pi_v<float>);
+        } else {
+            // A quick swell that settles back with a wobble.
+            effect.scale =
+                1.0f + 0.22f * std::sin(t * 3.0f * std::numbers::pi_v<float>) * std::pow(1.0f - t, 1.5f);
+        }
+    }
+    return effect;
 }
 
 int TweenAnimation::RestartOn(Object& object, std::string_view id, double now) {

@@ -25,6 +25,14 @@ public:
     // 0 to 1 through the animation at time `now`; 1 once it has run (or never ran).
     float Progress(double now) const;
 
+    // What the animation does to its widget at `now`: a scale about the centre and an opacity.
+    // With reduced motion a punch does not swell: it dims briefly and comes back.
+    struct Effect {
+        float scale = 1.0f;
+        float alpha = 1.0f;
+    };
+    Effect EffectAt(double now, bool reducedMotion) const;
+
     // Restarts every animation on `object` (with this id, or every one for an empty id);
     // returns how many were restarted.
     static int RestartOn(Object& object, std::string_view id, double now);

@@ -60,6 +60,10 @@ public:
     bool IsRunning(std::uint64_t id) const;
     std::size_t Count() const { return tweens.size(); }
 
+    // The player asked for less motion: flights and punches give way to short fades.
+    bool ReducedMotion() const { return reducedMotion; }
+    void SetReducedMotion(bool on) { reducedMotion = on; }
+
     void SetNow(Micros now) { current = now; }
     // Advances every tween to `now`; completion callbacks run after their final value is set.
     void Run(Micros now);
@@ -78,6 +82,7 @@ private:
     std::deque<Tween> tweens; // a deque: starting a tween from a callback must not move the running one
     Micros current = 0;
     std::uint64_t nextId = 1;
+    bool reducedMotion = false;
 };
 
 } // namespace engine

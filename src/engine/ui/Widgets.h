@@ -38,6 +38,8 @@ public:
     float matchHeight = 0.5f;
     int sortingOrder = 0;
     float bottomInset = 0.0f; // canvas units left free at the bottom (an ad banner's strip)
+    // The player's text size (1 = as designed): labels grow by it as far as their rects allow.
+    float textScale = 1.0f;
 };
 
 enum class TextAlign { Left, Center, Right };

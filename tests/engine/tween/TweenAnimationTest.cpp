@@ -3,6 +3,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/scene/Scene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -49,6 +50,29 @@ TEST_F(TweenAnimationTest, ProgressRunsFromTheLastRestart) {
     EXPECT_FLOAT_EQ(fade->Progress(13.0), 1.0f);
     TweenAnimation::RestartOn(*label, "fade", 12.0); // restarted half way: from the start again
     EXPECT_FLOAT_EQ(fade->Progress(12.5), 0.25f);
+}
+
+TEST_F(TweenAnimationTest, APunchSwellsOrWithReducedMotionOnlyDims) {
+    fade->kind = TweenAnimationKind::Fade;
+    TweenAnimation::RestartOn(*label, "", 10.0);
+    struct Case {
+        const TweenAnimation* animation;
+        double at;
+        bool reduced;
+        bool scaled, dimmed;
+    } cases[] = {
+        {punch, 10.05, false, true, false}, {punch, 10.05, true, false, true},
+        {punch, 10.25, true, false, true},  {punch, 11.0, true, false, false}, // over: at rest
+        {fade, 11.0, false, false, true},   {fade, 11.0, true, false, true},   // a fade stays a fade
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.animation->id << " at " << c.at << (c.reduced ? " reduced" : ""));
+        const TweenAnimation::Effect e = c.animation->EffectAt(c.at, c.reduced);
+        EXPECT_EQ(std::abs(e.scale - 1.0f) > 0.01f, c.scaled);
+        EXPECT_EQ(e.alpha < 0.99f, c.dimmed);
+        EXPECT_GT(e.alpha, c.animation == punch ? 0.5f : 0.0f) << "a punch never hides its label";
+    }
 }
 
 } // namespace

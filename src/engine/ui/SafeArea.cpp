@@ -1,0 +1,65 @@
+#include "engine/ui/SafeArea.h"
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/CanvasLayout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void SafeArea::Fit() {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    const Input& input = GetEngine().GetInput();
+    Fit(input.ScreenSize(), input.SafeArea());
+}
+
+void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
+    Object* object = GetObject();
+    Object* parent = object ? object->Parent() : nullptr;
+    RectTransform* layout = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!parent || !layout) {
+        return;
+    }
+    const std::optional<WidgetPlacement> parentPlacement =
+        parent->GetComponent<Canvas>() ? CanvasLayout::Root(*parent->GetComponent<Canvas>(), screen)
+                                       : CanvasLayout::Place(*parent, screen);
+    if (!parentPlacement) {
+        return; // not on a canvas
+    }
+    if (!captured) {
+        designed = *layout;
+        designedScale = object->transform.scale;
+        captured = true;
+    }
+    // The safe area in the parent's units (widgets on a canvas are upright and unturned).
+    const Rect& whole = parentPlacement->rect;
+    const glm::mat3 toLocal = glm::inverse(parentPlacement->toScreen);
+    const glm::vec2 lo = glm::vec2(toLocal * glm::vec3(safe.x, safe.y, 1.0f));
+    const glm::vec2 hi = glm::vec2(toLocal * glm::vec3(safe.x + safe.z, safe.y + safe.w, 1.0f));
+    const glm::vec2 safeSize = glm::max(hi - lo, glm::vec2(0.0f));
+
+    float s = 1.0f;
+    if (whole.width > 0.0f && whole.height > 0.0f) {
+        s = std::min({1.0f, safeSize.x / whole.width, safeSize.y / whole.height});
+    }
+    s = std::max(s, 0.01f);
+    const glm::vec2 origin = lo + (safeSize - glm::vec2(whole.width, whole.height) * s) * 0.5f;
+
+    const Rect r = designed.Compute(whole);
+    const glm::vec2 pivotAt{r.x + r.width * designed.pivot.x, r.y + r.height * designed.pivot.y};
+    const glm::vec2 fittedPivot = origin + (pivotAt - glm::vec2(whole.x, whole.y)) * s;
+
+    // Pinned at the parent's corner: the fitted pivot and the designed size, scaled about the pivot.
+    layout->anchorMin = layout->anchorMax = glm::vec2(0.0f);
+    layout->pivot = designed.pivot;
+    layout->sizeDelta = {r.width, r.height};
+    layout->anchoredPosition = fittedPivot - glm::vec2(whole.x, whole.y);
+    object->transform.scale = {designedScale.x * s, designedScale.y * s, designedScale.z};
+    fitScale = s;
+}
+
+} // namespace engine
