@@ -59,6 +59,9 @@ struct EngineOptions {
     std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
     bool offline = false;             // every HTTP request fails at once (repeatable runs)
     ServiceSettings services;         // the addresses and ids of the services the game uses
+    // Wall-clock seconds since 1970; empty: the system clock. Headless runs give one of their own
+    // so that a run repeats exactly.
+    std::function<std::int64_t()> wallClock;
 };
 
 class Engine {
@@ -88,6 +91,8 @@ public:
     HttpClient& GetHttp() { return *http; }
     Device& GetDevice() { return device; }
     const ServiceSettings& Services() const { return options.services; }
+    // The wall clock (see EngineOptions::wallClock).
+    std::int64_t WallClock() const;
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
     bool ChangeService(std::string_view setting, std::string& error);
 

@@ -144,6 +144,7 @@ void GameManager::OnClickBuyIsland() {
     moveCameraToArea = true;
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
+    statistics.Spent(SpendKind::Islands, price);
     UpdateCoins();
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();

@@ -7,7 +7,8 @@
 
 namespace parkhaven {
 
-void GameManager::AddToBalance(const std::string& amount) {
+void GameManager::AddToBalance(const std::string& amount, IncomeSource source) {
+    statistics.Earned(source, amount);
     // One fresh profile serves the read, the write and the display: the balance it shows is the
     // one just saved.
     Preferences profile = Preferences::Instance();
@@ -21,7 +22,8 @@ void GameManager::AddParkingAmount() {
     // The default follows the rule, from the level read now; a stored amount is used as stored.
     const std::string rule =
         n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
-    AddToBalance(progress.ParkingAmount(rule));
+    AddToBalance(progress.ParkingAmount(rule), IncomeSource::Parking);
+    statistics.CarParked();
 }
 
 void GameManager::AddTicketAmount() {
@@ -29,7 +31,8 @@ void GameManager::AddTicketAmount() {
     const NumberFormatter& n = NumberFormatter::Instance();
     const std::string rule =
         n.findmultiply(ticketStartValue, std::to_string(progress.ItemLevel(items::ticketOffice)));
-    AddToBalance(progress.TicketAmount(rule));
+    AddToBalance(progress.TicketAmount(rule), IncomeSource::Tickets);
+    statistics.TicketSold();
 }
 
 void GameManager::AddAnimalVisitAmount() {
@@ -38,7 +41,8 @@ void GameManager::AddAnimalVisitAmount() {
     const int enclosure = currentItemSelected;
     const std::string rule = n.findmultiply(n.findmultiply(animalStartValue, std::to_string(enclosure)),
                                             std::to_string(progress.ItemLevel(enclosure)));
-    AddToBalance(progress.VisitAmount(enclosure, rule));
+    AddToBalance(progress.VisitAmount(enclosure, rule), IncomeSource::Visits);
+    statistics.VisitorServed(enclosure);
 }
 
 } // namespace parkhaven

@@ -44,7 +44,8 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
       UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
     v(areas, shops, animals, offices, entrances);
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
-      buildPanel, marketingPanel, statsPanel);
+      buildPanel, marketingPanel, statsPanel, statsLines, statsIncomeChart, statsVisitsChart);
+    v(welcomeBackPanel, welcomeBackCoinsText, welcomeBackTimeText);
     v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel,
       shipRewardedPeoplesText, parkingCounter, CCTVs, security);
 }
@@ -71,6 +72,8 @@ void GameManager::Start() {
     currentItemSelected = 0;
     _instance = this;
     moveCameraToArea = false;
+    statistics.Load(GetEngine().Store());
+    OfferAwayEarnings();
 
     const Preferences profile = Preferences::Instance();
     SetText(levelText, std::to_string(profile.Level()));

@@ -45,6 +45,11 @@ const std::string& ParkingCctv();      // integer flag: "101cctv"
 const std::string& IssueTime();        // integer: "102time", 5 + issuing-time upgrades bought
 const std::string& ExtraCounters();    // integer: "102count", extra ticket counters 0..2
 const std::string& LastAreaCost();     // big number: "lastareacost", price of the next island
+// The statistics (game/ParkStatistics): all-time figures, and the last hour's minutes.
+inline constexpr const char* statsTotals = "_statsTotals";   // text
+inline constexpr const char* statsHistory = "_statsHistory"; // text
+// Wall-clock seconds since 1970 of the last frame, as digits (text): the time away is measured from it.
+inline constexpr const char* lastFrameTime = "_lastFrameTime";
 } // namespace keys
 
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it

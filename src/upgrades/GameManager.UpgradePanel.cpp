@@ -84,7 +84,7 @@ void GameManager::ShowAffordablePrice(int row, const std::string& price) {
     SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Balance(), price));
 }
 
-bool GameManager::Spend(const std::string& charge, const std::string& what) {
+bool GameManager::Spend(const std::string& charge, const std::string& what, SpendKind kind) {
     const NumberFormatter& n = NumberFormatter::Instance();
     Preferences profile = Preferences::Instance();
     if (n.isSmaller(profile.Score(), charge)) {
@@ -93,6 +93,7 @@ bool GameManager::Spend(const std::string& charge, const std::string& what) {
         return false;
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
+    statistics.Spent(kind, charge);
     UpdateCoins();
     return true;
 }
@@ -335,7 +336,8 @@ void GameManager::OnClickUpdateItemLevel() {
     const std::int32_t next = level + 1;
 
     if (item == k) { // an enclosure
-        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k))) {
+        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k),
+                   SpendKind::Levels)) {
             return;
         }
         progress.SetItemLevel(k, next);
@@ -350,7 +352,7 @@ void GameManager::OnClickUpdateItemLevel() {
         CheckQueue();
         CheckCount();
     } else if (item == items::ticketOffice) {
-        if (!Spend(TicketLevelPrice(), "the next level of the ticket office")) {
+        if (!Spend(TicketLevelPrice(), "the next level of the ticket office", SpendKind::Levels)) {
             return;
         }
         progress.SetItemLevel(item, next);
@@ -361,7 +363,7 @@ void GameManager::OnClickUpdateItemLevel() {
         UpdateTicketPriceText();
         CalculateAmountOfUpdateTicket();
     } else {
-        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot")) {
+        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot", SpendKind::Levels)) {
             return;
         }
         progress.SetItemLevel(item, next);

@@ -31,6 +31,8 @@ struct Options {
     bool offline = false;                                  // every network request fails at once
     std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
+    // Seconds the player was away before this start, in place of the wall clock's difference.
+    std::optional<double> away;
 };
 
 struct ParseResult {

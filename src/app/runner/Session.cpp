@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "profile/SavedKeys.h"
 
 namespace parkhaven::app {
 
@@ -72,6 +73,22 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
         session->store = std::move(sqlite);
     }
     engineOptions.seed = options.seed;
+    if (options.headless || options.away) {
+        // A clock of the run's own, so that a run repeats exactly: it starts where the save's last
+        // frame was (or at a fixed date for a new game), plus the time away given, and runs with
+        // game time.
+        constexpr std::int64_t newGameClock = 1767225600; // 2026-01-01 00:00 UTC
+        std::int64_t start = newGameClock;
+        const std::string last = session->store->GetString(keys::lastFrameTime, "");
+        if (!last.empty() && last.size() < 19 && last.find_first_not_of("0123456789") == std::string::npos) {
+            start = std::stoll(last);
+        }
+        start += static_cast<std::int64_t>(options.away.value_or(0.0));
+        Session* s = session.get();
+        engineOptions.wallClock = [s, start] {
+            return start + (s->engine ? static_cast<std::int64_t>(s->engine->Time().Time()) : 0);
+        };
+    }
     engineOptions.dataFolder = dataFolder;
     session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);
     content::RegisterScenes(*session->engine);
