@@ -84,9 +84,15 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
             start = std::stoll(last);
         }
         start += static_cast<std::int64_t>(options.away.value_or(0.0));
+        // It stands still until first read (the game screen's start, after the loading screen),
+        // so the time away is exactly the one given.
         Session* s = session.get();
-        engineOptions.wallClock = [s, start] {
-            return start + (s->engine ? static_cast<std::int64_t>(s->engine->Time().Time()) : 0);
+        engineOptions.wallClock = [s, start, origin = -1.0]() mutable {
+            const double now = s->engine ? s->engine->Time().Time() : 0.0;
+            if (origin < 0.0) {
+                origin = now;
+            }
+            return start + static_cast<std::int64_t>(now - origin);
         };
     }
     engineOptions.dataFolder = dataFolder;
