@@ -394,7 +394,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     Bind(*away.button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
     engine::Button* doubled =
         b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
-                 "Watch and double", colors::gold);
+                 "Double it", colors::gold);
     Bind(*doubled, "GameManager.OnClickDoubleAwayEarnings", [&gm] { gm.OnClickDoubleAwayEarnings(); });
     Bind(*doubled, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
 

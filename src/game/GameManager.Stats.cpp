@@ -20,8 +20,13 @@ namespace parkhaven {
 
 namespace {
 
+// Short notation without the space it leaves where no unit follows.
 std::string Short(const std::string& digits) {
-    return NumberFormatter::Instance().shortNotation(digits, false);
+    std::string s = NumberFormatter::Instance().shortNotation(digits, false);
+    while (!s.empty() && s.back() == ' ') {
+        s.pop_back();
+    }
+    return s;
 }
 std::string Short(std::int64_t n) {
     return Short(std::to_string(n));
@@ -134,7 +139,8 @@ void GameManager::UpdateStatsTab() {
 
     if (engine::LineChart* chart = statsIncomeChart.Get()) {
         const auto& history = statistics.History();
-        chart->points = ParkStatistics::historyMinutes + 1;
+        // Whole minutes only: the one running now would show as a drop at the end.
+        chart->points = ParkStatistics::historyMinutes;
         chart->series.resize(incomeSourceCount);
         double top = 0.0;
         for (std::size_t k = 0; k < incomeSourceCount; ++k) {
@@ -146,13 +152,11 @@ void GameManager::UpdateStatsTab() {
                 line.values.push_back(static_cast<float>(m[k]));
                 top = std::max(top, m[k]);
             }
-            line.values.push_back(static_cast<float>(statistics.CurrentMinute()[k]));
-            top = std::max(top, statistics.CurrentMinute()[k]);
         }
         top = NiceCeiling(top);
         chart->maxValue = static_cast<float>(top);
         chart->yTicks = ValueTicks(top);
-        chart->xTicks = {{0.0f, "-60m"}, {15.0f, "-45m"}, {30.0f, "-30m"}, {45.0f, "-15m"}, {60.0f, "now"}};
+        chart->xTicks = {{0.0f, "-60m"}, {15.0f, "-45m"}, {30.0f, "-30m"}, {45.0f, "-15m"}, {59.0f, "-1m"}};
     }
 
     if (engine::BarChart* chart = statsVisitsChart.Get()) {

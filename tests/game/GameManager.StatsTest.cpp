@@ -56,17 +56,23 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(gm.statsLines[i]->text, lines[i]);
     }
-    EXPECT_EQ(lines[1], "Parking: 20  / 20 ");
-    EXPECT_EQ(lines[13], "Cars parked: 2  / 2 ");
+    EXPECT_EQ(lines[1], "Parking: 20 / 20");
+    EXPECT_EQ(lines[13], "Cars parked: 2 / 2");
     // Two islands are open now: a bar each, the first enclosure's with its visit.
     const engine::BarChart& bars = *gm.statsVisitsChart;
     ASSERT_EQ(bars.bars.size(), 2u);
     EXPECT_EQ(bars.bars[0].value, 1.0f);
     EXPECT_EQ(bars.bars[1].value, 0.0f);
+    // The income chart shows whole minutes: this one once it has ended (the tab follows it open).
     const engine::LineChart& chart = *gm.statsIncomeChart;
     ASSERT_EQ(chart.series.size(), incomeSourceCount);
-    EXPECT_EQ(chart.series[0].values.back(), 20.0f); // the minute running now
-    EXPECT_GE(chart.maxValue, 20.0f);
+    EXPECT_TRUE(chart.series[0].values.empty());
+    play.Run(60.0);
+    ASSERT_EQ(chart.series[0].values.size(), 1u);
+    EXPECT_EQ(chart.series[0].values.back(), 20.0f);
+    EXPECT_EQ(chart.series[2].values.back(), 12.0f);
+    EXPECT_EQ(chart.maxValue, 20.0f);
+    EXPECT_EQ(chart.yTicks.back().label, "20");
 
     // The figures are saved with the frame; a new start reads all time back and this start anew.
     play.Run(PlayFixture::frame);
