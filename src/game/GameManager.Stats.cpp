@@ -87,7 +87,6 @@ void GameManager::Update() {
     if (isOfficePanelOpen) {
         if (engine::Object* tab = statsPanel.Get(); tab && tab->ActiveSelf()) {
             // Once a second of play is enough for figures that change by the second.
-            static_assert(sizeof(double) == 8);
             const auto second = static_cast<std::int64_t>(statistics.PlaySeconds());
             if (second != statsTabSecond) {
                 UpdateStatsTab();
