@@ -289,7 +289,7 @@ void ParkStatistics::Save(engine::KeyValueStore& store) {
     dirty = historyDirty = false;
 }
 
-void ParkStatistics::Load(const engine::KeyValueStore& store) {
+void ParkStatistics::Load(engine::KeyValueStore& store) {
     *this = ParkStatistics();
     const std::string totals = store.GetString(keys::statsTotals, "");
     if (!totals.empty()) {
@@ -329,8 +329,10 @@ void ParkStatistics::Load(const engine::KeyValueStore& store) {
         if (ok) {
             allTime = std::move(t);
         } else {
+            store.SetString(keys::statsTotalsUnreadable, totals);
             engine::Log::Warning(std::string("The saved statistics (") + keys::statsTotals +
-                                 ") cannot be read; they start again from zero");
+                                 ") cannot be read; they start again from zero, and the text is kept as " +
+                                 keys::statsTotalsUnreadable);
             playSeconds = lastPlayRate = 0.0;
             current.fill(0.0);
         }
@@ -352,8 +354,10 @@ void ParkStatistics::Load(const engine::KeyValueStore& store) {
         if (ok) {
             history = std::move(minutes);
         } else {
+            store.SetString(keys::statsHistoryUnreadable, saved);
             engine::Log::Warning(std::string("The saved income history (") + keys::statsHistory +
-                                 ") cannot be read; it starts again empty");
+                                 ") cannot be read; it starts again empty, and the text is kept as " +
+                                 keys::statsHistoryUnreadable);
         }
     }
 }

@@ -76,8 +76,9 @@ public:
     // The rate the previous start left in the store, read by Load (0 for a new game).
     double LastPlayRate() const { return lastPlayRate; }
 
-    // Reads the all-time figures and the history; damaged text is reported and counts as empty.
-    void Load(const engine::KeyValueStore& store);
+    // Reads the all-time figures and the history. A damaged text is reported, kept under a key of
+    // its own, and counts as empty.
+    void Load(engine::KeyValueStore& store);
     // Writes what changed since the last Save (nothing when nothing did).
     void Save(engine::KeyValueStore& store);
     bool Dirty() const { return dirty; }

@@ -48,6 +48,9 @@ const std::string& LastAreaCost();     // big number: "lastareacost", price of t
 // The statistics (game/ParkStatistics): all-time figures, and the last hour's minutes.
 inline constexpr const char* statsTotals = "_statsTotals";   // text
 inline constexpr const char* statsHistory = "_statsHistory"; // text
+// An unreadable statistics text is kept here when the figures start again from zero.
+inline constexpr const char* statsTotalsUnreadable = "_statsTotalsUnreadable";   // text
+inline constexpr const char* statsHistoryUnreadable = "_statsHistoryUnreadable"; // text
 // Wall-clock seconds since 1970 of the last frame, as digits (text): the time away is measured from it.
 inline constexpr const char* lastFrameTime = "_lastFrameTime";
 } // namespace keys

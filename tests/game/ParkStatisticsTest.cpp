@@ -76,7 +76,7 @@ TEST(ParkStatisticsTest, KeepsTheLastHourOfMinutesAndTheBestMinute) {
                 1e-9);
 }
 
-TEST(ParkStatisticsTest, DamagedTextsStartFromZeroWithoutHarm) {
+TEST(ParkStatisticsTest, DamagedTextsStartFromZeroAndAreKept) {
     struct Case {
         const char* totals;
         const char* history;
@@ -102,6 +102,10 @@ TEST(ParkStatisticsTest, DamagedTextsStartFromZeroWithoutHarm) {
         EXPECT_EQ(s.AllTime().visits.size(), c.totalsKept ? 2u : 0u);
         EXPECT_EQ(s.LastPlayRate(), c.totalsKept ? 0.5 : 0.0);
         EXPECT_EQ(s.History().size(), c.historyKept ? 1u : 0u);
+        const bool totalsDamaged = !c.totalsKept && *c.totals != '\0';
+        const bool historyDamaged = !c.historyKept && *c.history != '\0';
+        EXPECT_EQ(store.GetString(keys::statsTotalsUnreadable, "none"), totalsDamaged ? c.totals : "none");
+        EXPECT_EQ(store.GetString(keys::statsHistoryUnreadable, "none"), historyDamaged ? c.history : "none");
     }
 }
 
