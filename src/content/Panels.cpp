@@ -261,8 +261,8 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     Bind(*buildTab, "GameManager.OnSelectTabFromOfficePanel", [&gm] { gm.OnSelectTabFromOfficePanel(0); });
     Bind(*marketingTab, "GameManager.OnSelectTabFromOfficePanel",
          [&gm] { gm.OnSelectTabFromOfficePanel(1); });
-    // Nothing to show on the stats tab yet: it stays greyed.
-    gm.statsBtn->GetObject()->Parent()->GetComponent<engine::Button>()->interactable = false;
+    engine::Button* statsTab = gm.statsBtn->GetObject()->Parent()->GetComponent<engine::Button>();
+    Bind(*statsTab, "GameManager.OnSelectTabFromOfficePanel", [&gm] { gm.OnSelectTabFromOfficePanel(2); });
 
     const Layout tabArea = Layout::At({0.5f, 1.0f}, {0.0f, -290.0f}, {960.0f, 930.0f});
 
@@ -336,9 +336,42 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         gm.timeofBar.push_back(c.seconds);
     }
 
+    // The stats tab: the figures in two columns, the last hour's income per minute, the visits
+    // per open enclosure.
     engine::Object* stats = b.Widget("StatsPanel", panel, tabArea);
-    b.Label("Soon", stats, Layout::At({0.5f, 1.0f}, {0.0f, -60.0f}, {900.0f, 120.0f}),
-            "Your park's numbers will show here soon.", 40.0f, soft);
+    constexpr int statsRows = 9;
+    constexpr std::size_t statsLineCount = 17; // GameManager::StatsLines
+    for (std::size_t i = 0; i < statsLineCount; ++i) {
+        const float x = i < 8 ? 0.0f : 490.0f;
+        const float y = -static_cast<float>(i < 8 ? i : i - 8) * 38.0f;
+        const bool header = i == 0 || i == 8;
+        engine::Text* line =
+            b.Label("Line" + std::to_string(i + 1), stats, Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, 38.0f}),
+                    "", 29.0f, header ? colors::gold : soft, engine::TextAlign::Left);
+        line->bold = header;
+        gm.statsLines.emplace_back(line);
+    }
+    const float chartTop = -static_cast<float>(statsRows) * 38.0f - 16.0f;
+    engine::Object* income =
+        b.Panel("IncomeChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop}, {960.0f, 330.0f}), rowColour,
+                24.0f)
+            ->GetObject();
+    b.Label("Title", income, Layout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {900.0f, 40.0f}),
+            "Income per minute, the last hour", 28.0f, colors::white)
+        ->bold = true;
+    engine::Object* lines =
+        b.Widget("Chart", income, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 8.0f}, {930.0f, 278.0f}));
+    gm.statsIncomeChart = lines->AddComponent<engine::LineChart>();
+    engine::Object* visits =
+        b.Panel("VisitsChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop - 350.0f}, {960.0f, 230.0f}),
+                rowColour, 24.0f)
+            ->GetObject();
+    b.Label("Title", visits, Layout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {900.0f, 40.0f}),
+            "Visits per enclosure, all time", 28.0f, colors::white)
+        ->bold = true;
+    engine::Object* bars =
+        b.Widget("Chart", visits, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 8.0f}, {930.0f, 178.0f}));
+    gm.statsVisitsChart = bars->AddComponent<engine::BarChart>();
     stats->SetActive(false);
     gm.statsPanel = stats;
 }
@@ -385,6 +418,23 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
         SmallPanel(b, canvas, "ShipPanel", "A ship of visitors!", "person", "Watch and let them in");
     gm.shipRewardedPanel = ship.panel;
     gm.shipRewardedPeoplesText = ship.line;
+
+    // Welcome back: what the park earned while the player was away. Not a closable panel: the
+    // offer is taken with one of its two buttons.
+    const Small away = SmallPanel(b, canvas, "WelcomeBackPanel", "Welcome back!", "coin", "Collect");
+    away.panel->SetTag("");
+    away.panel->GetComponent<engine::RectTransform>()->sizeDelta.y = 760.0f; // room for both buttons
+    gm.welcomeBackPanel = away.panel;
+    gm.welcomeBackCoinsText = away.line;
+    gm.welcomeBackTimeText = b.Label(
+        "Away", away.panel, Layout::At({0.5f, 0.5f}, {0.0f, 40.0f}, {800.0f, 50.0f}), "", 34.0f, soft);
+    Bind(*away.button, "GameManager.OnClickCollectAwayEarnings", [&gm] { gm.OnClickCollectAwayEarnings(); });
+    Bind(*away.button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
+    engine::Button* doubled =
+        b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
+                 "Double it", colors::gold);
+    Bind(*doubled, "GameManager.OnClickDoubleAwayEarnings", [&gm] { gm.OnClickDoubleAwayEarnings(); });
+    Bind(*doubled, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
 
     const Small settings = SmallPanel(b, canvas, "SettingsPanel", "Settings", "gear", "Done");
     gm.settingsPanel = settings.panel;

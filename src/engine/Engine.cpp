@@ -51,6 +51,15 @@ Engine& Engine::Current() {
     return *current;
 }
 
+std::int64_t Engine::WallClock() const {
+    if (options.wallClock) {
+        return options.wallClock();
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 bool Engine::ChangeService(std::string_view setting, std::string& error) {
     if (!options.services.SetFromArgument(setting, error)) {
         return false;

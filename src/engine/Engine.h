@@ -60,6 +60,9 @@ struct EngineOptions {
     std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
     bool offline = false;             // every HTTP request fails at once (repeatable runs)
     ServiceSettings services;         // the addresses and ids of the services the game uses
+    // Wall-clock seconds since 1970; empty: the system clock. Headless runs give one of their own
+    // so that a run repeats exactly.
+    std::function<std::int64_t()> wallClock;
 };
 
 class Engine {
@@ -90,6 +93,8 @@ public:
     Device& GetDevice() { return device; }
     AdNetworks& GetAds() { return ads; }
     const ServiceSettings& Services() const { return options.services; }
+    // The wall clock (see EngineOptions::wallClock).
+    std::int64_t WallClock() const;
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
     bool ChangeService(std::string_view setting, std::string& error);
 

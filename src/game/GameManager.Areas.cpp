@@ -149,6 +149,7 @@ void GameManager::OnClickBuyIsland() {
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
     tally.Record(CoinSource::Purchases, price);
+    statistics.Spent(SpendKind::Islands, price);
     UpdateCoins();
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();

@@ -68,6 +68,12 @@ void GameManager::VisitFields(engine::FieldVisitor& v) const {
     PARKHAVEN_FIELD(buildPanel);
     PARKHAVEN_FIELD(marketingPanel);
     PARKHAVEN_FIELD(statsPanel);
+    PARKHAVEN_FIELD(statsLines);
+    PARKHAVEN_FIELD(statsIncomeChart);
+    PARKHAVEN_FIELD(statsVisitsChart);
+    PARKHAVEN_FIELD(welcomeBackPanel);
+    PARKHAVEN_FIELD(welcomeBackCoinsText);
+    PARKHAVEN_FIELD(welcomeBackTimeText);
 
     PARKHAVEN_FIELD(heli);
     PARKHAVEN_FIELD(heliBtn);

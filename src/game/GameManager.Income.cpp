@@ -7,8 +7,25 @@
 
 namespace parkhaven {
 
-void GameManager::AddToBalance(const std::string& amount, CoinSource source) {
-    tally.Record(source, amount);
+namespace {
+// The coin tally keeps investors' coins with the other rewards.
+CoinSource TallySource(IncomeSource source) {
+    switch (source) {
+    case IncomeSource::Parking:
+        return CoinSource::Parking;
+    case IncomeSource::Tickets:
+        return CoinSource::Tickets;
+    case IncomeSource::Visits:
+        return CoinSource::Visits;
+    default:
+        return CoinSource::Rewards;
+    }
+}
+} // namespace
+
+void GameManager::AddToBalance(const std::string& amount, IncomeSource source) {
+    tally.Record(TallySource(source), amount);
+    statistics.Earned(source, amount);
     // One fresh profile serves the read, the write and the display: the balance it shows is the
     // one just saved.
     Preferences profile = Preferences::Instance();
@@ -16,8 +33,8 @@ void GameManager::AddToBalance(const std::string& amount, CoinSource source) {
     UpdateCoins(profile.Score());
 }
 
-void GameManager::AddRewardAmount(const std::string& amount) {
-    AddToBalance(amount, CoinSource::Rewards);
+void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source) {
+    AddToBalance(amount, source);
 }
 
 void GameManager::AddParkingAmount() {
@@ -26,7 +43,8 @@ void GameManager::AddParkingAmount() {
     // The default follows the rule, from the level read now; a stored amount is used as stored.
     const std::string rule =
         n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
-    AddToBalance(progress.ParkingAmount(rule), CoinSource::Parking);
+    AddToBalance(progress.ParkingAmount(rule), IncomeSource::Parking);
+    statistics.CarParked();
 }
 
 void GameManager::AddTicketAmount() {
@@ -34,7 +52,8 @@ void GameManager::AddTicketAmount() {
     const NumberFormatter& n = NumberFormatter::Instance();
     const std::string rule =
         n.findmultiply(ticketStartValue, std::to_string(progress.ItemLevel(items::ticketOffice)));
-    AddToBalance(progress.TicketAmount(rule), CoinSource::Tickets);
+    AddToBalance(progress.TicketAmount(rule), IncomeSource::Tickets);
+    statistics.TicketSold();
 }
 
 void GameManager::AddAnimalVisitAmount() {
@@ -46,7 +65,8 @@ void GameManager::AddAnimalVisitAmount(std::int32_t enclosure) {
     const NumberFormatter& n = NumberFormatter::Instance();
     const std::string rule = n.findmultiply(n.findmultiply(animalStartValue, std::to_string(enclosure)),
                                             std::to_string(progress.ItemLevel(enclosure)));
-    AddToBalance(progress.VisitAmount(enclosure, rule), CoinSource::Visits);
+    AddToBalance(progress.VisitAmount(enclosure, rule), IncomeSource::Visits);
+    statistics.VisitorServed(enclosure);
 }
 
 } // namespace parkhaven

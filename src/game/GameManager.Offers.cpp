@@ -144,7 +144,7 @@ void GameManager::OnRewardedForInvestor() {
         engine::Log::Warning("A rewarded video ended with no investor offer open: nothing is paid");
         return;
     }
-    AddRewardAmount(investorRewardedCoins);
+    AddRewardAmount(investorRewardedCoins, IncomeSource::Investors);
     ++bonusesPaid;
     OnCloseRewardedPanel();
 }

@@ -29,18 +29,22 @@ void GameManager::OpenOfficePanel() {
 
 void GameManager::OnSelectTabFromOfficePanel(std::int32_t no) {
     isOfficePanelOpen = true;
+    if (no < 0 || no > 2) {
+        engine::Log::Warning("There is no office tab " + std::to_string(no));
+        return;
+    }
+    panel::SetSprite(buildBtn, no == 0 ? buildBtnClickedSprite : buildBtnUnclickedSprite);
+    panel::SetSprite(marketingBtn, no == 1 ? marketingBtnClickedSprite : marketingBtnUnclickedSprite);
+    panel::SetSprite(statsBtn, no == 2 ? statsBtnClickedSprite : statsBtnUnclickedSprite);
+    panel::SetActive(buildPanel, no == 0);
+    panel::SetActive(marketingPanel, no == 1);
+    panel::SetActive(statsPanel, no == 2);
     if (no == 1) {
-        panel::SetSprite(buildBtn, buildBtnUnclickedSprite);
-        panel::SetSprite(marketingBtn, marketingBtnClickedSprite);
-        panel::SetActive(buildPanel, false);
-        panel::SetActive(marketingPanel, true);
         CalculateMarketingAmounts();
     } else if (no == 0) {
-        panel::SetSprite(buildBtn, buildBtnClickedSprite);
-        panel::SetSprite(marketingBtn, marketingBtnUnclickedSprite);
-        panel::SetActive(buildPanel, true);
-        panel::SetActive(marketingPanel, false);
         UpdateArea();
+    } else {
+        UpdateStatsTab();
     }
 }
 
@@ -82,7 +86,7 @@ void GameManager::OnClickActivateMarketing(std::int32_t no) {
         return;
     }
     if (!Spend(CampaignPrice(static_cast<std::size_t>(no), CurrentTicketPrice()),
-               "marketing campaign " + std::to_string(no))) {
+               "marketing campaign " + std::to_string(no), SpendKind::Campaigns)) {
         return;
     }
     engine::Object* bar = marketingbars[no].Get();

@@ -45,7 +45,8 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(bulkBuyButtons);
     v(areas, shops, animals, offices, entrances);
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
-      buildPanel, marketingPanel, statsPanel);
+      buildPanel, marketingPanel, statsPanel, statsLines, statsIncomeChart, statsVisitsChart);
+    v(welcomeBackPanel, welcomeBackCoinsText, welcomeBackTimeText);
     v(heli, heliBtn, rewardedPanel, rewardedCoinsText, ship, shipBtn, shipRewardedPanel,
       shipRewardedPeoplesText, parkingCounter, CCTVs, security, notEnoughCoins);
 }
@@ -62,6 +63,8 @@ void GameManager::Start() {
     currentItemSelected = 0;
     _instance = this;
     moveCameraToArea = false;
+    statistics.Load(GetEngine().Store());
+    OfferAwayEarnings();
 
     const Preferences profile = Preferences::Instance();
     SetText(levelText, std::to_string(profile.Level()));

@@ -7,8 +7,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/BarChart.h"
+#include "engine/ui/LineChart.h"
 #include "engine/ui/Widgets.h"
 #include "game/CoinTally.h"
+#include "game/ParkStatistics.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +36,8 @@ public:
     // Shared by the whole program.
     static GameManager* _instance;
     static bool isPanelOpen;             // a modal panel is open: item taps and panning are ignored
-    static std::int32_t rewardedVideoID; // 0 none, 1 doubled level-up reward, 2 investor coins, 3 ship
+    static std::int32_t rewardedVideoID; // 0 none, 1 doubled level-up reward, 2 investor coins, 3 ship,
+                                         // 4 doubled earnings while away
     static bool isMarketingActive;
     static std::int32_t t1, t2, t3; // next free ticket place of each counter
 
@@ -96,6 +100,14 @@ public:
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
+    // The stats tab: its figure lines (one label each), the income chart and the visits chart.
+    std::vector<TextRef> statsLines;
+    engine::Ref<engine::LineChart> statsIncomeChart;
+    engine::Ref<engine::BarChart> statsVisitsChart;
+
+    // The welcome-back panel: what the park earned while the player was away.
+    ObjectRef welcomeBackPanel;
+    TextRef welcomeBackCoinsText, welcomeBackTimeText;
 
     // The helicopter's and the ship's offers.
     ObjectRef heli, heliBtn, rewardedPanel;
@@ -119,6 +131,7 @@ public:
 
     // Engine handlers.
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
     // Every object reference by its field name (lists as lists), for scripts and state dumps.
@@ -151,7 +164,7 @@ public:
     // The income of one visit at enclosure `n` (1..12): its saved visit amount, the rule as default.
     void AddAnimalVisitAmount(std::int32_t n);
     // A bonus (a level-up reward, an investor's coins) paid into the balance.
-    void AddRewardAmount(const std::string& amount);
+    void AddRewardAmount(const std::string& amount, IncomeSource source = IncomeSource::Rewards);
 
     // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
     // counter k (0..2), and the viewing places of enclosure e (0..11); nullptr outside the lists.
@@ -278,6 +291,25 @@ public:
     void OnClickActivateMarketing(std::int32_t no);
     void OnCloseOfficePanel();
 
+    // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
+    // running, a spare tally that nobody shows (so a hook can always be called).
+    static ParkStatistics& Statistics();
+    ParkStatistics statistics;
+    // Refreshes the stats tab's lines and charts from the statistics.
+    void UpdateStatsTab();
+    // The tab's figure lines: earned by source, spent by kind, the traffic's counts.
+    std::vector<std::string> StatsLines() const;
+    // Earnings while away: the offer made at the start ("0" when none), its time away, and
+    // whether it has been paid.
+    std::string awayEarnings = "0";
+    std::int64_t awaySeconds = 0;
+    void OnClickCollectAwayEarnings();
+    // Asks for the rewarded video that doubles the offer (id 4); the reward dispatch then calls
+    // RewardAwayEarningsDoubled.
+    void OnClickDoubleAwayEarnings();
+    static constexpr std::int32_t awayRewardId = 4;
+    void RewardAwayEarningsDoubled();
+
     // The parking lot and the ticket office as panel items: entries L - 2 and L - 1 of
     // `itemNames` (L its size).
     std::int32_t ParkingPanelItem() const { return static_cast<std::int32_t>(itemNames.size()) - 2; }
@@ -307,7 +339,13 @@ public:
     const std::string& AnimalStartValue() const { return animalStartValue; }
 
 private:
-    void AddToBalance(const std::string& amount, CoinSource source);
+    void AddToBalance(const std::string& amount, IncomeSource source);
+    // Makes the earnings-while-away offer from the saved time of the last frame.
+    void OfferAwayEarnings();
+    void PayAwayEarnings(std::int32_t times);
+    void WriteFrameTime();
+    std::int64_t lastFrameTimeWritten = -1;
+    std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
 
@@ -329,7 +367,7 @@ private:
     void ShowAffordablePrice(int row, const std::string& price);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
     // why and returns false.
-    bool Spend(const std::string& charge, const std::string& what);
+    bool Spend(const std::string& charge, const std::string& what, SpendKind kind);
     // The balance as the profile reads it, without loading the whole profile.
     std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.

@@ -52,6 +52,14 @@ const std::string& LastAreaCost();     // big number: "lastareacost", price of t
 const std::string& BulkBuy();          // integer: "bulkbuy", row 1's bulk setting 0 x1, 1 x10, 2 x100, 3 Max
 const std::string&
 PendingLevelReward(); // integer: "levelreward", the level whose reward is not taken yet; 0 none
+// The statistics (game/ParkStatistics): all-time figures, and the last hour's minutes.
+inline constexpr const char* statsTotals = "_statsTotals";   // text
+inline constexpr const char* statsHistory = "_statsHistory"; // text
+// An unreadable statistics text is kept here when the figures start again from zero.
+inline constexpr const char* statsTotalsUnreadable = "_statsTotalsUnreadable";   // text
+inline constexpr const char* statsHistoryUnreadable = "_statsHistoryUnreadable"; // text
+// Wall-clock seconds since 1970 of the last frame, as digits (text): the time away is measured from it.
+inline constexpr const char* lastFrameTime = "_lastFrameTime";
 } // namespace keys
 
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it

@@ -322,6 +322,9 @@ void AdsSDK::RewardPlayer() {
     case 3:
         gm->OnRewardedForShip();
         break;
+    case GameManager::awayRewardId:
+        gm->RewardAwayEarningsDoubled();
+        break;
     default:
         break;
     }

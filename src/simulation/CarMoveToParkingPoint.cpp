@@ -71,6 +71,7 @@ void CarMoveToParkingPoint::Start() {
     t = Capacity(parkingLevel);
     if (!gameManager || FindStopPoint(gameManager->_ParkingQueue) == -1) {
         turnedAway = true;
+        GameManager::Statistics().CarTurnedAway();
         SetEnabled(false);
         if (auto* roads = GetObject()->GetComponent<CarMovementHandler>()) {
             roads->SetEnabled(true);

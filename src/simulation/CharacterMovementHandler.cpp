@@ -205,6 +205,7 @@ void CharacterMovementHandler::TakeTicketPlace() {
     const std::int32_t t = counter ? *counter : -1;
     if (!list || t < 0 || static_cast<std::size_t>(t) >= list->size()) {
         // The line is full: no place, and out by the no-ticket path.
+        GameManager::Statistics().VisitorTurnedAway();
         if (const std::string* next = At(PathTicketsExitNames, entryPath)) {
             GoTo(*next);
         }

@@ -87,7 +87,7 @@ void GameManager::BuyEnclosureQueuePlace() {
         return;
     }
     if (!Spend(StepCharge(queueUpdateStartValue, ReadLevel(n, 1)),
-               "a queue place at enclosure " + std::to_string(n))) {
+               "a queue place at enclosure " + std::to_string(n), SpendKind::Extras)) {
         return;
     }
     progress.SetQueueSize(n, queue + 1);
@@ -103,7 +103,7 @@ void GameManager::BuyEnclosureAnimal() {
         return;
     }
     if (!Spend(StepCharge(countUpdateStartValue, ReadLevel(n, 1)),
-               "an animal at enclosure " + std::to_string(n))) {
+               "an animal at enclosure " + std::to_string(n), SpendKind::Extras)) {
         return;
     }
     progress.SetAnimalCount(n, count + 1);

@@ -76,7 +76,7 @@ void GameManager::BuyParkingSecurity() {
         engine::Log::Info("The parking lot's security guards are already bought");
         return;
     }
-    if (!Spend(securityPrice, "the parking lot's security guards")) {
+    if (!Spend(securityPrice, "the parking lot's security guards", SpendKind::Extras)) {
         return;
     }
     progress.SetSecurity();
@@ -89,7 +89,7 @@ void GameManager::BuyParkingCctv() {
         engine::Log::Info("The parking lot's surveillance cameras are already bought");
         return;
     }
-    if (!Spend(cctvPrice, "the parking lot's surveillance cameras")) {
+    if (!Spend(cctvPrice, "the parking lot's surveillance cameras", SpendKind::Extras)) {
         return;
     }
     progress.SetCctv();

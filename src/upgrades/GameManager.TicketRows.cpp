@@ -52,7 +52,7 @@ void GameManager::BuyTicketTime() {
         return;
     }
     if (!Spend(StepCharge(queueUpdateStartValue, ReadLevel(items::ticketOffice, 1)),
-               "a shorter issuing time at the ticket office")) {
+               "a shorter issuing time at the ticket office", SpendKind::Extras)) {
         return;
     }
     progress.SetIssueTime(time + 1);
@@ -66,8 +66,8 @@ void GameManager::BuyTicketCounter() {
     if (counters > 1) {
         return;
     }
-    if (!Spend(StepCharge(countUpdateStartValue, ReadLevel(items::ticketOffice, 1)),
-               "another ticket counter")) {
+    if (!Spend(StepCharge(countUpdateStartValue, ReadLevel(items::ticketOffice, 1)), "another ticket counter",
+               SpendKind::Extras)) {
         return;
     }
     progress.SetExtraCounters(counters + 1);

@@ -85,7 +85,7 @@ void GameManager::ShowAffordablePrice(int row, const std::string& price) {
     SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Balance(), price));
 }
 
-bool GameManager::Spend(const std::string& charge, const std::string& what) {
+bool GameManager::Spend(const std::string& charge, const std::string& what, SpendKind kind) {
     const NumberFormatter& n = NumberFormatter::Instance();
     Preferences profile = Preferences::Instance();
     if (n.isSmaller(profile.Score(), charge)) {
@@ -98,6 +98,7 @@ bool GameManager::Spend(const std::string& charge, const std::string& what) {
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
     tally.Record(CoinSource::Purchases, charge);
+    statistics.Spent(kind, charge);
     UpdateCoins();
     return true;
 }
@@ -339,7 +340,8 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
     const std::int32_t next = level + 1;
 
     if (item == k) { // an enclosure
-        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k))) {
+        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k),
+                   SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(k, next);
@@ -359,7 +361,7 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
         CheckQueue();
         CheckCount();
     } else if (item == items::ticketOffice) {
-        if (!Spend(TicketLevelPrice(), "the next level of the ticket office")) {
+        if (!Spend(TicketLevelPrice(), "the next level of the ticket office", SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(item, next);
@@ -370,7 +372,7 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
         UpdateTicketPriceText();
         CalculateAmountOfUpdateTicket();
     } else {
-        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot")) {
+        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot", SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(item, next);

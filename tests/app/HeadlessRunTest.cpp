@@ -157,6 +157,8 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--screenshot x.png", 2, "--screenshot needs a positive --seconds N, or a --script"},
         {"--screenshot x.png --seconds 0", 2, "--screenshot needs a positive --seconds N"},
         {"--headless --seed 1.5", 2, "--seed takes a whole number"},
+        {"--headless --away -60", 2, "--away takes a number of seconds"},
+        {"--headless --away soon", 2, "--away takes a number of seconds"},
         {"--headless --screenshot x.png --seconds 1", 2, "--screenshot needs the window"},
         {"--headless --fresh --seconds 1 --script /nonexistent/script.txt", 1, "cannot read the script"},
         {"--headless --fresh --script /", 1, "the script / is a directory"},
@@ -529,6 +531,37 @@ TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {
     EXPECT_EQ(state["keys"]["_Level"]["value"], 1);
     EXPECT_EQ(state["keys"]["t0"]["value"], 1);
     EXPECT_EQ(state["labels"]["Canvas/LevelPanel/LevelText"], "1");
+}
+
+TEST_F(HeadlessRunTest, TheTimeAwayIsAnOptionAndItsEarningsAreCollectedOnce) {
+    const fs::path save = dir / "save.db";
+    ASSERT_EQ(RunGame("--headless --fresh --seconds 5 --save " + Quoted(save)).exitCode, 0);
+    {
+        // The last play's traffic brought in 3 coins a second.
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store);
+        store->SetString("_statsTotals", "1|0,0,0,0,0|0,0,0,0|0,0,0,0,0|0|600|3|0,0,0,0,0|");
+        store->Save();
+    }
+    const fs::path script = dir / "collect.txt";
+    std::ofstream(script) << "wait 4\ndump " << (dir / "offered.json").string()
+                          << "\nclick Canvas/WelcomeBackPanel/ActionButton\nwait 1\n";
+    const fs::path out = dir / "state.json";
+    RunResult r = RunGame("--headless --away 7200 --save " + Quoted(save) + " --script " + Quoted(script) +
+                          " --state-out " + Quoted(out));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto offered = nlohmann::json::parse(ReadFile(dir / "offered.json"));
+    EXPECT_EQ(offered["statistics"]["away"]["offer"], "21600");
+    EXPECT_EQ(offered["statistics"]["away"]["seconds"], 7200);
+    EXPECT_EQ(offered["buttons"]["Canvas/WelcomeBackPanel/ActionButton"]["active"], true);
+    const auto end = nlohmann::json::parse(ReadFile(out));
+    EXPECT_EQ(end["keys"]["_score"]["value"], "26600");
+    EXPECT_EQ(end["statistics"]["away"]["offer"], "0");
+    EXPECT_EQ(end["buttons"]["Canvas/WelcomeBackPanel/ActionButton"]["active"], false);
+    // Without the option a headless run was not away at all.
+    r = RunGame("--headless --seconds 5 --save " + Quoted(save) + " --state-out " + Quoted(out));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(out))["statistics"]["away"]["offer"], "0");
 }
 
 // A save that cannot be opened for trouble with the machine, or that is not a file, or is another

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameManager.h"
+#include "game/ParkStatistics.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -113,6 +114,11 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
         const int cars = store->GetInt(carsKey, 0);
         const int bought = SavedProgress(*store).ItemLevel(enclosure) - 1;
         EXPECT_EQ(std::stoll(balance), 5000LL + 10LL * cars - 30LL * bought) << "round " << round;
+        // The statistics are written in the same frames: every car paid is counted, no more.
+        ParkStatistics stats;
+        stats.Load(*store);
+        EXPECT_EQ(stats.AllTime().carsParked, cars) << "round " << round;
+        EXPECT_EQ(stats.AllTime().earned[0], std::to_string(10LL * cars)) << "round " << round;
         EXPECT_GE(cars, lastCars) << "a committed frame was lost";
         lastCars = cars;
     }

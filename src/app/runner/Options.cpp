@@ -27,6 +27,7 @@ std::string Usage() {
            "                      (an existing save is copied to PATH.before-fresh-<UTC time>);\n"
            "                      without it, nothing is read or saved and your own save is left alone\n"
            "  --seed N            seed of every random draw (default 0)\n"
+           "  --away SECONDS      the player was away this long since the save's last frame\n"
            "  --script FILE       actions to run in game time, one a line:\n" +
            ScriptActionsUsage(24) +
            "  --state-out FILE    write the game's state as JSON at the end of the run\n"
@@ -189,6 +190,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.seconds = seconds;
+        } else if (arg == "--away") {
+            double seconds = 0;
+            if (!value(v)) {
+                break;
+            }
+            if (!ParseNumber(v, seconds) || seconds < 0 || seconds > maxGameSeconds) {
+                result.error = "--away takes a number of seconds from 0 to " + MaxGameSecondsText() +
+                               ", not '" + v + "'";
+                break;
+            }
+            o.away = seconds;
         } else if (arg == "--log-level") {
             if (!value(v)) {
                 break;

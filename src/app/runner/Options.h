@@ -35,6 +35,8 @@ struct Options {
     std::optional<std::string> autoplay;           // the policy of a run that plays by itself
     std::optional<std::filesystem::path> report;   // the folder of the run's economy report
     engine::ScreenInsets safeArea; // simulated cut-outs of the screen, in pixels; none by default
+    // Seconds the player was away before this start, in place of the wall clock's difference.
+    std::optional<double> away;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "profile/SavedKeys.h"
 
 namespace parkhaven::app {
 
@@ -74,6 +75,28 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
         session->store = std::move(sqlite);
     }
     engineOptions.seed = options.seed;
+    if (options.headless || options.away) {
+        // A clock of the run's own, so that a run repeats exactly: it starts where the save's last
+        // frame was (or at a fixed date for a new game), plus the time away given, and runs with
+        // game time.
+        constexpr std::int64_t newGameClock = 1767225600; // 2026-01-01 00:00 UTC
+        std::int64_t start = newGameClock;
+        const std::string last = session->store->GetString(keys::lastFrameTime, "");
+        if (!last.empty() && last.size() < 19 && last.find_first_not_of("0123456789") == std::string::npos) {
+            start = std::stoll(last);
+        }
+        start += static_cast<std::int64_t>(options.away.value_or(0.0));
+        // It stands still until first read (the game screen's start, after the loading screen),
+        // so the time away is exactly the one given.
+        Session* s = session.get();
+        engineOptions.wallClock = [s, start, origin = -1.0]() mutable {
+            const double now = s->engine ? s->engine->Time().Time() : 0.0;
+            if (origin < 0.0) {
+                origin = now;
+            }
+            return start + static_cast<std::int64_t>(now - origin);
+        };
+    }
     engineOptions.dataFolder = dataFolder;
     session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);
     session->engine->GetInput().SetSafeInsets(options.safeArea);

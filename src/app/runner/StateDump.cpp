@@ -216,6 +216,50 @@ void DumpController(nlohmann::json& state) {
     }
 }
 
+// The statistics of this start and of all time, the last hour's minutes, and the offer of
+// earnings while away.
+nlohmann::json DumpTally(const parkhaven::ParkStatistics::Tally& t) {
+    using namespace parkhaven;
+    nlohmann::json j;
+    for (std::size_t i = 0; i < incomeSourceCount; ++i) {
+        j["earned"][SourceName(static_cast<IncomeSource>(i))] = t.earned[i];
+    }
+    for (std::size_t i = 0; i < spendKindCount; ++i) {
+        j["spent"][KindName(static_cast<SpendKind>(i))] = t.spent[i];
+    }
+    j["carsParked"] = t.carsParked;
+    j["carsTurnedAway"] = t.carsTurnedAway;
+    j["ticketsSold"] = t.ticketsSold;
+    j["visitorsServed"] = t.visitorsServed;
+    j["visitorsTurnedAway"] = t.visitorsTurnedAway;
+    j["visits"] = t.visits;
+    j["bestMinute"] = t.bestMinute;
+    return j;
+}
+
+void DumpStatistics(nlohmann::json& state) {
+    using parkhaven::GameManager;
+    const GameManager* gm = GameManager::_instance;
+    if (!gm) {
+        state["statistics"] = nullptr;
+        return;
+    }
+    const parkhaven::ParkStatistics& s = gm->statistics;
+    nlohmann::json& j = state["statistics"];
+    j["session"] = DumpTally(s.Session());
+    j["allTime"] = DumpTally(s.AllTime());
+    j["playSeconds"] = s.PlaySeconds();
+    j["trafficRate"] = s.TrafficRate();
+    j["lastPlayRate"] = s.LastPlayRate();
+    nlohmann::json minutes = nlohmann::json::array();
+    for (const auto& m : s.History()) {
+        minutes.push_back(m);
+    }
+    j["minutes"] = minutes;
+    j["currentMinute"] = s.CurrentMinute();
+    j["away"] = {{"seconds", gm->awaySeconds}, {"offer", gm->awayEarnings}};
+}
+
 // The tutorial on screen: its number, the line shown and that line's text; null when none is.
 void DumpTutorial(nlohmann::json& state) {
     using parkhaven::GameManager;
@@ -477,6 +521,7 @@ std::string StateJson(engine::Engine& engine) {
     }
     DumpController(state);
     DumpTutorial(state);
+    DumpStatistics(state);
     state["stages"] = nlohmann::json::object();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const engine::Object* root : scene->Roots()) {

@@ -421,6 +421,8 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
     const engine::Slider* slider = nullptr;
     const engine::Text* label = nullptr;
     const engine::Button* button = nullptr;
+    const engine::LineChart* lineChart = nullptr;
+    const engine::BarChart* barChart = nullptr;
     float scale = 1.0f;
     for (const auto& component : object.Components()) {
         const engine::Component& c = *component;
@@ -433,6 +435,10 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
             slider = &static_cast<const engine::Slider&>(c);
         } else if (type == typeid(engine::Button)) {
             button = &static_cast<const engine::Button&>(c);
+        } else if (type == typeid(engine::LineChart)) {
+            lineChart = &static_cast<const engine::LineChart&>(c);
+        } else if (type == typeid(engine::BarChart)) {
+            barChart = &static_cast<const engine::BarChart&>(c);
         } else if (type == typeid(engine::TweenAnimation)) {
             const auto effect =
                 static_cast<const engine::TweenAnimation&>(c).EffectAt(now, style.reducedMotion);
@@ -462,12 +468,125 @@ void UiPass::DrawWidget(const engine::Object& object, engine::WidgetPlacement pl
     if (slider) {
         DrawSlider(*slider, placement, style, image == nullptr);
     }
+    if (lineChart) {
+        DrawLineChart(*lineChart, placement, style);
+    }
+    if (barChart) {
+        DrawBarChart(*barChart, placement, style);
+    }
     if (label) {
         DrawText(label->text, engine::TextFit::FontSize(*label, placement.rect, style.textScale), label->bold,
                  label->alignment, Shade(label->color, style), placement, true);
     }
     for (const engine::Object* child : object.Children()) {
         DrawWidget(*child, engine::CanvasLayout::Child(placement, *child), style, now);
+    }
+}
+
+void UiPass::EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+    const glm::vec2 d = b - a;
+    const float length = glm::length(d);
+    if (length < 1e-4f || color.a <= 0.001f) {
+        return;
+    }
+    const glm::vec2 n = glm::vec2(-d.y, d.x) / length * (width * 0.5f);
+    // A shape far larger than the line: every point of the quad is well inside it, fully covered.
+    Fill fill;
+    fill.shape = {std::min(a.x, b.x) - 1e5f, std::min(a.y, b.y) - 1e5f, 2e5f + std::abs(d.x),
+                  2e5f + std::abs(d.y)};
+    fill.color = color;
+    EmitTriangle(toScreen, {a + n, b + n, b - n}, fill);
+    EmitTriangle(toScreen, {a + n, b - n, a - n}, fill);
+}
+
+Rect UiPass::DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
+                           glm::vec4 color, float bottom, const engine::WidgetPlacement& placement) {
+    const Rect& r = placement.rect;
+    const float labelWidth = fontSize * 3.2f;
+    const float top = fontSize * 0.6f;
+    const Rect plot{r.x + labelWidth, r.y + bottom, std::max(r.width - labelWidth - fontSize * 0.5f, 1.0f),
+                    std::max(r.height - bottom - top, 1.0f)};
+    const float scale = maxValue > 0.0f ? plot.height / maxValue : 0.0f;
+    glm::vec4 grid = color;
+    grid.a *= 0.25f;
+    for (const engine::ChartTick& tick : ticks) {
+        const float y = plot.y + std::clamp(tick.at * scale, 0.0f, plot.height);
+        EmitLine(placement.toScreen, {plot.x, y}, {plot.x + plot.width, y}, 1.5f, grid);
+        engine::WidgetPlacement label = placement;
+        label.rect = {r.x, y - fontSize * 0.6f, labelWidth - fontSize * 0.3f, fontSize * 1.2f};
+        DrawText(tick.label, fontSize, false, engine::TextAlign::Right, color, label, false);
+    }
+    EmitLine(placement.toScreen, {plot.x, plot.y}, {plot.x, plot.y + plot.height}, 2.5f, color);
+    EmitLine(placement.toScreen, {plot.x, plot.y}, {plot.x + plot.width, plot.y}, 2.5f, color);
+    return plot;
+}
+
+void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetPlacement& placement,
+                           const Style& style) {
+    const glm::vec4 axis = Shade(chart.axisColor, style);
+    const float fs = chart.fontSize;
+    // Room under the plot for the point labels and the legend.
+    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 2.8f, placement);
+    const float step = chart.points > 1 ? plot.width / static_cast<float>(chart.points - 1) : 0.0f;
+    const float scale = chart.maxValue > 0.0f ? plot.height / chart.maxValue : 0.0f;
+    for (const engine::ChartTick& tick : chart.xTicks) {
+        engine::WidgetPlacement label = placement;
+        const float x = plot.x + tick.at * step;
+        label.rect = {x - fs * 2.0f, plot.y - fs * 1.35f, fs * 4.0f, fs * 1.2f};
+        DrawText(tick.label, fs, false, engine::TextAlign::Center, axis, label, false);
+    }
+    float legendX = plot.x;
+    for (const engine::LineChart::Series& s : chart.series) {
+        const glm::vec4 color = Shade(s.color, style);
+        const std::size_t n = std::min(s.values.size(), chart.points);
+        // The values end at the right edge: the newest point is the last.
+        const std::size_t first = chart.points - n;
+        for (std::size_t i = 1; i < n; ++i) {
+            const glm::vec2 a{plot.x + static_cast<float>(first + i - 1) * step,
+                              plot.y + std::clamp(s.values[i - 1] * scale, 0.0f, plot.height)};
+            const glm::vec2 b{plot.x + static_cast<float>(first + i) * step,
+                              plot.y + std::clamp(s.values[i] * scale, 0.0f, plot.height)};
+            EmitLine(placement.toScreen, a, b, chart.lineWidth, color);
+        }
+        Fill swatch;
+        swatch.shape = {legendX, plot.y - fs * 2.7f, fs * 0.8f, fs * 0.8f};
+        swatch.radius = fs * 0.4f;
+        swatch.color = color;
+        Emit(placement.toScreen, swatch.shape, swatch);
+        engine::WidgetPlacement label = placement;
+        const float width = fs * 0.62f * static_cast<float>(s.name.size()) + fs;
+        label.rect = {legendX + fs, plot.y - fs * 2.9f, width, fs * 1.2f};
+        DrawText(s.name, fs, false, engine::TextAlign::Left, axis, label, false);
+        legendX += fs * 1.4f + width;
+    }
+}
+
+void UiPass::DrawBarChart(const engine::BarChart& chart, const engine::WidgetPlacement& placement,
+                          const Style& style) {
+    const glm::vec4 axis = Shade(chart.axisColor, style);
+    const float fs = chart.fontSize;
+    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 1.6f, placement);
+    if (chart.bars.empty()) {
+        return;
+    }
+    const float slot = plot.width / static_cast<float>(chart.bars.size());
+    const float scale = chart.maxValue > 0.0f ? plot.height / chart.maxValue : 0.0f;
+    Fill fill;
+    fill.color = Shade(chart.barColor, style);
+    for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+        const engine::BarChart::Bar& bar = chart.bars[i];
+        const float x = plot.x + slot * static_cast<float>(i);
+        const float height = std::clamp(bar.value * scale, 0.0f, plot.height);
+        fill.shape = {x + slot * 0.15f, plot.y, slot * 0.7f, height};
+        fill.radius = std::min(slot * 0.12f, 8.0f);
+        Emit(placement.toScreen, fill.shape, fill);
+        engine::WidgetPlacement label = placement;
+        label.rect = {x, plot.y - fs * 1.35f, slot, fs * 1.2f};
+        DrawText(bar.label, fs, false, engine::TextAlign::Center, axis, label, false);
+        if (!bar.valueLabel.empty()) {
+            label.rect = {x, plot.y + height + fs * 0.1f, slot, fs * 1.2f};
+            DrawText(bar.valueLabel, fs * 0.85f, true, engine::TextAlign::Center, axis, label, false);
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 #include "app/window/SpriteAtlas.h"
 #include "app/window/TextAtlas.h"
 #include "app/window/gl/Shader.h"
+#include "engine/ui/BarChart.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/LineChart.h"
 
 #include <set>
 #include <string>
@@ -70,6 +72,16 @@ private:
     // Simulated cut-outs (--safe-area) over everything: a notch in the top inset, a home bar in
     // the bottom one, so that screenshots show what the layout keeps clear of.
     void DrawCutOuts(glm::vec2 screen);
+    // Charts: axes, their labels, and the lines or the bars, inside the widget's rect.
+    void DrawLineChart(const engine::LineChart& chart, const engine::WidgetPlacement& placement,
+                       const Style& style);
+    void DrawBarChart(const engine::BarChart& chart, const engine::WidgetPlacement& placement,
+                      const Style& style);
+    // The value axis and its labels; returns the plot's rect (right of the labels, above `bottom`).
+    engine::Rect DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
+                               glm::vec4 color, float bottom, const engine::WidgetPlacement& placement);
+    // A straight line `width` wide from `a` to `b`, in widget units.
+    void EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 
     // Fills the part `area` of a shape (all of it, a bar of it, or a shadow's larger area).
     void Emit(const glm::mat3& toScreen, const engine::Rect& area, const Fill& fill);
