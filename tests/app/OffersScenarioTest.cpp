@@ -66,6 +66,10 @@ TEST(OffersScenarioTest, HelicopterShipAndDoubledLevelRewardPayWhatTheyOffer) {
     const auto landed = Read(dir / "landed.json");
     EXPECT_EQ(landed["offers"]["heliPhase"], "landed");
     EXPECT_EQ(landed["controller"]["fields"]["heliBtn"]["active"], true);
+    // Down on its pad by the park, not still where the offer sent it off from, high over the sea.
+    EXPECT_EQ(landed["offers"]["heli"]["active"], true);
+    EXPECT_LT(landed["offers"]["heli"]["position"][1].get<double>(), 5.0);
+    EXPECT_GT(landed["offers"]["heli"]["position"][0].get<double>(), -100.0);
 
     const auto offer = Read(dir / "offer.json");
     EXPECT_EQ(offer["controller"]["rewardedVideoID"], 2);
@@ -83,6 +87,7 @@ TEST(OffersScenarioTest, HelicopterShipAndDoubledLevelRewardPayWhatTheyOffer) {
     EXPECT_LE(group, 70);
     EXPECT_EQ(ship["offers"]["ship"]["sailing"], true);
     EXPECT_EQ(ship["controller"]["fields"]["shipBtn"]["active"], false);
+    EXPECT_EQ(ship["offers"]["heli"]["active"], false) << "the helicopter flew off after the offer";
 
     const auto level = Read(dir / "level.json");
     EXPECT_EQ(level["keys"]["_Level"]["value"], 1);

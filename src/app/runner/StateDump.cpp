@@ -421,6 +421,9 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
         o["investorRewardedCoins"] = gm->InvestorRewardedCoins();
         o["heliPhase"] = GameManager::HeliPhaseName(gm->heliPhase);
         o["bonusesPaid"] = gm->bonusesPaid;
+        if (const engine::Object* heli = gm->heli.Get()) {
+            o["heli"] = {{"active", heli->ActiveInHierarchy()}, {"position", Vector(heli->WorldPosition())}};
+        }
         if (const engine::Object* ship = gm->ship.Get()) {
             if (const auto* handler = ship->GetComponent<parkhaven::ShipHandler>()) {
                 o["ship"] = {{"sailing", ship->ActiveInHierarchy()}, {"visitorsOff", handler->x}};
