@@ -17,30 +17,30 @@ namespace {
 constexpr glm::vec4 rowColour{0.17f, 0.27f, 0.42f, 0.96f};
 constexpr glm::vec4 soft{0.82f, 0.88f, 0.97f, 1.0f};
 // The settings panel grows to take the two rows below the volumes.
-constexpr float settingsHeight = 1140.0f;
+constexpr float settingsHeight = 1300.0f;
 
 void SettingsRows(Builder& b, GameManager& gm, AccessibilitySettings& settings) {
     engine::Object* panel = gm.settingsPanel.Get();
     if (auto* layout = panel->GetComponent<engine::RectTransform>()) {
         layout->sizeDelta.y = settingsHeight;
     }
-    b.Label("TextSizeCaption", panel, Layout::At({0.5f, 0.5f}, {-270.0f, -200.0f}, {300.0f, 100.0f}),
+    b.Label("TextSizeCaption", panel, Layout::At({0.5f, 0.5f}, {-270.0f, -10.0f}, {300.0f, 100.0f}),
             "Text size", 36.0f, soft, engine::TextAlign::Left);
     for (std::size_t i = 0; i < AccessibilitySettings::textSizes.size(); ++i) {
         const std::int32_t percent = AccessibilitySettings::textSizes[i];
         engine::Button* button = b.Button(
             "TextSize" + std::to_string(percent), panel,
-            Layout::At({0.5f, 0.5f}, {20.0f + 170.0f * static_cast<float>(i), -200.0f}, {155.0f, 120.0f}),
+            Layout::At({0.5f, 0.5f}, {20.0f + 170.0f * static_cast<float>(i), -10.0f}, {155.0f, 120.0f}),
             std::to_string(percent) + "\u00A0%" /* kept on one line */, rowColour, 36.0f);
         AccessibilitySettings* s = &settings;
         Bind(*button, "AccessibilitySettings.OnClickTextSize", [s, percent] { s->OnClickTextSize(percent); });
         Bind(*button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
         settings.textSizeButtons.emplace_back(button);
     }
-    b.Label("ReducedMotionCaption", panel, Layout::At({0.5f, 0.5f}, {-270.0f, -325.0f}, {300.0f, 100.0f}),
+    b.Label("ReducedMotionCaption", panel, Layout::At({0.5f, 0.5f}, {-270.0f, -150.0f}, {300.0f, 100.0f}),
             "Reduced motion", 36.0f, soft, engine::TextAlign::Left);
     engine::Button* motion =
-        b.Button("ReducedMotion", panel, Layout::At({0.5f, 0.5f}, {190.0f, -325.0f}, {495.0f, 120.0f}), "Off",
+        b.Button("ReducedMotion", panel, Layout::At({0.5f, 0.5f}, {190.0f, -150.0f}, {495.0f, 120.0f}), "Off",
                  rowColour, 36.0f);
     AccessibilitySettings* s = &settings;
     Bind(*motion, "AccessibilitySettings.OnClickReducedMotion", [s] { s->OnClickReducedMotion(); });

@@ -157,10 +157,10 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     Resize(settings, {900.0f, 1000.0f});
     Move(Child(b, "Canvas/SettingsPanel/Line"), {0.0f, 600.0f}); // out of the way: the panel has no line
     // The volumes above the links, the ads switch and the close button.
-    Move(Child(b, "Canvas/SettingsPanel/Sound"), {60.0f, 160.0f});
-    Move(Child(b, "Canvas/SettingsPanel/SoundIcon"), {-300.0f, 160.0f});
-    Move(Child(b, "Canvas/SettingsPanel/Music"), {60.0f, 50.0f});
-    Move(Child(b, "Canvas/SettingsPanel/MusicIcon"), {-300.0f, 50.0f});
+    Move(Child(b, "Canvas/SettingsPanel/Sound"), {60.0f, 210.0f});
+    Move(Child(b, "Canvas/SettingsPanel/SoundIcon"), {-300.0f, 210.0f});
+    Move(Child(b, "Canvas/SettingsPanel/Music"), {60.0f, 110.0f});
+    Move(Child(b, "Canvas/SettingsPanel/MusicIcon"), {-300.0f, 110.0f});
     if (engine::Button* done = ButtonAt(b, "Canvas/SettingsPanel/ActionButton")) {
         Bind(*done, "GameManager.OnClickCloseSettings", [&gm] { gm.OnClickCloseSettings(); });
     }
@@ -178,7 +178,7 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
                  "More games");
     Bind(*more, "GameManager.OnClickMoreGames", [&gm] { gm.OnClickMoreGames(); });
     engine::Button* adsSwitch = b.Button(
-        "AdsSwitch", settings, Layout::At({0.5f, 0.0f}, {0.0f, 180.0f}, {840.0f, 100.0f}), "", frame, 38.0f);
+        "AdsSwitch", settings, Layout::At({0.5f, 0.0f}, {0.0f, 180.0f}, {840.0f, 110.0f}), "", frame, 38.0f);
     engine::Text* adsLabel = adsSwitch->GetObject()->GetComponentInChildren<engine::Text>();
     if (!adsLabel) {
         adsLabel = b.Label("Label", adsSwitch->GetObject(), Layout::Fill(), "", 38.0f);

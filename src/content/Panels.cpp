@@ -116,8 +116,8 @@ void BulkBuySwitch(Builder& b, GameManager& gm, engine::Object* row, engine::Tex
     for (int i = 0; i < 4; ++i) {
         engine::Button* button =
             b.Button(std::string("Bulk") + captions[i], row,
-                     Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {180.0f + 128.0f * static_cast<float>(i), 12.0f},
-                            {118.0f, 100.0f}),
+                     Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {180.0f + 128.0f * static_cast<float>(i), 8.0f},
+                            {118.0f, 110.0f}),
                      captions[i], i == 0 ? colors::button : chipColour, 34.0f);
         Bind(*button, "GameManager.OnSelectBulkBuy", [&gm, i] { gm.OnSelectBulkBuy(i); });
         Bind(*button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });

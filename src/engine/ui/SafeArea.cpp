@@ -38,8 +38,13 @@ void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
     // The safe area in the parent's units (widgets on a canvas are upright and unturned).
     const Rect& whole = parentPlacement->rect;
     const glm::mat3 toLocal = glm::inverse(parentPlacement->toScreen);
-    const glm::vec2 lo = glm::vec2(toLocal * glm::vec3(safe.x, safe.y, 1.0f));
-    const glm::vec2 hi = glm::vec2(toLocal * glm::vec3(safe.x + safe.z, safe.y + safe.w, 1.0f));
+    // Only where the parent has room too: a canvas that leaves a strip free at its foot (an ad
+    // banner) is fitted above the strip, not centred over it.
+    const glm::vec2 wholeLo{whole.x, whole.y};
+    const glm::vec2 wholeHi{whole.x + whole.width, whole.y + whole.height};
+    const glm::vec2 lo = glm::clamp(glm::vec2(toLocal * glm::vec3(safe.x, safe.y, 1.0f)), wholeLo, wholeHi);
+    const glm::vec2 hi =
+        glm::clamp(glm::vec2(toLocal * glm::vec3(safe.x + safe.z, safe.y + safe.w, 1.0f)), wholeLo, wholeHi);
     const glm::vec2 safeSize = glm::max(hi - lo, glm::vec2(0.0f));
 
     float s = 1.0f;

@@ -109,5 +109,25 @@ TEST_F(SafeAreaTest, InsetsThatLeaveNoRoomShrinkTheWidgetsWithoutBreakingTheLayo
     EXPECT_NEAR(On(*widgets[2]).height, designed[2].height, 0.01f) << "and they come back whole";
 }
 
+TEST_F(SafeAreaTest, ACanvasStripLeftFreeAtTheFootIsKeptFreeAndTheTopStaysPut) {
+    Run();
+    canvas->GetComponent<Canvas>()->bottomInset = 150.0f; // an ad banner: 75 px on this screen
+    for (const ScreenInsets& insets : {ScreenInsets{0, 0, 0, 0}, ScreenInsets{88, 0, 68, 0}}) {
+        SCOPED_TRACE(testing::Message() << "insets " << insets.top << "," << insets.bottom);
+        engine->GetInput().SetSafeInsets(insets);
+        Frames(1);
+        const glm::vec4 safe = engine->GetInput().SafeArea();
+        for (Object* w : widgets) {
+            const Rect r = On(*w);
+            EXPECT_TRUE(Inside(r, safe)) << w->Name();
+            EXPECT_GE(r.y, 75.0f - 0.01f) << w->Name() << " reaches into the strip";
+        }
+        const float top = screen.y - insets.top;
+        EXPECT_NEAR(On(*widgets[0]).y + On(*widgets[0]).height, top - 20.0f * On(*widgets[0]).height / 65.0f,
+                    0.01f)
+            << "the balance keeps its place under the top edge";
+    }
+}
+
 } // namespace
 } // namespace engine::test
