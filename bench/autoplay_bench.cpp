@@ -19,7 +19,10 @@ void BM_AutoplayTenHours(benchmark::State& state) {
     const auto policy = static_cast<AutoplayPolicy>(state.range(0));
     for (auto _ : state) {
         engine::MemoryStore store;
-        engine::Engine engine(store);
+        // No network: a connectivity check would time the network's answer, not the game.
+        engine::EngineOptions options;
+        options.offline = true;
+        engine::Engine engine(store, options);
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         Autoplay autoplay(policy);
         EconomyReport report;

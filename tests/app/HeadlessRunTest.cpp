@@ -364,6 +364,15 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
     EXPECT_EQ(traffic["ship"]["state"], "idle");
     EXPECT_EQ(traffic["helicopter"]["active"], false);
+    // The statistics count what the traffic's tally paid, source by source.
+    const auto session = nlohmann::json::parse(dumps[0])["statistics"]["session"];
+    for (const char* source : {"parking", "tickets", "visits", "rewards"}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(session["earned"][source], traffic["tally"][source]["coins"]);
+    }
+    EXPECT_EQ(session["carsParked"], traffic["tally"]["parking"]["count"]);
+    EXPECT_EQ(session["ticketsSold"], traffic["tally"]["tickets"]["count"]);
+    EXPECT_EQ(session["visits"][0], traffic["tally"]["visits"]["count"]);
 }
 
 TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
