@@ -97,7 +97,8 @@ void BuildOfferVehicles(Builder& b, GameManager& gm) {
         auto* path = heli->AddComponent<HelicopterFlight>();
         path->landing = pad;
         path->away = heliAway;
-        b.Solid("Helipad", nullptr, ShapeKind::Cylinder, pad - glm::vec3(0.0f, 0.55f, 0.0f),
+        // The pad lies on the grass, just under the skids.
+        b.Solid("Helipad", nullptr, ShapeKind::Cylinder, pad - glm::vec3(0.0f, 0.05f, 0.0f),
                 {9.0f, 0.1f, 9.0f}, {0.35f, 0.37f, 0.40f, 1.0f});
     }
     // The offer puts the ship at (281.1, -34, 233.8) in its sea lane's space: the lane is laid so

@@ -423,7 +423,7 @@ engine::Object* Propeller(Builder& b, engine::Object* heli, const char* name, gl
 }
 
 void BuildHelicopter(Builder& b, GameManager& gm) {
-    engine::Object* heli = b.Node("Helicopter", nullptr, {40.0f, 0.6f, -28.0f});
+    engine::Object* heli = b.Node("Helicopter", nullptr, {15.0f, 0.6f, -12.5f});
     // Children 0 and 1: the propellers; 2: what a tap on the landed helicopter hits.
     Propeller(b, heli, "Main Propeller", {0.0f, 3.4f, 0.0f}, 1500.0f, false);
     Propeller(b, heli, "Tail Propeller", {0.5f, 2.2f, 5.6f}, 1200.0f, true);

@@ -82,6 +82,13 @@ void GameManager::StartHeli() {
     }
 }
 
+void GameManager::FollowHeliDeparture() {
+    // Its flight off puts the helicopter away at the end.
+    if (heliPhase == HeliPhase::Leaving && !ActiveSelf(heli)) {
+        heliPhase = HeliPhase::Waiting;
+    }
+}
+
 void GameManager::ShowHeliRewardedAdBtn() {
     if (heliPhase == HeliPhase::FlyingIn) {
         heliPhase = HeliPhase::Landed;

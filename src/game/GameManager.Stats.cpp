@@ -85,6 +85,7 @@ void GameManager::Update() {
     statistics.Advance(GetEngine().Time().DeltaTime());
     statistics.Save(GetEngine().Store());
     WriteFrameTime();
+    FollowHeliDeparture();
     if (isOfficePanelOpen) {
         if (engine::Object* tab = statsPanel.Get(); tab && tab->ActiveSelf()) {
             // Once a second of play is enough for figures that change by the second.

@@ -199,6 +199,7 @@ public:
     void ShowShipAfter(float time);
     void SendRewardedVideoHeli();
     void StartHeli();
+    void FollowHeliDeparture(); // every frame: a helicopter that has flown off is waited for again
     void ShowRewardedVideoShip();
     void ShowHeliRewardedAdBtn(); // every frame while the landed helicopter's propellers stand still
     void HideHeliRewardedAdBtn(); // every frame while they turn

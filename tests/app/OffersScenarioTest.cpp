@@ -88,6 +88,7 @@ TEST(OffersScenarioTest, HelicopterShipAndDoubledLevelRewardPayWhatTheyOffer) {
     EXPECT_EQ(ship["offers"]["ship"]["sailing"], true);
     EXPECT_EQ(ship["controller"]["fields"]["shipBtn"]["active"], false);
     EXPECT_EQ(ship["offers"]["heli"]["active"], false) << "the helicopter flew off after the offer";
+    EXPECT_EQ(ship["offers"]["heliPhase"], "waiting");
 
     const auto level = Read(dir / "level.json");
     EXPECT_EQ(level["keys"]["_Level"]["value"], 1);
