@@ -54,6 +54,24 @@ TEST_F(ServicesRunTest, FileOverridesAndOfflineShowInTheDump) {
     EXPECT_EQ(state["device"]["opened"], nlohmann::json::array());
 }
 
+TEST_F(ServicesRunTest, AutoplayRunsOfflineUnlessAskedOnline) {
+    const std::pair<const char*, bool> cases[] = {
+        {"--autoplay cheapest", true},
+        {"--autoplay cheapest --online", false},
+        {"", false},
+    };
+    for (const auto& [args, offline] : cases) {
+        const auto [code, output] = RunGame("--headless --fresh --seconds 0.1 " + std::string(args) +
+                                            " --state-out '" + (dir / "state.json").string() + "'");
+        ASSERT_EQ(code, 0) << args << "\n" << output;
+        std::ifstream in(dir / "state.json");
+        EXPECT_EQ(nlohmann::json::parse(in)["net"]["offline"], offline) << args;
+    }
+    const auto [both, usage] = RunGame("--headless --autoplay cheapest --online --offline");
+    EXPECT_EQ(both, 2);
+    EXPECT_NE(usage.find("--online and --offline contradict each other"), std::string::npos) << usage;
+}
+
 TEST_F(ServicesRunTest, BadSettingsStopTheRunAndLeaveTheSaveAlone) {
     const fs::path save = dir / "save.db";
     {

@@ -71,6 +71,16 @@ constexpr int office = items::office;
 const char* const upgradeClose = "Canvas/UpgradePanel/CloseButton";
 const char* const officeClose = "Canvas/OfficePanel/CloseButton";
 const char* const tutorialNext = "Canvas/TutorialPanel/NextButton";
+const char* const levelUp = "Canvas/LevelPanel/LevelUpButton";
+const char* const levelCollect = "Canvas/LevelUpPanel/ActionButton";
+
+// Whether the button at `path` shows and takes clicks.
+bool Clickable(engine::Engine& engine, const char* path) {
+    engine::Scene* scene = engine.ActiveScene();
+    engine::Object* o = scene ? scene->FindPath(path) : nullptr;
+    const auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    return button && o->ActiveInHierarchy() && button->interactable;
+}
 
 GameManager* Controller(engine::Engine& engine) {
     engine::Scene* scene = engine.ActiveScene();
@@ -169,19 +179,23 @@ bool Autoplay::BeforeFrame(ScriptContext& context, std::string& error) {
 void Autoplay::PlanLook(ScriptContext& context) {
     offers.clear();
     // A tutorial's lines are read and closed, as a player does: they start the park's traffic.
-    if (engine::Scene* scene = context.engine.ActiveScene()) {
-        engine::Object* next = scene->FindPath(tutorialNext);
-        const auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
-        if (button && next->ActiveInHierarchy() && button->interactable) {
-            plan.emplace_back([this](ScriptContext& c, std::string& e) { return Click(c, tutorialNext, e); });
-            lookAt = context.engine.Time().Time() + 0.5;
-            return;
-        }
+    if (Clickable(context.engine, tutorialNext)) {
+        plan.emplace_back([this](ScriptContext& c, std::string& e) { return Click(c, tutorialNext, e); });
+        lookAt = context.engine.Time().Time() + 0.5;
+        return;
     }
     GameManager* gm = Controller(context.engine);
     if (!gm || GameManager::isPanelOpen) {
         lookAt = context.engine.Time().Time() + 1.0; // the park has not started, or a panel is open
         return;
+    }
+    // A level reached waits for its reward before the level bar runs again: the button opens the
+    // reward's panel and its collect takes the plain reward (the doubled one needs a video).
+    if (Clickable(context.engine, levelUp)) {
+        plan.emplace_back([this](ScriptContext& c, std::string& e) { return Click(c, levelUp, e); });
+        plan.emplace_back([this](ScriptContext& c, std::string& e) {
+            return !Clickable(c.engine, levelCollect) || Click(c, levelCollect, e);
+        });
     }
     std::vector<int> looks;
     for (int n = 1; n <= 12; ++n) {

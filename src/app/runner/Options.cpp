@@ -34,11 +34,13 @@ std::string Usage() {
            "  --screenshot FILE   run --seconds (or the script's length) in the window, write a PNG of\n"
            "                      the last frame, exit\n"
            "  --autoplay POLICY   (headless) plays by itself with taps and clicks: cheapest (the cheapest\n"
-           "                      level or island first) or payback (what pays back soonest first)\n"
+           "                      level or island first) or payback (what pays back soonest first);\n"
+           "                      runs offline unless --online is given\n"
            "  --report DIR        (headless) writes DIR/economy.csv, the balance, income by source and\n"
            "                      purchases of every minute, and its chart DIR/economy.png\n"
            "  --summary           print a closing summary of the run on standard output\n"
            "  --offline           every network request fails at once (repeatable runs)\n"
+           "  --online            with --autoplay: network requests go out (autoplay is offline otherwise)\n"
            "  --services FILE     the service settings file (default: " +
            (DataFolder() / std::string(engine::ServiceSettings::fileName)).string() +
            ", if it exists)\n"
@@ -148,6 +150,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.summary = true;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--online") {
+            o.online = true;
         } else if (arg == "--service") {
             if (!value(v)) {
                 break;
@@ -264,6 +268,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (result.error.empty() && o.autoplay && o.script) {
         result.error = "--autoplay plays by itself: leave out --script";
+    }
+    if (result.error.empty() && o.online && o.offline) {
+        result.error = "--online and --offline contradict each other: give one";
+    }
+    // An autoplay run checks the offers' connectivity every few minutes of game time: each check
+    // would wait on the network, which slows a run several times over and changes nothing in it.
+    if (result.error.empty() && o.autoplay && !o.online) {
+        o.offline = true;
     }
     if (result.error.empty() && o.screenshot && o.headless) {
         result.error = "--screenshot needs the window: leave out --headless";

@@ -30,6 +30,7 @@ struct Options {
     bool summary = false;                                  // print a closing summary of the run
     engine::LogLevel logLevel = engine::LogLevel::Warning; // log lines from this level on are shown
     bool offline = false;                                  // every network request fails at once
+    bool online = false; // network requests go out, even in an autoplay run (offline by default)
     std::optional<std::filesystem::path> services; // the service settings file; unset: the data folder's
     std::vector<std::string> serviceSettings;      // "KEY=VALUE" overrides, in order
     std::optional<std::string> autoplay;           // the policy of a run that plays by itself

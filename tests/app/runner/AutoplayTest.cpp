@@ -1,5 +1,5 @@
 // The autoplay on the real park through the executable: it buys by taps and clicks alone, and
-// its report agrees with the save it leaves.
+// its report agrees with the save it leaves, level-up rewards included.
 #include "app/runner/Autoplay.h"
 #include "app/runner/EconomyReport.h"
 #include "engine/store/SqliteStore.h"
@@ -101,12 +101,13 @@ TEST(AutoplayTest, EachPolicyBuysByTapsAndItsReportAgreesWithTheSave) {
         EXPECT_EQ(rows.back()[1], store->GetString("_score")) << "the last row's balance is the save's";
 
         // Start + earned - spent is the end's balance, and every purchase is in the save.
-        std::string earned = "0", spent = "0";
+        std::string earned = "0", spent = "0", rewards = "0";
         long purchases = 0;
         for (std::size_t r = 1; r < rows.size(); ++r) {
             for (std::size_t c = 2; c < 6; ++c) {
                 earned = f.findSum(earned, rows[r][c]);
             }
+            rewards = f.findSum(rewards, rows[r][5]);
             spent = f.findSum(spent, rows[r][6]);
             purchases += std::stol(rows[r][7]);
         }
@@ -118,6 +119,13 @@ TEST(AutoplayTest, EachPolicyBuysByTapsAndItsReportAgreesWithTheSave) {
         EXPECT_GE(purchases, 4) << "it bought what 40000 coins buy";
         EXPECT_EQ(purchases, levels) << "each purchase is a level or an island in the save";
         EXPECT_GT(fs::file_size(report / "economy.png"), 1000u);
+
+        // The level bar ran on: each level's plain reward (300 coins a level) was collected by
+        // clicks, and the rewards column holds exactly those.
+        const int level = store->GetInt("_Level", 0);
+        const int paidUpTo = store->GetInt("levelreward", 0) != 0 ? level - 1 : level;
+        EXPECT_GE(level, 2) << "the player level rose past the first reward";
+        EXPECT_EQ(rewards, std::to_string(300 * paidUpTo * (paidUpTo + 1) / 2));
     }
     fs::remove_all(dir);
 }
