@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -15,8 +17,9 @@ namespace parkhaven::testing {
 
 namespace {
 
-// A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for a day.
-SSL_CTX* MakeContext() {
+// A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for a day; `pem` receives
+// the certificate.
+SSL_CTX* MakeContext(std::string& pem) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
@@ -35,6 +38,14 @@ SSL_CTX* MakeContext() {
         X509_EXTENSION_free(san);
     }
     X509_sign(cert, key, EVP_sha256());
+    if (BIO* out = BIO_new(BIO_s_mem())) {
+        if (PEM_write_bio_X509(out, cert) == 1) {
+            char* text = nullptr;
+            const long size = BIO_get_mem_data(out, &text);
+            pem.assign(text, static_cast<std::size_t>(size));
+        }
+        BIO_free(out);
+    }
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     const bool ok = ctx && SSL_CTX_use_certificate(ctx, cert) == 1 && SSL_CTX_use_PrivateKey(ctx, key) == 1;
     X509_free(cert);
@@ -49,7 +60,7 @@ SSL_CTX* MakeContext() {
 } // namespace
 
 TestTlsServer::TestTlsServer(std::string page, std::chrono::seconds lifetime) : body(std::move(page)) {
-    context = MakeContext();
+    context = MakeContext(certificatePem);
     listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

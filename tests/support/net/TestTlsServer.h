@@ -1,6 +1,6 @@
 // An HTTPS server on 127.0.0.1 for tests, with a certificate it makes for itself (so no client
-// trusts it). It answers every request with one page, one connection at a time, and stops when
-// destroyed or after its lifetime.
+// trusts it unless told to, by its PEM text). It answers every request with one page, one connection at a
+// time, and stops when destroyed or after its lifetime.
 #pragma once
 
 #include <atomic>
@@ -18,6 +18,8 @@ public:
     ~TestTlsServer();
 
     std::string Address() const { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
+    // The server's certificate in PEM form: a client that trusts it reaches the server.
+    const std::string& CertificatePem() const { return certificatePem; }
     // TLS handshakes the server completed (a client that refuses the certificate completes none).
     int Handshakes() const { return handshakes; }
 
@@ -25,6 +27,7 @@ private:
     void Serve(std::chrono::steady_clock::time_point end);
 
     std::string body;
+    std::string certificatePem;
     void* context = nullptr; // SSL_CTX
     int listener = -1;
     int port = 0;
