@@ -242,6 +242,8 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     engine::Object* full =
         b.Panel("FullScreenAd", adCanvas, Layout::Fill(), {0.04f, 0.05f, 0.08f, 0.96f}, 0.0f)->GetObject();
     overlay->fullScreen = full;
+    // A tap anywhere on the ad but its close button is a click on the ad.
+    Bind(*full->AddComponent<engine::Button>(), "AdOverlay.OnClickAd", [overlay] { overlay->OnClickAd(); });
     b.Label("StandIn", full, Layout::At({0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 70.0f}),
             "STAND-IN AD: no real network serves this build", 40.0f, colors::gold)
         ->bold = true;
@@ -261,6 +263,8 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
                 {0.95f, 0.95f, 0.92f, 1.0f}, 0.0f)
             ->GetObject();
     overlay->banner = strip;
+    Bind(*strip->AddComponent<engine::Button>(), "AdOverlay.OnClickBanner",
+         [overlay] { overlay->OnClickBanner(); });
     overlay->bannerText = b.Label("Text", strip, Layout::Fill(10.0f), "", 40.0f, colors::ink);
     strip->SetActive(false);
 }

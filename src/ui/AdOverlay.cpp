@@ -53,4 +53,12 @@ void AdOverlay::OnClickClose() {
     GetEngine().GetAds().CloseShown();
 }
 
+void AdOverlay::OnClickAd() {
+    GetEngine().GetAds().ClickShown();
+}
+
+void AdOverlay::OnClickBanner() {
+    GetEngine().GetAds().ClickBanner();
+}
+
 } // namespace parkhaven

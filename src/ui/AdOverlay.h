@@ -22,6 +22,9 @@ public:
     }
     // The overlay's close button: the ad ends, closed early.
     void OnClickClose();
+    // A tap on the ad itself, or on the banner: its network hears the click.
+    void OnClickAd();
+    void OnClickBanner();
 };
 
 } // namespace parkhaven

@@ -406,7 +406,8 @@ void DumpAds(engine::Engine& engine, nlohmann::json& state) {
                                                             {"finished", c.finished},
                                                             {"skipped", c.skipped},
                                                             {"failed", c.failed},
-                                                            {"closed", c.closed}};
+                                                            {"closed", c.closed},
+                                                            {"clicks", c.clicks}};
     }
 }
 
