@@ -267,6 +267,7 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
          [overlay] { overlay->OnClickBanner(); });
     overlay->bannerText = b.Label("Text", strip, Layout::Fill(10.0f), "", 40.0f, colors::ink);
     strip->SetActive(false);
+    full->SetAsLastSibling(); // a full-screen ad covers the banner too, as on a phone
 }
 
 } // namespace parkhaven::content
