@@ -218,18 +218,20 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     // Row 0 may be picked: no slot has picked yet.
     gm.Icon1 = gm.Icon2 = gm.Icon3 = -1;
 
-    // Drawn over the panels that ask for a video.
-    engine::Object* noVideo = b.Panel("NoVideoPanel", canvas,
-                                      Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 420.0f}), frame, 40.0f)
-                                  ->GetObject();
+    // Drawn over the panel that asked for a video, which it dims (and keeps from taps): a card of
+    // its own colour, so that the two never read as one.
+    engine::Object* noVideo =
+        b.Panel("NoVideoPanel", canvas, Layout::Fill(), {0.0f, 0.0f, 0.0f, 0.55f}, 0.0f)->GetObject();
     noVideo->SetTag(GameManager::panelTag);
-    b.Label("Title", noVideo, Layout::At({0.5f, 1.0f}, {0.0f, -50.0f}, {760.0f, 80.0f}), "No video right now",
-            50.0f)
+    b.Panel("Card", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 460.0f}),
+            {0.97f, 0.96f, 0.92f, 1.0f}, 40.0f);
+    b.Label("Title", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 140.0f}, {760.0f, 80.0f}), "No video right now",
+            50.0f, colors::ink)
         ->bold = true;
-    b.Label("Line", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 10.0f}, {760.0f, 90.0f}),
-            "Please try again in a moment.", 40.0f);
+    b.Label("Line", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 30.0f}, {760.0f, 90.0f}),
+            "Please try again in a moment.", 40.0f, colors::ink);
     engine::Button* ok =
-        b.Button("OkButton", noVideo, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {320.0f, 110.0f}), "OK");
+        b.Button("OkButton", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, -130.0f}, {320.0f, 110.0f}), "OK");
     Bind(*ok, "(closes the notice)", [noVideo] { noVideo->SetActive(false); });
     noVideo->SetActive(false);
     ads.noVideoPanel = noVideo;
