@@ -28,8 +28,12 @@ void AdOverlay::Update() {
     }
     if (shown) {
         if (engine::Text* t = title.Get()) {
-            t->text = "Stand-in " + std::string(engine::ToString(shown->Format())) + "\nfrom the " +
-                      NetworkName(shown->Network());
+            // The video network's placements are all videos; the rewarded one pays.
+            const bool rewarded = shown->Network() == engine::AdNetworkId::Video &&
+                                  shown->Unit() == GetEngine().Services().placementId;
+            t->text = "Stand-in " +
+                      std::string(rewarded ? "rewarded video" : engine::ToString(shown->Format())) +
+                      "\nfrom the " + NetworkName(shown->Network());
         }
         if (engine::Text* t = countdown.Get()) {
             t->text = "Ends in " + std::to_string(static_cast<int>(std::ceil(ads.ShownSecondsLeft()))) + " s";

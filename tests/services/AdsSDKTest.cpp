@@ -3,8 +3,6 @@
 // interstitial and after-play counters, the ads switch and the banner's fall-back.
 #include "services/AdsSDK.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/ui/CanvasLayout.h"
 #include "profile/Preferences.h"
 #include "simulation/ShipHandler.h"
 #include "support/PlayFixture.h"
@@ -190,11 +188,6 @@ TEST(AdsSDKTest, ClicksOnTheAdAndTheBannerAreLoggedByTheirNetworks) {
         ASSERT_TRUE(play.Path("AdCanvas/FullScreenAd")->GetComponent<engine::Button>()->Click());
         ASSERT_NE(play.engine->GetAds().Banner(), nullptr);
         ASSERT_TRUE(play.Path("AdCanvas/Banner")->GetComponent<engine::Button>()->Click());
-        // On screen the full-screen ad covers the banner's strip too.
-        const glm::vec2 screen = play.engine->GetInput().ScreenSize();
-        EXPECT_EQ(engine::CanvasLayout::RaycastTarget(*play.engine->ActiveScene(), {screen.x * 0.5f, 10.0f},
-                                                      screen),
-                  play.Path("AdCanvas/FullScreenAd"));
         std::vector<std::string> logged;
         for (const engine::LogEntry& e : engine::Log::Instance().Entries()) {
             logged.push_back(e.message);

@@ -22,7 +22,12 @@ TEST(AdOverlayTest, AShownVideoCoversTheScreenUntilItEndsOrIsClosed) {
     play.Run(0.1);
     EXPECT_TRUE(overlay->ActiveSelf());
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 5 s");
-    EXPECT_NE(play.Label("AdCanvas/FullScreenAd/Title").find("Stand-in"), std::string::npos);
+    EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Title"), "Stand-in rewarded video\nfrom the video network");
+    // It covers the banner's strip too.
+    ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
+    EXPECT_EQ(
+        engine::CanvasLayout::RaycastTarget(*play.engine->ActiveScene(), {540.0f, 10.0f}, {1080.0f, 1920.0f}),
+        overlay);
     play.Run(2.0);
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 3 s");
     play.Path("AdCanvas/FullScreenAd/CloseButton")->GetComponent<engine::Button>()->Click();
