@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreTestSupport.h"
 #include "game/GameManager.h"
 #include "game/ParkStatistics.h"
 #include "numbers/NumberFormatter.h"
@@ -108,9 +109,8 @@ void PayAndBuyALevel(engine::KeyValueStore& store, GameManager& gm, int) {
 }
 
 TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
-    const fs::path dir = fs::temp_directory_path() / ("parkhaven-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const fs::path save = dir / "save.db";
+    const engine::test::TempFolder folder; // removed however the test ends
+    const fs::path save = folder / "save.db";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
@@ -139,7 +139,6 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
         lastCars = cars;
     }
     EXPECT_GT(lastCars, 0) << "the games never got to play";
-    fs::remove_all(dir);
 }
 
 constexpr const char* earnedKey = "test.earned"; // coins this save has been paid, in all
@@ -223,9 +222,8 @@ long long SpentOn(engine::KeyValueStore& store) {
 }
 
 TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
-    const fs::path dir = fs::temp_directory_path() / ("parkhaven-crash-buy-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const fs::path save = dir / "save.db";
+    const engine::test::TempFolder folder; // removed however the test ends
+    const fs::path save = folder / "save.db";
     std::mt19937 random(678);
     std::uniform_int_distribution<int> pause(0, 25);
     long long lastSpent = 0;
@@ -246,7 +244,6 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     }
     EXPECT_GT(lastSpent, 0) << "the games never bought anything";
     EXPECT_GT(lastExtras, 0) << "the games never bought an extra";
-    fs::remove_all(dir);
 }
 
 } // namespace
