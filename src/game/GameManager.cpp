@@ -73,16 +73,7 @@ void GameManager::Start() {
         fill->SetFillAmount(levelPercentValue);
     }
 
-    if (engine::AudioSource* source = musicSource.Get()) {
-        source->volume = profile.Music();
-    }
-    for (const auto& group : animals) {
-        if (engine::Object* o = group.Get()) {
-            if (auto* source = o->GetComponent<engine::AudioSource>()) {
-                source->volume = profile.Sound();
-            }
-        }
-    }
+    ApplyVolumes();
 
     StartLevelTimer();
     RestorePendingLevelReward();

@@ -353,6 +353,8 @@ private:
     // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
     // second start never shows it again, finished or not). Returns whether it showed it now.
     bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
+    // Gives the music and the animals' sounds the volumes the profile holds.
+    void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
     struct UpgradeRow {
