@@ -20,6 +20,7 @@
 namespace parkhaven {
 
 class Tutorials;
+enum class TutorialFlag;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -349,6 +350,11 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
+    // second start never shows it again, finished or not). Returns whether it showed it now.
+    bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
+    // Gives the music and the animals' sounds the volumes the profile holds.
+    void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
     struct UpgradeRow {

@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/LineBreaker.h"
 #include "engine/ui/TextFit.h"
 
 #include <algorithm>
@@ -329,43 +330,17 @@ void UiPass::DrawText(std::string_view content, float fontSize, bool bold, engin
 
     // Lines: broken at newlines, and between words where a line would run past the rect.
     const std::vector<char32_t> chars = TextAtlas::Decode(content);
-    std::vector<std::pair<std::size_t, std::size_t>> lines; // [begin, end) into chars
-    const float maxWidth = wrap ? r.width / k : 1e30f;
-    std::size_t lineStart = 0;
-    std::size_t lastBreak = std::string::npos;
-    float width = 0.0f;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\n') {
-            lines.emplace_back(lineStart, i);
-            lineStart = i + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            continue;
-        }
-        if (chars[i] == U' ') {
-            lastBreak = i;
-        }
-        width += text.Get(bold, pixelSize, chars[i]).advance;
-        if (width > maxWidth && lastBreak != std::string::npos && lastBreak >= lineStart) {
-            lines.emplace_back(lineStart, lastBreak);
-            lineStart = lastBreak + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            for (std::size_t j = lineStart; j <= i; ++j) {
-                width += text.Get(bold, pixelSize, chars[j]).advance;
-            }
-        }
-    }
-    lines.emplace_back(lineStart, chars.size());
+    const std::vector<engine::LineBreaker::Line> lines = engine::LineBreaker::Break(
+        chars, wrap ? r.width / k : 1e30f, [&](char32_t c) { return text.Get(bold, pixelSize, c).advance; });
 
     const bool upright = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f;
     const float blockHeight =
         (static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender) *
         k;
     float baseline = r.y + (r.height + blockHeight) * 0.5f - metrics.ascender * k;
-    for (const auto& [begin, end] : lines) {
+    for (const engine::LineBreaker::Line& line : lines) {
         float lineWidth = 0.0f;
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
             lineWidth += text.Get(bold, pixelSize, chars[i]).advance * k;
         }
         float pen = r.x;
@@ -374,7 +349,7 @@ void UiPass::DrawText(std::string_view content, float fontSize, bool bold, engin
         } else if (align == engine::TextAlign::Right) {
             pen += r.width - lineWidth;
         }
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = text.Get(bold, pixelSize, chars[i]);
             if (g.drawable) {
                 const float x0 = pen + g.bearing.x * k;

@@ -1,14 +1,11 @@
 #include "support/net/TestTlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,38 +56,20 @@ SSL_CTX* MakeContext(std::string& pem) {
 
 } // namespace
 
-TestTlsServer::TestTlsServer(std::string page, std::chrono::seconds lifetime) : body(std::move(page)) {
+TestTlsServer::TestTlsServer(std::string page, std::chrono::seconds lifetime)
+    : body(std::move(page)), server(8, false) {
     context = MakeContext(certificatePem);
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 8) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        SSL_CTX_free(static_cast<SSL_CTX*>(context));
-        throw std::runtime_error("cannot listen for the TLS test server");
-    }
-    port = ntohs(addr.sin_port);
-    const auto end = std::chrono::steady_clock::now() + lifetime;
-    thread = std::thread([this, end] { Serve(end); });
+    server.Start(lifetime, [this] { Serve(); });
 }
 
 TestTlsServer::~TestTlsServer() {
-    stop = true;
-    thread.join();
-    ::close(listener);
+    server.Stop();
     SSL_CTX_free(static_cast<SSL_CTX*>(context));
 }
 
-void TestTlsServer::Serve(std::chrono::steady_clock::time_point end) {
-    while (!stop && std::chrono::steady_clock::now() < end) {
-        pollfd p{listener, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) {
-            continue;
-        }
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+void TestTlsServer::Serve() {
+    while (server.Serving()) {
+        const int fd = server.Accept(std::chrono::milliseconds(20));
         if (fd < 0) {
             continue;
         }
