@@ -4,9 +4,9 @@
 //
 // BM_BuildParkMesh: building the whole park's mesh, as "GamePlay" does when it loads, on a park
 // with all twelve islands bought (their boardwalks and trees in the mesh), three counters and the
-// largest parking lot, its tiles built on four threads. BM_OpenIsland: building again the tiles under one island's area as it is
-// bought (its boardwalk and trees appear), on the same park; the island is the argument (1..12).
-// BM_ParkMeshCellSize: the whole build at other cell sizes (hundredths of a unit);
+// largest parking lot, its tiles built on four threads. BM_OpenIsland: building again the tiles under one
+// island's area as it is bought (its boardwalk and trees appear), on the same park; the island is the
+// argument (1..12). BM_ParkMeshCellSize: the whole build at other cell sizes (hundredths of a unit);
 // BM_ParkMeshOneThread: the whole build with its tiles built one after another.
 #include "content/Scenes.h"
 #include "engine/Engine.h"

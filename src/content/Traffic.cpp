@@ -468,9 +468,8 @@ void BuildTraffic(Builder& b, GameManager& gm) {
     BuildParkingPoints(b);
 
     for (const t::Slab& slab : t::causeways) {
-        b.Solid("Causeway", nullptr, ShapeKind::Box,
-                {slab.centre.x, t::road - 0.15f, slab.centre.y}, {slab.size.x, 0.3f, slab.size.y},
-                {0.40f, 0.42f, 0.46f, 1.0f});
+        b.Solid("Causeway", nullptr, ShapeKind::Box, {slab.centre.x, t::road - 0.15f, slab.centre.y},
+                {slab.size.x, 0.3f, slab.size.y}, {0.40f, 0.42f, 0.46f, 1.0f});
     }
     b.Solid("Pier", nullptr, ShapeKind::Box, {t::pier.centre.x, t::ground - 0.1f, t::pier.centre.y},
             {t::pier.size.x, 0.3f, t::pier.size.y}, data::colour::wood);

@@ -19,7 +19,7 @@ namespace parkhaven::content {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> walkable{"Grass", "Asphalt", "Deck",        "Road",
+constexpr std::array<std::string_view, 8> walkable{"Grass",  "Asphalt",  "Deck",         "Road",
                                                    "Paving", "Causeway", "Causeway Far", "Pier"};
 constexpr std::array<std::string_view, 2> buildings{"Walls", "Kiosk"};
 

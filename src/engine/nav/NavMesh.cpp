@@ -324,7 +324,8 @@ bool BuildTile(const Geometry& g, const std::vector<int>& triangles, const std::
     // the erosion below keeps walkers their radius from such edges anyway.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact)) {
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid,
+                                   *parts.compact)) {
         return false;
     }
     // Obstacles are solid: nothing under or inside one is walkable, from a step below its base up
@@ -532,8 +533,7 @@ bool NavMesh::BuildAll(Geometry& g, const char* source) {
     const int tileBits = std::max(1, BitsFor(static_cast<unsigned int>(grid.columns * grid.rows)));
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (refBits - tileBits);
-    if (dtStatusFailed(fresh->mesh->init(&params)) ||
-        dtStatusFailed(fresh->query->init(fresh->mesh, 4096))) {
+    if (dtStatusFailed(fresh->mesh->init(&params)) || dtStatusFailed(fresh->query->init(fresh->mesh, 4096))) {
         return fail("setting up the tiles");
     }
     detour = std::move(fresh);
@@ -570,12 +570,15 @@ bool NavMesh::BuildTiles(const Geometry& g, const std::vector<glm::ivec2>& tiles
         }
     }
     const auto cover = [&](glm::vec2 min, glm::vec2 max, float margin, auto&& visit) {
-        const int x0 = std::max(0, static_cast<int>(std::floor((min.x - margin - grid.origin.x) / grid.tileWorld)));
-        const int y0 = std::max(0, static_cast<int>(std::floor((min.y - margin - grid.origin.y) / grid.tileWorld)));
-        const int x1 = std::min(grid.columns - 1,
-                                static_cast<int>(std::floor((max.x + margin - grid.origin.x) / grid.tileWorld)));
-        const int y1 = std::min(grid.rows - 1,
-                                static_cast<int>(std::floor((max.y + margin - grid.origin.y) / grid.tileWorld)));
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor((min.x - margin - grid.origin.x) / grid.tileWorld)));
+        const int y0 =
+            std::max(0, static_cast<int>(std::floor((min.y - margin - grid.origin.y) / grid.tileWorld)));
+        const int x1 =
+            std::min(grid.columns - 1,
+                     static_cast<int>(std::floor((max.x + margin - grid.origin.x) / grid.tileWorld)));
+        const int y1 = std::min(
+            grid.rows - 1, static_cast<int>(std::floor((max.y + margin - grid.origin.y) / grid.tileWorld)));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 if (wanted[index(x, y)]) {
@@ -637,13 +640,14 @@ bool NavMesh::BuildTiles(const Geometry& g, const std::vector<glm::ivec2>& tiles
             cfg.bmax[0] = grid.origin.x + static_cast<float>(job.tile.x + 1) * grid.tileWorld + border;
             cfg.bmax[1] = grid.top;
             cfg.bmax[2] = grid.origin.y + static_cast<float>(job.tile.y + 1) * grid.tileWorld + border;
-            job.ok = BuildTile(g, triangles[job.cell], footprints[job.cell], cfg, settings, job.tile, job.data,
-                               job.size);
+            job.ok = BuildTile(g, triangles[job.cell], footprints[job.cell], cfg, settings, job.tile,
+                               job.data, job.size);
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(
-        {jobs.size() > 0 ? jobs.size() - 1 : 0, static_cast<std::size_t>(std::max(1, settings.buildThreads)) - 1,
-         std::max(1u, std::thread::hardware_concurrency()) - 1});
+    const std::size_t helpers =
+        std::min<std::size_t>({jobs.size() > 0 ? jobs.size() - 1 : 0,
+                               static_cast<std::size_t>(std::max(1, settings.buildThreads)) - 1,
+                               std::max(1u, std::thread::hardware_concurrency()) - 1});
     {
         std::vector<std::jthread> threads;
         for (std::size_t h = 0; h < helpers; ++h) {

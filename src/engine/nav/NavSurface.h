@@ -25,7 +25,8 @@ public:
     NavSurface() = default;
     explicit NavSurface(NavSurfaceKind k, int areaIndex = 0) : kind(k), area(areaIndex) {}
     // A copy is in no mesh until it is enabled.
-    NavSurface(const NavSurface& other) : BehaviourOf<NavSurface>(other), kind(other.kind), area(other.area) {}
+    NavSurface(const NavSurface& other)
+        : BehaviourOf<NavSurface>(other), kind(other.kind), area(other.area) {}
 
     NavSurfaceKind kind = NavSurfaceKind::Walkable;
     int area = 0; // the walkable area 0..15 (0: ground); a mask bit 1 << area selects it
