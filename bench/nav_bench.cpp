@@ -7,7 +7,8 @@
 // largest parking lot, its tiles built on four threads. BM_OpenIsland: building again the tiles under one
 // island's area as it is bought (its boardwalk and trees appear), on the same park; the island is the
 // argument (1..12). BM_ParkMeshCellSize: the whole build at other cell sizes (hundredths of a unit);
-// BM_ParkMeshOneThread: the whole build with its tiles built one after another.
+// BM_ParkMeshOneThread: the whole build with its tiles built one after another;
+// BM_ParkMeshTileCells/C/T: tiles of C cells a side, built on T threads.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
@@ -66,6 +67,23 @@ void BM_ParkMeshCellSize(benchmark::State& state) {
     Report(state, park.Nav().Mesh());
 }
 BENCHMARK(BM_ParkMeshCellSize)->Arg(30)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ParkMeshTileCells(benchmark::State& state) {
+    FullPark park;
+    park.Nav().settings.tileCells = static_cast<int>(state.range(0));
+    park.Nav().settings.buildThreads = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(park.Nav().Rebuild(*park.engine->ActiveScene()));
+    }
+    Report(state, park.Nav().Mesh());
+}
+BENCHMARK(BM_ParkMeshTileCells)
+    ->Args({64, 1})
+    ->Args({128, 1})
+    ->Args({64, 4})
+    ->Args({128, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_ParkMeshOneThread(benchmark::State& state) {
     FullPark park;

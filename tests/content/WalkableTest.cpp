@@ -1,7 +1,7 @@
 // The walkable mesh of the real "GamePlay" scene: every island's ground, its boardwalk once it is
-// bought, every road, the parking lot and the pier are on it; water, buildings, tree trunks and
-// the enclosures' fences are not; walks round the buildings and the enclosures never cross them;
-// and buying an island builds only the tiles under it again.
+// bought (joining it to the entrance), every road, the parking lot and the pier are on it; water, buildings,
+// tree trunks and the enclosures' fences are not; walks round the buildings and the enclosures never cross
+// them; and buying an island builds only the tiles under it again.
 #include "content/ParkData.h"
 #include "content/TrafficData.h"
 #include "engine/nav/NavAgent.h"
@@ -103,6 +103,12 @@ TEST(WalkableTest, EveryIslandEveryBoardwalkEveryRoadAndTheLotAreGroundAndWaterA
         EXPECT_FALSE(OnMesh(play, c + glm::vec3(9.3f, 0, 0))) << "the fence";
         EXPECT_FALSE(OnMesh(play, c + glm::vec3(16, 0, -12))) << "a tree's trunk";
         EXPECT_FALSE(OnMesh(play, c + glm::vec3(22, -0.3f, -17), 1.0f)) << "the sand of the shore";
+        // Joined to the entrance over the boardwalks.
+        std::vector<glm::vec3> corners;
+        const glm::vec3 ring = c + glm::vec3(0, 0, -t::ringHalf);
+        ASSERT_TRUE(Mesh(play).FindPath({28, t::ground, -28}, ring, 1u, corners));
+        EXPECT_LT(glm::length(corners.back() - ring), 0.5f)
+            << "from the entrance, the walk ends at " << corners.back().x << " " << corners.back().z;
     }
     struct Case {
         const char* what;
@@ -202,43 +208,56 @@ TEST(WalkableTest, AVisitorWalkingTheMeshGoesRoundTheTicketOfficeAtItsSpeed) {
     EXPECT_NEAR(seconds, walk / agent->speed, 0.1);
 }
 
-TEST(WalkableTest, BuyingAnIslandBuildsOnlyTheTilesUnderItsAreaAndPutsItsBoardwalkOnTheMesh) {
-    testing::PlayFixture play;
-    SavedProgress(play.own).MarkTutorialSeen(TutorialFlag::Opening);
-    Preferences(play.own).SetUnlockLevel(1);
-    Preferences(play.own).SetScore("999999999999999");
-    play.Start();
-    engine::Navigation& nav = play.engine->GetNavigation();
-    const data::Island& second = data::islands[1];
-    const glm::vec3 boardwalk{second.bridge.x, 0.75f, second.bridge.y};
-    const glm::vec3 trunk = glm::vec3(second.centre.x, t::ground, second.centre.y) + glm::vec3(16, 0, -12);
-    ASSERT_FALSE(OnMesh(play, boardwalk)) << "not bought yet";
-    ASSERT_TRUE(OnMesh(play, trunk)) << "no tree there yet";
-    const std::size_t tiles = Mesh(play).TileCount();
-    const std::size_t rebuilds = nav.TileRebuilds();
-    glm::vec3 before;
-    ASSERT_TRUE(Mesh(play).SamplePosition({-12, t::road, -130}, 0.5f, 1u, before));
+TEST(WalkableTest, BuyingAnIslandBuildsOnlyTheTilesUnderWhatItShowsAndPutsItsBoardwalkOnTheMesh) {
+    struct Case {
+        int open; // islands open before the purchase
+        std::size_t mostTiles;
+        bool opensShop; // the ninth island opens the third shop at the entrance, far away
+    };
+    for (const Case& c : {Case{1, 6, false}, Case{8, 10, true}}) {
+        SCOPED_TRACE("buying island " + std::to_string(c.open + 1));
+        testing::PlayFixture play;
+        SavedProgress(play.own).MarkTutorialSeen(TutorialFlag::Opening);
+        Preferences(play.own).SetUnlockLevel(c.open);
+        Preferences(play.own).SetScore("999999999999999999999");
+        play.Start();
+        engine::Navigation& nav = play.engine->GetNavigation();
+        const data::Island& island = data::islands[static_cast<std::size_t>(c.open)];
+        const glm::vec3 boardwalk{island.bridge.x, 0.75f, island.bridge.y};
+        const glm::vec3 trunk =
+            glm::vec3(island.centre.x, t::ground, island.centre.y) + glm::vec3(16, 0, -12);
+        const glm::vec3 shop{5.5f, t::ground, -46};
+        ASSERT_FALSE(OnMesh(play, boardwalk)) << "not bought yet";
+        ASSERT_TRUE(OnMesh(play, trunk)) << "no tree there yet";
+        ASSERT_TRUE(OnMesh(play, shop)) << "no third shop yet";
+        const std::size_t tiles = Mesh(play).TileCount();
+        const std::size_t rebuilds = nav.TileRebuilds();
+        glm::vec3 before;
+        ASSERT_TRUE(Mesh(play).SamplePosition({-12, t::road, -130}, 0.5f, 1u, before));
 
-    play.gm->OnClickBuyIsland();
-    EXPECT_EQ(Preferences(play.own).UnlockLevel(), 2);
-    play.Run(0.02);
-    EXPECT_EQ(nav.TileRebuilds(), rebuilds + 1) << "one rebuild for all that the purchase showed";
-    EXPECT_GT(Mesh(play).LastBuiltTiles(), 0u);
-    EXPECT_LE(Mesh(play).LastBuiltTiles(), 6u) << "of " << tiles;
-    EXPECT_TRUE(OnMesh(play, boardwalk));
-    EXPECT_FALSE(OnMesh(play, trunk)) << "its tree stands there now";
-    glm::vec3 after;
-    ASSERT_TRUE(Mesh(play).SamplePosition({-12, t::road, -130}, 0.5f, 1u, after)) << "far tiles kept";
-    EXPECT_EQ(after, before);
-    std::vector<glm::vec3> corners;
-    const glm::vec3 firstIsland{data::islands[0].centre.x, t::ground,
-                                data::islands[0].centre.y - t::ringHalf};
-    const glm::vec3 secondIsland{second.centre.x, t::ground, second.centre.y - t::ringHalf};
-    ASSERT_TRUE(Mesh(play).FindPath(firstIsland, secondIsland, 1u, corners));
-    EXPECT_LT(glm::length(corners.back() - secondIsland), 0.5f) << "over the new boardwalk";
+        play.gm->OnClickBuyIsland();
+        ASSERT_EQ(Preferences(play.own).UnlockLevel(), c.open + 1);
+        play.Run(0.02);
+        EXPECT_EQ(nav.TileRebuilds(), rebuilds + 1) << "one rebuild for all that the purchase showed";
+        EXPECT_GT(Mesh(play).LastBuiltTiles(), 0u);
+        EXPECT_LE(Mesh(play).LastBuiltTiles(), c.mostTiles) << "of " << tiles;
+        EXPECT_TRUE(OnMesh(play, boardwalk));
+        EXPECT_FALSE(OnMesh(play, trunk)) << "its tree stands there now";
+        EXPECT_EQ(OnMesh(play, shop), !c.opensShop);
+        glm::vec3 after;
+        ASSERT_TRUE(Mesh(play).SamplePosition({-12, t::road, -130}, 0.5f, 1u, after)) << "far tiles kept";
+        EXPECT_EQ(after, before);
+        // From the entrance over every boardwalk to the new island's walk.
+        std::vector<glm::vec3> corners;
+        const glm::vec3 entrance{28, t::ground, -28};
+        const glm::vec3 ring{island.centre.x, t::ground, island.centre.y - t::ringHalf};
+        ASSERT_TRUE(Mesh(play).FindPath(entrance, ring, 1u, corners));
+        EXPECT_LT(glm::length(corners.back() - ring), 0.5f)
+            << "over the new boardwalk; ends at " << corners.back().x << " " << corners.back().z;
 
-    play.Run(1.0);
-    EXPECT_EQ(nav.TileRebuilds(), rebuilds + 1) << "nothing more to build while nothing changes";
+        play.Run(1.0);
+        EXPECT_EQ(nav.TileRebuilds(), rebuilds + 1) << "nothing more to build while nothing changes";
+    }
 }
 
 } // namespace

@@ -672,8 +672,7 @@ bool NavMesh::BuildTiles(const Geometry& g, const std::vector<glm::ivec2>& tiles
     return ok;
 }
 
-bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 changedMin,
-                           glm::vec3 changedMax) {
+bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, const std::vector<NavBounds>& changes) {
     if (!detour) {
         return Build(surfaces, settings);
     }
@@ -682,20 +681,35 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 c
     const rcConfig base = TileConfig(settings);
     // A change reaches the tiles whose border holds it: their edges and erosion see it.
     const float reach = static_cast<float>(base.borderSize) * base.cs;
-    const glm::vec2 low = glm::vec2(changedMin.x, changedMin.z) - reach;
-    const glm::vec2 high = glm::vec2(changedMax.x, changedMax.z) + reach;
     const glm::vec2 far = grid.origin + glm::vec2(grid.columns, grid.rows) * grid.tileWorld;
+    const auto column = [&](float x) {
+        return static_cast<int>(std::floor((x - grid.origin.x) / grid.tileWorld));
+    };
+    const auto row = [&](float z) {
+        return static_cast<int>(std::floor((z - grid.origin.y) / grid.tileWorld));
+    };
+    std::vector<char> marked(static_cast<std::size_t>(grid.columns * grid.rows), 0);
+    // Per change, the box that holds the geometry its tiles see (their borders included).
+    std::vector<NavBounds> gather;
+    bool fits = true;
+    for (const NavBounds& c : changes) {
+        fits = fits && c.min.x >= grid.origin.x && c.min.z >= grid.origin.y && c.max.x <= far.x &&
+               c.max.z <= far.y && c.min.y >= grid.bottom - settings.agentHeight && c.max.y <= grid.top;
+        const int x0 = std::max(0, column(c.min.x - reach));
+        const int y0 = std::max(0, row(c.min.z - reach));
+        const int x1 = std::min(grid.columns - 1, column(c.max.x + reach));
+        const int y1 = std::min(grid.rows - 1, row(c.max.z + reach));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                marked[static_cast<std::size_t>(y * grid.columns + x)] = 1;
+            }
+        }
+        const glm::vec2 low = grid.origin + glm::vec2(x0, y0) * grid.tileWorld - reach;
+        const glm::vec2 high = grid.origin + glm::vec2(x1 + 1, y1 + 1) * grid.tileWorld + reach;
+        gather.push_back({{low.x, 0.0f, low.y}, {high.x, 0.0f, high.y}});
+    }
     Geometry g;
     g.minUp = std::cos(glm::radians(settings.maxSlope)) - 1e-4f;
-    const int x0 = static_cast<int>(std::floor((low.x - grid.origin.x) / grid.tileWorld));
-    const int y0 = static_cast<int>(std::floor((low.y - grid.origin.y) / grid.tileWorld));
-    const int x1 = static_cast<int>(std::floor((high.x - grid.origin.x) / grid.tileWorld));
-    const int y1 = static_cast<int>(std::floor((high.y - grid.origin.y) / grid.tileWorld));
-    // The geometry of every surface that reaches those tiles or their borders.
-    const glm::vec2 gatherLow = grid.origin + glm::vec2(x0, y0) * grid.tileWorld - reach;
-    const glm::vec2 gatherHigh = grid.origin + glm::vec2(x1 + 1, y1 + 1) * grid.tileWorld + reach;
-    bool fits = changedMin.x >= grid.origin.x && changedMin.z >= grid.origin.y && changedMax.x <= far.x &&
-                changedMax.z <= far.y && changedMin.y >= grid.bottom && changedMax.y <= grid.top;
     for (NavSurface* surface : surfaces) {
         if (!fits) {
             break;
@@ -707,7 +721,10 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 c
         glm::vec3 min;
         glm::vec3 max;
         Bounds(world, min, max);
-        if (max.x < gatherLow.x || max.z < gatherLow.y || min.x > gatherHigh.x || min.z > gatherHigh.y) {
+        const bool reaches = std::any_of(gather.begin(), gather.end(), [&](const NavBounds& box) {
+            return max.x >= box.min.x && max.z >= box.min.z && min.x <= box.max.x && min.z <= box.max.z;
+        });
+        if (!reaches) {
             continue;
         }
         // One that pokes past the grid or its heights needs a new grid.
@@ -719,9 +736,11 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 c
         return Build(surfaces, settings);
     }
     std::vector<glm::ivec2> tiles;
-    for (int y = std::max(0, y0); y <= std::min(grid.rows - 1, y1); ++y) {
-        for (int x = std::max(0, x0); x <= std::min(grid.columns - 1, x1); ++x) {
-            tiles.emplace_back(x, y);
+    for (int y = 0; y < grid.rows; ++y) {
+        for (int x = 0; x < grid.columns; ++x) {
+            if (marked[static_cast<std::size_t>(y * grid.columns + x)]) {
+                tiles.emplace_back(x, y);
+            }
         }
     }
     lastBuiltTiles = 0;
@@ -735,6 +754,7 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 c
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     return built;
 }
+
 bool NavMesh::SamplePosition(glm::vec3 point, float maxDistance, std::uint32_t areaMask,
                              glm::vec3& found) const {
     if (!detour || !(maxDistance >= 0.0f)) {

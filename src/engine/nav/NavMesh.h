@@ -28,6 +28,12 @@ struct NavMeshSettings {
     int buildThreads = 4;     // tiles built at once (at most the machine's cores; 1: on the caller's)
 };
 
+// A box in the world: where something changed.
+struct NavBounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
 // Every area: the mask for SamplePosition and FindPath that accepts them all.
 inline constexpr std::uint32_t allAreas = 0xffffffffu;
 
@@ -44,10 +50,10 @@ public:
     bool Build(const Scene& scene, const NavMeshSettings& settings = {});
     // The same from a list of surfaces (each on an object active in the hierarchy).
     bool Build(const std::vector<NavSurface*>& surfaces, const NavMeshSettings& settings);
-    // Builds again, from `surfaces`, the tiles that geometry within the box from `changedMin` to
-    // `changedMax` reaches (keeping the settings). Without a mesh, or when the box reaches past
-    // the grid of tiles, it builds the whole mesh from `surfaces` instead.
-    bool RebuildTiles(const std::vector<NavSurface*>& surfaces, glm::vec3 changedMin, glm::vec3 changedMax);
+    // Builds again, from `surfaces`, the tiles that geometry within the boxes `changes` reaches
+    // (keeping the settings). Without a mesh, or when a change reaches past the grid of tiles or
+    // its heights, it builds the whole mesh from `surfaces` instead.
+    bool RebuildTiles(const std::vector<NavSurface*>& surfaces, const std::vector<NavBounds>& changes);
     void Clear();
 
     bool IsBuilt() const;

@@ -14,7 +14,7 @@ bool Navigation::Rebuild(const Scene& scene) {
             s->inMesh = false; // the build marks the ones it takes
         }
     }
-    changed = false;
+    changes.clear();
     tileRebuilds = 0;
     return mesh.Build(scene, settings);
 }
@@ -34,9 +34,9 @@ void Navigation::Remove(NavAgent& agent) {
 }
 
 void Navigation::MarkChanged(glm::vec3 min, glm::vec3 max) {
-    changedMin = changed ? glm::min(changedMin, min) : min;
-    changedMax = changed ? glm::max(changedMax, max) : max;
-    changed = true;
+    // A box apart for each: a shop at the entrance and an island far off that open together
+    // rebuild their own tiles, not all those between them.
+    changes.push_back({min, max});
 }
 
 void Navigation::AddSurface(NavSurface& surface) {
@@ -69,16 +69,17 @@ void Navigation::RemoveSurface(NavSurface& surface) {
 }
 
 void Navigation::RebuildChanged() {
-    if (!changed) {
+    if (changes.empty()) {
         return;
     }
-    changed = false;
     std::erase(surfaces, nullptr);
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         surfaces[i]->slot = i;
     }
     ++tileRebuilds;
-    mesh.RebuildTiles(surfaces, changedMin, changedMax);
+    const std::vector<NavBounds> now = std::move(changes);
+    changes.clear();
+    mesh.RebuildTiles(surfaces, now);
 }
 
 void Navigation::Run(double dt) {

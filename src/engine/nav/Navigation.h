@@ -35,7 +35,7 @@ public:
     void AddSurface(NavSurface& surface);
     void RemoveSurface(NavSurface& surface);
     std::size_t SurfaceCount() const { return liveSurfaces; }
-    bool HasChanges() const { return changed; }
+    bool HasChanges() const { return !changes.empty(); }
     // Builds the tiles under the changed places again, from the enabled surfaces; Run does this
     // before it moves the agents. How many such rebuilds there were since the last whole build.
     void RebuildChanged();
@@ -53,9 +53,7 @@ private:
     bool holes = false;
     std::vector<NavSurface*> surfaces; // null where one left
     std::size_t liveSurfaces = 0;
-    bool changed = false;
-    glm::vec3 changedMin{0.0f};
-    glm::vec3 changedMax{0.0f};
+    std::vector<NavBounds> changes; // the places where surfaces came or went, one box each
     std::size_t tileRebuilds = 0;
 };
 
