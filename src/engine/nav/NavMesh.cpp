@@ -694,7 +694,7 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, const std::
     bool fits = true;
     for (const NavBounds& c : changes) {
         fits = fits && c.min.x >= grid.origin.x && c.min.z >= grid.origin.y && c.max.x <= far.x &&
-               c.max.z <= far.y && c.min.y >= grid.bottom - settings.agentHeight && c.max.y <= grid.top;
+               c.max.z <= far.y;
         const int x0 = std::max(0, column(c.min.x - reach));
         const int y0 = std::max(0, row(c.min.z - reach));
         const int x1 = std::min(grid.columns - 1, column(c.max.x + reach));
@@ -727,9 +727,12 @@ bool NavMesh::RebuildTiles(const std::vector<NavSurface*>& surfaces, const std::
         if (!reaches) {
             continue;
         }
-        // One that pokes past the grid or its heights needs a new grid.
+        // One that pokes past the grid needs a new grid, and so does ground above or below its
+        // heights (an obstacle may tower over them: what is above the headroom does not count).
         fits = min.x >= grid.origin.x - reach && min.z >= grid.origin.y - reach && max.x <= far.x + reach &&
-               max.z <= far.y + reach && min.y >= grid.bottom - settings.agentHeight && max.y <= grid.top;
+               max.z <= far.y + reach &&
+               (surface->kind != NavSurfaceKind::Walkable ||
+                (min.y >= grid.bottom && max.y <= grid.top - settings.agentHeight));
         AddSurface(g, *surface->GetObject(), *surface, world);
     }
     if (!fits) {
