@@ -20,8 +20,11 @@ namespace parkhaven::content {
 // shops, the tutorial arrows, the offers' helicopter and ship, the cameras and the light.
 void BuildPark(Builder& b, GameManager& gm);
 // The park's traffic: the paths, the parking points, the visitor and car templates, the ship, the
-// helicopter, the water's splash, and the walkable surfaces (content/Traffic.cpp).
+// helicopter and the water's splash (content/Traffic.cpp).
 void BuildTraffic(Builder& b, GameManager& gm);
+// Marks the walkable surfaces and the obstacles of the walkable mesh in the whole park, once the
+// park's objects are built (content/Walkable.cpp).
+void MarkWalkableSurfaces(Builder& b);
 // The camera that follows the tutorial car and its visitor; off until they come. Built before
 // the main camera, it is the view while it is on.
 engine::Object* BuildFollowCamera(Builder& b);

@@ -1,7 +1,7 @@
 // The park's traffic in the scene: "Waypoint Manager" with every path that visitors, cars and the
 // ship walk (made from the tables in TrafficData.h and the islands' layout), "Parking Points" with
 // the lot's five layouts, the visitor and car templates, the ship, the helicopter, the water's
-// splash, the follow camera, and the walkable surfaces and obstacles of the walkable mesh.
+// splash and the follow camera.
 #include "camera/OnClickCharacter.h"
 #include "camera/WaterEffects.h"
 #include "content/GamePlayCamera.h"
@@ -10,7 +10,6 @@
 #include "content/TrafficData.h"
 #include "engine/animation/Animator.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "game/GameManager.h"
@@ -451,29 +450,6 @@ void BuildWater(Builder& b, engine::Object* templates) {
     }
 }
 
-// Marks what agents walk on and what they walk round: the entrance island with the parking lot,
-// the roads and the pier. (The islands' own walks are paths; marking their grass too would make
-// the mesh take eight times as long to build when the park loads.)
-void MarkWalkable(engine::Object& o) {
-    static const char* walkable[] = {"Grass", "Asphalt", "Deck", "Road", "Paving", "Causeway", "Pier"};
-    static const char* solid[] = {"Walls", "Kiosk"};
-    for (const char* n : walkable) {
-        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
-            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Walkable);
-        }
-    }
-    for (const char* n : solid) {
-        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
-            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Obstacle);
-        }
-    }
-    for (engine::Object* child : o.Children()) {
-        if (child->Name() != "Templates") {
-            MarkWalkable(*child);
-        }
-    }
-}
-
 } // namespace
 
 engine::Object* BuildFollowCamera(Builder& b) {
@@ -492,9 +468,8 @@ void BuildTraffic(Builder& b, GameManager& gm) {
     BuildParkingPoints(b);
 
     for (const t::Slab& slab : t::causeways) {
-        b.Solid(slab.walkable ? "Causeway" : "Causeway Far", nullptr, ShapeKind::Box,
-                {slab.centre.x, t::road - 0.15f, slab.centre.y}, {slab.size.x, 0.3f, slab.size.y},
-                {0.40f, 0.42f, 0.46f, 1.0f});
+        b.Solid("Causeway", nullptr, ShapeKind::Box, {slab.centre.x, t::road - 0.15f, slab.centre.y},
+                {slab.size.x, 0.3f, slab.size.y}, {0.40f, 0.42f, 0.46f, 1.0f});
     }
     b.Solid("Pier", nullptr, ShapeKind::Box, {t::pier.centre.x, t::ground - 0.1f, t::pier.centre.y},
             {t::pier.size.x, 0.3f, t::pier.size.y}, data::colour::wood);
@@ -520,11 +495,7 @@ void BuildTraffic(Builder& b, GameManager& gm) {
             cars->entrypaths.emplace_back(wm->Find("Entry Road " + std::to_string(a + 1)));
         }
     }
-    for (engine::Object* root : b.scene.Roots()) {
-        if (!root->Name().starts_with("Island ")) {
-            MarkWalkable(*root);
-        }
-    }
+    MarkWalkableSurfaces(b);
 }
 
 } // namespace parkhaven::content

@@ -59,16 +59,14 @@ inline const std::vector<std::vector<glm::vec2>> noParkingExits{
 inline const std::vector<glm::vec2> parkingExit{
     {-14.0f, -47.0f}, {-14.0f, -60.0f}, {-14.0f, -100.0f}, {-14.0f, -138.0f}};
 
-// The causeways the roads run on: centre (x, z) and size (x, z).
-// Cars drive the causeways on the walkable mesh only near the parking lot; farther out they keep
-// to their roads.
+// The causeways the roads run on: centre (x, z) and size (x, z). They are walkable ground all
+// along; cars keep to their roads and walk the mesh only from a road's end to their place.
 struct Slab {
     glm::vec2 centre, size;
-    bool walkable = false;
 };
-inline const std::array<Slab, 3> causeways{{{{-12.0f, -59.0f}, {8.0f, 22.0f}, true},
-                                            {{-12.0f, -105.0f}, {8.0f, 70.0f}, false},
-                                            {{-77.0f, -64.0f}, {126.0f, 8.0f}, false}}};
+inline const std::array<Slab, 3> causeways{{{{-12.0f, -59.0f}, {8.0f, 22.0f}},
+                                            {{-12.0f, -105.0f}, {8.0f, 70.0f}},
+                                            {{-77.0f, -64.0f}, {126.0f, 8.0f}}}};
 inline constexpr Slab pier{{33.0f, -46.0f}, {18.0f, 3.5f}};
 
 // The parking lot: its centre and, per layout, the lot's size, the rows and the places.

@@ -550,11 +550,13 @@ std::string StateJson(engine::Engine& engine) {
     });
     // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
     const engine::Navigation& navigation = engine.GetNavigation();
-    state["walkers"] = {
-        {"walkableMesh",
-         {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
-        {"pathFollowers", engine.GetPathFollowers().Count()},
-        {"agents", navigation.AgentCount()}};
+    state["walkers"] = {{"walkableMesh",
+                         {{"built", navigation.Mesh().IsBuilt()},
+                          {"polygons", navigation.Mesh().PolygonCount()},
+                          {"tiles", navigation.Mesh().TileCount()},
+                          {"tileRebuilds", navigation.TileRebuilds()}}},
+                        {"pathFollowers", engine.GetPathFollowers().Count()},
+                        {"agents", navigation.AgentCount()}};
     const engine::Device& device = engine.GetDevice();
     state["device"] = {{"opened", device.OpenedAddresses()},
                        {"refused", device.RefusedAddresses()},
