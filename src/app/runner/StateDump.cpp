@@ -488,6 +488,15 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
             }
         }
     }
+    // The stand-in ad banner, while one shows: it keeps to the safe area's foot.
+    s["banner"] = nullptr;
+    if (const engine::Object* banner = scene->FindPath("AdCanvas/Banner");
+        banner && banner->ActiveInHierarchy()) {
+        if (const auto placed = engine::CanvasLayout::Place(*banner, screen)) {
+            const engine::Rect r = placed->ScreenBounds();
+            s["banner"] = rect(r.x, r.y, r.width, r.height);
+        }
+    }
 }
 
 std::string StateJson(engine::Engine& engine) {
