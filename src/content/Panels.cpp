@@ -510,8 +510,11 @@ void Bind(engine::Button& button, std::string name, std::function<void()> handle
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     BuildUpgradePanel(b, gm, canvas);
     BuildOfficePanel(b, gm, canvas);
-    BuildSmallPanels(b, gm, canvas);
+    // The tutorials explain the upgrade and office panels, so they are drawn over those; the small
+    // panels (settings, level up, the offers, welcome back) only open when the player asks or
+    // comes back, and are drawn over a tutorial that happens to be showing.
     BuildTutorials(b, gm, canvas);
+    BuildSmallPanels(b, gm, canvas);
 
     // Over every panel: the note of a purchase the balance does not cover, gone after two seconds.
     engine::Image* note = b.Panel("NotEnoughCoins", canvas,

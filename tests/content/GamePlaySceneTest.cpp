@@ -380,6 +380,67 @@ TEST_F(GamePlaySceneTest, TheHandsPointAtWhatTheirLinesTalkAbout) {
     EXPECT_TRUE(pointsAt(3, *gm->UEB1upgrade->GetObject())) << "row 1's buy button";
 }
 
+// A panel the player opens while a tutorial shows is drawn, and pressed, over it; the tutorials
+// that explain the upgrade panel stay over that.
+TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverWhatItExplains) {
+    testing::PlayFixture park;
+    park.Start(); // a new game: the opening tutorial shows
+    const glm::vec2 screen{540.0f, 960.0f};
+    park.engine->GetInput().SetScreenSize(screen);
+    GameManager& gm = *park.gm;
+    engine::Object* dialog = gm.tutorials->GetObject();
+    engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
+    ASSERT_TRUE(dialog->ActiveSelf());
+    const auto rectOf = [&](const engine::Object& o) {
+        return engine::CanvasLayout::Place(o, screen)->ScreenBounds();
+    };
+    const auto topmostAt = [&](glm::vec2 point) {
+        return engine::CanvasLayout::RaycastTarget(*park.engine->ActiveScene(), point, screen);
+    };
+    const auto centre = [](const engine::Rect& r) {
+        return glm::vec2(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    const auto under = [](const engine::Object* o, const engine::Object* ancestor) {
+        for (; o; o = o->Parent()) {
+            if (o == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The panels that reach up into the dialog's place (the smaller ones keep below it).
+    const struct Case {
+        const char* what;
+        std::function<engine::Object*()> open;
+    } panels[] = {
+        {"settings", [&] { return gm.OnClickSettings(), gm.settingsPanel.Get(); }},
+        {"welcome back", [&] { return gm.welcomeBackPanel->SetActive(true), gm.welcomeBackPanel.Get(); }},
+    };
+    for (const Case& c : panels) {
+        SCOPED_TRACE(c.what);
+        engine::Object* panel = c.open();
+        park.Run(0.1);
+        ASSERT_TRUE(dialog->ActiveSelf());
+        const engine::Rect a = rectOf(*dialog);
+        const engine::Rect b = rectOf(*panel);
+        const float x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.width, b.x + b.width);
+        const float y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.height, b.y + b.height);
+        ASSERT_TRUE(x1 > x0 && y1 > y0) << "the panel reaches into the dialog's place";
+        EXPECT_TRUE(under(topmostAt({(x0 + x1) / 2, (y0 + y1) / 2}), panel))
+            << "the panel the player opened is on top";
+        panel->SetActive(false);
+        GameManager::isPanelOpen = false;
+        EXPECT_EQ(topmostAt(centre(rectOf(*next))), next) << "and the dialog's button works again";
+    }
+    // Tutorial 3 explains the enclosure's panel, and shows over it.
+    gm.OnClickCloseTutorials();
+    gm.OnClickitem(1);
+    park.Run(0.1);
+    ASSERT_TRUE(gm.upgradePanel->ActiveSelf());
+    ASSERT_TRUE(dialog->ActiveSelf());
+    EXPECT_EQ(topmostAt(centre(rectOf(*next))), next);
+}
+
 // Every panel as the player sees it, at every text size and on screens with cut-outs: inside the
 // safe area, clear of the balance and the level, its buttons inside it and big enough for a
 // thumb, its labels inside it, apart from each other and fitting their rects, larger text where
