@@ -467,65 +467,102 @@ TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
         {"level up", [&] { return gm.LevelUpdatePanel->SetActive(true), gm.LevelUpdatePanel.Get(); }},
         {"the investor", [&] { return gm.rewardedPanel->SetActive(true), gm.rewardedPanel.Get(); }},
         {"the ship", [&] { return gm.shipRewardedPanel->SetActive(true), gm.shipRewardedPanel.Get(); }},
+        {"welcome back", [&] { return gm.welcomeBackPanel->SetActive(true), gm.welcomeBackPanel.Get(); }},
+        {"the office's marketing",
+         [&] {
+             return gm.OnClickitem(items::office), gm.OnSelectTabFromOfficePanel(1), gm.officePanel.Get();
+         }},
+        {"the office's stats",
+         [&] {
+             return gm.OnClickitem(items::office), gm.OnSelectTabFromOfficePanel(2), gm.officePanel.Get();
+         }},
     };
+    // The panels the tutorials explain, with their dialog over them.
+    const std::set<std::string> explained = {"an enclosure", "the parking lot",        "the ticket office",
+                                             "the office",   "the office's marketing", "the office's stats"};
+    const engine::Object* dialog = gm.tutorials->GetObject();
+    const engine::Object* banner = park.Path("AdCanvas/Banner");
     const engine::ScreenInsets insetSets[] = {{0, 0, 0, 0}, {88, 0, 68, 0}, {60, 44, 40, 44}};
     std::map<std::int32_t, float> drawnSizes; // the sum of every label's size, by text size
-    for (std::int32_t percent : AccessibilitySettings::textSizes) {
-        for (const engine::ScreenInsets& insets : insetSets) {
-            park.own.SetInt(keys::profileTextSize, percent);
-            settings->Apply();
-            engine.GetInput().SetSafeInsets(insets);
-            const glm::vec4 safe = engine.GetInput().SafeArea();
-            const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
-            for (const Opener& opener : openers) {
-                SCOPED_TRACE(::testing::Message()
-                             << opener.name << " at " << percent << " % with insets " << insets.top << ","
-                             << insets.right << "," << insets.bottom << "," << insets.left);
-                engine::Object* panel = opener.open();
-                ASSERT_TRUE(panel->ActiveSelf());
+    for (const bool withBanner : {false, true}) {
+        if (withBanner) {
+            park.Run(5.0); // the stand-in banner loads and shows
+        }
+        ASSERT_EQ(banner->ActiveSelf(), withBanner);
+        for (std::int32_t percent : AccessibilitySettings::textSizes) {
+            for (const engine::ScreenInsets& insets : insetSets) {
+                park.own.SetInt(keys::profileTextSize, percent);
+                settings->Apply();
+                engine.GetInput().SetSafeInsets(insets);
                 engine.Step(testing::PlayFixture::frame);
-                const engine::Rect frame = on(*panel);
-                EXPECT_TRUE(inside(frame, safe));
-                for (const char* hud : {"Canvas/CoinsPanel", "Canvas/LevelPanel"}) {
-                    EXPECT_TRUE(inside(on(*park.Path(hud)), safe)) << hud;
-                    EXPECT_FALSE(Overlap(on(*park.Path(hud)), frame)) << hud;
+                glm::vec4 safe = engine.GetInput().SafeArea();
+                if (withBanner) { // the room above the banner
+                    const engine::Rect strip = on(*banner);
+                    EXPECT_TRUE(inside(strip, safe)) << "the banner keeps to the safe area";
+                    const float top = strip.y + strip.height;
+                    safe = {safe.x, top, safe.z, safe.y + safe.w - top};
                 }
-                std::vector<std::pair<const engine::Object*, engine::Rect>> labels;
-                std::function<void(engine::Object&)> walk = [&](engine::Object& o) {
-                    if (!o.ActiveSelf()) {
-                        return;
+                const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
+                // A notch, a home bar and a banner together leave three quarters of the height:
+                // the designed 110-unit buttons come out at 42 pixels there.
+                const bool cutOuts = insets.top + insets.bottom + insets.left + insets.right > 0.0f;
+                const float thumb = withBanner && cutOuts ? 40.0f : 44.0f;
+                for (const Opener& opener : openers) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << opener.name << " at " << percent << " % with insets " << insets.top << ","
+                                 << insets.right << "," << insets.bottom << "," << insets.left
+                                 << (withBanner ? " and a banner" : ""));
+                    engine::Object* panel = opener.open();
+                    ASSERT_TRUE(panel->ActiveSelf());
+                    engine.Step(testing::PlayFixture::frame);
+                    const engine::Rect frame = on(*panel);
+                    EXPECT_TRUE(inside(frame, safe));
+                    for (const char* hud : {"Canvas/CoinsPanel", "Canvas/LevelPanel"}) {
+                        EXPECT_TRUE(inside(on(*park.Path(hud)), safe)) << hud;
+                        EXPECT_FALSE(Overlap(on(*park.Path(hud)), frame)) << hud;
                     }
-                    const engine::Rect r = on(o);
-                    if (o.GetComponent<engine::Button>()) {
-                        EXPECT_TRUE(Inside(r, frame)) << o.Path();
-                        EXPECT_GE(std::min(r.width, r.height), 44.0f) << o.Path() << " is small for a thumb";
+                    if (explained.count(opener.name)) {
+                        EXPECT_FALSE(Overlap(on(*dialog), frame)) << "the tutorial's dialog over the panel";
                     }
-                    const auto* text = o.GetComponent<engine::Text>();
-                    if (text && !text->text.empty()) {
-                        const engine::Rect local = engine::CanvasLayout::Place(o, screen)->rect;
-                        const float size = engine::TextFit::FontSize(*text, local, textScale);
-                        // Grown only where it fits (the designed size was checked in the font).
-                        EXPECT_TRUE(size == text->fontSize ||
-                                    engine::TextFit::Fits(text->text, size, text->bold, local))
-                            << o.Path() << " '" << text->text << "' grew past its rect";
-                        EXPECT_TRUE(Inside(r, {frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2}))
-                            << o.Path();
-                        drawnSizes[percent] += size;
-                        labels.emplace_back(&o, r);
+                    std::vector<std::pair<const engine::Object*, engine::Rect>> labels;
+                    std::function<void(engine::Object&)> walk = [&](engine::Object& o) {
+                        if (!o.ActiveSelf()) {
+                            return;
+                        }
+                        const engine::Rect r = on(o);
+                        if (o.GetComponent<engine::Button>()) {
+                            EXPECT_TRUE(Inside(r, frame)) << o.Path();
+                            EXPECT_GE(std::min(r.width, r.height), thumb)
+                                << o.Path() << " is small for a thumb";
+                        }
+                        const auto* text = o.GetComponent<engine::Text>();
+                        if (text && !text->text.empty()) {
+                            const engine::Rect local = engine::CanvasLayout::Place(o, screen)->rect;
+                            const float size = engine::TextFit::FontSize(*text, local, textScale);
+                            // Grown only where it fits (the designed size was checked in the font).
+                            EXPECT_TRUE(size == text->fontSize ||
+                                        engine::TextFit::Fits(text->text, size, text->bold, local))
+                                << o.Path() << " '" << text->text << "' grew past its rect";
+                            EXPECT_TRUE(
+                                Inside(r, {frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2}))
+                                << o.Path();
+                            drawnSizes[percent] += size;
+                            labels.emplace_back(&o, r);
+                        }
+                        for (engine::Object* child : o.Children()) {
+                            walk(*child);
+                        }
+                    };
+                    walk(*panel);
+                    for (std::size_t i = 0; i < labels.size(); ++i) {
+                        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                            EXPECT_FALSE(Overlap(labels[i].second, labels[j].second))
+                                << labels[i].first->Path() << " over " << labels[j].first->Path();
+                        }
                     }
-                    for (engine::Object* child : o.Children()) {
-                        walk(*child);
-                    }
-                };
-                walk(*panel);
-                for (std::size_t i = 0; i < labels.size(); ++i) {
-                    for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                        EXPECT_FALSE(Overlap(labels[i].second, labels[j].second))
-                            << labels[i].first->Path() << " over " << labels[j].first->Path();
-                    }
+                    panel->SetActive(false);
+                    GameManager::isPanelOpen = false;
                 }
-                panel->SetActive(false);
-                GameManager::isPanelOpen = false;
             }
         }
     }
