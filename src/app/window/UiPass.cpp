@@ -502,7 +502,8 @@ void UiPass::EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float
 Rect UiPass::DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
                            glm::vec4 color, float bottom, const engine::WidgetPlacement& placement) {
     const Rect& r = placement.rect;
-    const float labelWidth = fontSize * 3.2f;
+    // Room for the widest label, but the plot keeps at least half the chart's width.
+    const float labelWidth = std::min(engine::ValueAxisLabelWidth(ticks, fontSize), r.width * 0.5f);
     const float top = fontSize * 0.6f;
     const Rect plot{r.x + labelWidth, r.y + bottom, std::max(r.width - labelWidth - fontSize * 0.5f, 1.0f),
                     std::max(r.height - bottom - top, 1.0f)};
