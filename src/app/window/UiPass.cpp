@@ -536,7 +536,16 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         label.rect = {x - fs * 2.0f, plot.y - fs * 1.35f, fs * 4.0f, fs * 1.2f};
         DrawText(tick.label, fs, false, engine::TextAlign::Center, axis, label, false);
     }
-    float legendX = plot.x;
+    // The legend, centred under the whole chart (the value axis's labels may leave the plot narrow).
+    const auto legendWidth = [fs](const std::string& name) {
+        return fs * 0.62f * static_cast<float>(name.size()) + fs;
+    };
+    float legendTotal = 0.0f;
+    for (const engine::LineChart::Series& s : chart.series) {
+        legendTotal += fs * 1.4f + legendWidth(s.name);
+    }
+    const Rect& whole = placement.rect;
+    float legendX = whole.x + std::max(0.0f, (whole.width - legendTotal) * 0.5f);
     for (const engine::LineChart::Series& s : chart.series) {
         const glm::vec4 color = Shade(s.color, style);
         const std::size_t n = std::min(s.values.size(), chart.points);
@@ -555,7 +564,7 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         swatch.color = color;
         Emit(placement.toScreen, swatch.shape, swatch);
         engine::WidgetPlacement label = placement;
-        const float width = fs * 0.62f * static_cast<float>(s.name.size()) + fs;
+        const float width = legendWidth(s.name);
         label.rect = {legendX + fs, plot.y - fs * 2.9f, width, fs * 1.2f};
         DrawText(s.name, fs, false, engine::TextAlign::Left, axis, label, false);
         legendX += fs * 1.4f + width;
