@@ -234,9 +234,10 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
 engine::Image* OfficeTab(Builder& b, engine::Object* panel, const char* name, const char* caption, float x) {
     engine::Button* tab = b.Button(name, panel, Layout::At({0.5f, 1.0f}, {x, -150.0f}, {300.0f, 110.0f}),
                                    caption, rowColour, 36.0f);
-    // The caption moves right to leave the marker its room.
+    // The caption keeps right of the marker, also where a larger text size fills its rect.
     if (auto* label = tab->GetObject()->Find("Label")->GetComponent<engine::RectTransform>()) {
         label->anchoredPosition.x += 20.0f;
+        label->sizeDelta.x -= 40.0f;
     }
     return b.Picture("Marker", tab->GetObject(), Layout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {36.0f, 36.0f}),
                      "circle", colors::gold);

@@ -531,6 +531,21 @@ TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
                         }
                         const engine::Rect r = on(o);
                         if (o.GetComponent<engine::Button>()) {
+                            // A caption that grows keeps off the button's own pictures.
+                            for (const engine::Object* caption : o.Children()) {
+                                const auto* text = caption->GetComponent<engine::Text>();
+                                if (!text || text->text.empty()) {
+                                    continue;
+                                }
+                                for (const engine::Object* picture : o.Children()) {
+                                    const auto* image = picture->GetComponent<engine::Image>();
+                                    if (picture != caption && picture->ActiveSelf() && image &&
+                                        !image->sprite.empty()) {
+                                        EXPECT_FALSE(Overlap(on(*caption), on(*picture)))
+                                            << caption->Path() << " over " << picture->Path();
+                                    }
+                                }
+                            }
                             EXPECT_TRUE(Inside(r, frame)) << o.Path();
                             EXPECT_GE(std::min(r.width, r.height), thumb)
                                 << o.Path() << " is small for a thumb";
