@@ -386,13 +386,17 @@ TEST_F(HeadlessRunTest, ClickingAHiddenButtonDoesNothingAndSaysSo) {
 
 TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
     const fs::path state = dir / "state.json";
-    const fs::path script = Write("s.txt", "wait 4\nclick Canvas/TutorialPanel/NextButton\n"
-                                           "click Canvas/TutorialPanel/NextButton\nwait 1\ntap 1\nwait 6\n");
+    const fs::path script =
+        Write("s.txt", "wait 4\nclick Canvas/TutorialPanel/NextButton\n"
+                       "click Canvas/TutorialPanel/NextButton\nwait 1\nclick Canvas/SettingsButton\n"
+                       "click Canvas/SettingsPanel/TextSize150\nclick Canvas/SettingsPanel/ActionButton\n"
+                       "tap 1\nwait 6\n");
     const RunResult r = RunGame("--headless --fresh --safe-area 88,0,68,0 --script " + Quoted(script) +
                                 " --state-out " + Quoted(state));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto screen = nlohmann::json::parse(ReadFile(state))["screen"];
     EXPECT_EQ(screen["safeArea"], nlohmann::json({"0.0", "68.0", "540.0", "804.0"}));
+    EXPECT_EQ(screen["textScale"], "1.50");
     // The stand-in banner has come by now: at the foot of the safe area, over the home bar.
     EXPECT_EQ(screen["banner"], nlohmann::json({"0.0", "68.0", "540.0", "75.0"}));
     const auto& fitted = screen["fitted"];

@@ -474,8 +474,13 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
     if (!scene) {
         return;
     }
+    // The player's text size, as the park's canvas applies it (the ads' canvas keeps its own).
+    if (const engine::Object* park = scene->FindPath("Canvas")) {
+        if (const auto* canvas = park->GetComponent<engine::Canvas>()) {
+            s["textScale"] = Fixed(canvas->textScale, 2);
+        }
+    }
     for (const engine::Canvas* canvas : engine::CanvasLayout::Canvases(*scene)) {
-        s["textScale"] = Fixed(canvas->textScale, 2);
         for (const engine::Object* child : canvas->GetObject()->Children()) {
             const auto* fit = child->GetComponent<engine::SafeArea>();
             if (!fit || !child->ActiveInHierarchy()) {
