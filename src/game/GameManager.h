@@ -341,7 +341,9 @@ public:
     const std::string& AnimalStartValue() const { return animalStartValue; }
 
 private:
-    void AddToBalance(const std::string& amount, IncomeSource source);
+    // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
+    // count in the totals but not as this minute's income.
+    void AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute = true);
     // Makes the earnings-while-away offer from the saved time of the last frame.
     void OfferAwayEarnings();
     void PayAwayEarnings(std::int32_t times);

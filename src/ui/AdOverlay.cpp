@@ -1,6 +1,11 @@
 #include "ui/AdOverlay.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/CanvasLayout.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -40,8 +45,25 @@ void AdOverlay::Update() {
         }
     }
     const engine::Ad* strip = ads.Banner();
+    // The banner sits at the foot of the safe area, clear of a home bar and of the corners'
+    // cut-outs, and the park's canvas leaves free everything up to its top edge.
+    const engine::Input& input = GetEngine().GetInput();
+    const glm::vec2 screen = input.ScreenSize();
+    const glm::vec4 safe = input.SafeArea();
+    const float safeBottom = safe.y; // pixels
+    const float safeLeft = safe.x;
+    const float safeRight = std::max(0.0f, screen.x - safe.x - safe.z);
     if (engine::Object* o = banner.Get()) {
         o->SetActive(strip != nullptr);
+        const engine::Canvas* own = GetObject()->GetComponent<engine::Canvas>();
+        const float scale = own ? engine::CanvasLayout::Scale(*own, screen) : 1.0f;
+        if (auto* layout = o->GetComponent<engine::RectTransform>()) {
+            layout->anchorMin = {0.0f, 0.0f};
+            layout->anchorMax = {1.0f, 0.0f};
+            layout->pivot = {0.5f, 0.0f};
+            layout->anchoredPosition = {(safeLeft - safeRight) / (2.0f * scale), safeBottom / scale};
+            layout->sizeDelta = {-(safeLeft + safeRight) / scale, bannerHeight};
+        }
     }
     if (strip) {
         if (engine::Text* t = bannerText.Get()) {
@@ -49,7 +71,8 @@ void AdOverlay::Update() {
         }
     }
     if (engine::Canvas* canvas = parkCanvas.Get()) {
-        canvas->bottomInset = strip ? bannerHeight : 0.0f;
+        canvas->bottomInset =
+            strip ? safeBottom / engine::CanvasLayout::Scale(*canvas, screen) + bannerHeight : 0.0f;
     }
 }
 

@@ -1,6 +1,6 @@
 // What the stand-in ad networks put on the screen: a shown full-screen ad as an overlay marked as
-// a stand-in, with its countdown and a close button, and a shown banner as a strip at the bottom,
-// which the park's canvas then leaves free.
+// a stand-in, with its countdown and a close button, and a shown banner as a strip at the foot of
+// the safe area (above a home bar), which the park's canvas then leaves free.
 #pragma once
 
 #include "engine/scene/Behaviour.h"

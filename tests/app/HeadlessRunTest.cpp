@@ -391,12 +391,17 @@ TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
     const fs::path state = dir / "state.json";
     const fs::path script =
         Write("s.txt", "wait 4\nclick Canvas/TutorialPanel/NextButton\n"
-                       "click Canvas/TutorialPanel/NextButton\nwait 1\ntap 1\nwait 0.5\n");
+                       "click Canvas/TutorialPanel/NextButton\nwait 1\nclick Canvas/SettingsButton\n"
+                       "click Canvas/SettingsPanel/TextSize150\nclick Canvas/SettingsPanel/ActionButton\n"
+                       "tap 1\nwait 6\n");
     const RunResult r = RunGame("--headless --fresh --safe-area 88,0,68,0 --script " + Quoted(script) +
                                 " --state-out " + Quoted(state));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto screen = nlohmann::json::parse(ReadFile(state))["screen"];
     EXPECT_EQ(screen["safeArea"], nlohmann::json({"0.0", "68.0", "540.0", "804.0"}));
+    EXPECT_EQ(screen["textScale"], "1.50");
+    // The stand-in banner has come by now: at the foot of the safe area, over the home bar.
+    EXPECT_EQ(screen["banner"], nlohmann::json({"0.0", "68.0", "540.0", "75.0"}));
     const auto& fitted = screen["fitted"];
     for (const char* widget : {"Canvas/CoinsPanel", "Canvas/LevelPanel", "Canvas/UpgradePanel"}) {
         ASSERT_TRUE(fitted.contains(widget)) << widget << "\n" << fitted;
@@ -405,7 +410,7 @@ TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
         const auto& rect = fit["rect"];
         const double y = std::stod(rect[1].get<std::string>());
         const double top = y + std::stod(rect[3].get<std::string>());
-        EXPECT_GE(y, 68.0 - 0.1) << path;
+        EXPECT_GE(y, 68.0 + 75.0 - 0.1) << path << " reaches into the banner";
         EXPECT_LE(top, 960.0 - 88.0 + 0.1) << path;
     }
 }

@@ -475,8 +475,13 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
     if (!scene) {
         return;
     }
+    // The player's text size, as the park's canvas applies it (the ads' canvas keeps its own).
+    if (const engine::Object* park = scene->FindPath("Canvas")) {
+        if (const auto* canvas = park->GetComponent<engine::Canvas>()) {
+            s["textScale"] = Fixed(canvas->textScale, 2);
+        }
+    }
     for (const engine::Canvas* canvas : engine::CanvasLayout::Canvases(*scene)) {
-        s["textScale"] = Fixed(canvas->textScale, 2);
         for (const engine::Object* child : canvas->GetObject()->Children()) {
             const auto* fit = child->GetComponent<engine::SafeArea>();
             if (!fit || !child->ActiveInHierarchy()) {
@@ -487,6 +492,15 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
                 s["fitted"][child->Path()] = {{"rect", rect(r.x, r.y, r.width, r.height)},
                                               {"scale", Fixed(fit->FitScale(), 3)}};
             }
+        }
+    }
+    // The stand-in ad banner, while one shows: it keeps to the safe area's foot.
+    s["banner"] = nullptr;
+    if (const engine::Object* banner = scene->FindPath("AdCanvas/Banner");
+        banner && banner->ActiveInHierarchy()) {
+        if (const auto placed = engine::CanvasLayout::Place(*banner, screen)) {
+            const engine::Rect r = placed->ScreenBounds();
+            s["banner"] = rect(r.x, r.y, r.width, r.height);
         }
     }
 }

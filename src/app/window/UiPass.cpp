@@ -477,7 +477,8 @@ void UiPass::EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float
 Rect UiPass::DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
                            glm::vec4 color, float bottom, const engine::WidgetPlacement& placement) {
     const Rect& r = placement.rect;
-    const float labelWidth = fontSize * 3.2f;
+    // Room for the widest label, but the plot keeps at least half the chart's width.
+    const float labelWidth = std::min(engine::ValueAxisLabelWidth(ticks, fontSize), r.width * 0.5f);
     const float top = fontSize * 0.6f;
     const Rect plot{r.x + labelWidth, r.y + bottom, std::max(r.width - labelWidth - fontSize * 0.5f, 1.0f),
                     std::max(r.height - bottom - top, 1.0f)};
@@ -510,7 +511,16 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         label.rect = {x - fs * 2.0f, plot.y - fs * 1.35f, fs * 4.0f, fs * 1.2f};
         DrawText(tick.label, fs, false, engine::TextAlign::Center, axis, label, false);
     }
-    float legendX = plot.x;
+    // The legend, centred under the whole chart (the value axis's labels may leave the plot narrow).
+    const auto legendWidth = [fs](const std::string& name) {
+        return fs * 0.62f * static_cast<float>(name.size()) + fs;
+    };
+    float legendTotal = 0.0f;
+    for (const engine::LineChart::Series& s : chart.series) {
+        legendTotal += fs * 1.4f + legendWidth(s.name);
+    }
+    const Rect& whole = placement.rect;
+    float legendX = whole.x + std::max(0.0f, (whole.width - legendTotal) * 0.5f);
     for (const engine::LineChart::Series& s : chart.series) {
         const glm::vec4 color = Shade(s.color, style);
         const std::size_t n = std::min(s.values.size(), chart.points);
@@ -529,7 +539,7 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         swatch.color = color;
         Emit(placement.toScreen, swatch.shape, swatch);
         engine::WidgetPlacement label = placement;
-        const float width = fs * 0.62f * static_cast<float>(s.name.size()) + fs;
+        const float width = legendWidth(s.name);
         label.rect = {legendX + fs, plot.y - fs * 2.9f, width, fs * 1.2f};
         DrawText(s.name, fs, false, engine::TextAlign::Left, axis, label, false);
         legendX += fs * 1.4f + width;
