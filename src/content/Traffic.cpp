@@ -129,11 +129,10 @@ std::vector<glm::vec2> RouteToStands(std::size_t e) {
             route.push_back(c + dir * glm::vec2(half.x, half.y));
             cameFrom = -dir;
         } else {
-            const int target = in == 6 ? 7 : 0; // the south-west corner when coming from the west
-            if (target != in) {
-                AlongRing(route, c, in, target);
-            }
-            route.push_back({c.x - 9.0f, c.y + t::standsOffset});
+            // Round to the south-east corner, then to the stands' east end: the stands are walked
+            // westward, so that the animals lie to a watching visitor's left.
+            AlongRing(route, c, in, 1);
+            route.push_back({c.x + 9.0f, c.y + t::standsOffset});
         }
     }
     return route;
@@ -187,7 +186,7 @@ PathNames BuildWaypoints(Builder& b) {
         const glm::vec2 c = data::islands[e].centre;
         std::vector<glm::vec2> stands;
         for (int i = 0; i < t::viewingPlaces; ++i) {
-            stands.push_back({c.x - 9.0f + 2.0f * static_cast<float>(i), c.y + t::standsOffset});
+            stands.push_back({c.x + 9.0f - 2.0f * static_cast<float>(i), c.y + t::standsOffset});
         }
         names.stands.push_back("Cage " + n + " Stop Points");
         MakePath(b, wm, names.stands.back(), stands);
@@ -273,7 +272,7 @@ PopupParts Popups(Builder& b, engine::Object* parent, float height, bool watches
         b.Node("Spare", popups)->SetActive(false);
         return {popups, nullptr, nullptr, Coin(b, popups)};
     }
-    engine::Object* bar = b.Node("Bar", popups);
+    engine::Object* bar = b.Node("Bar", popups, {0.0f, 0.25f, 0.0f}); // clear of the hair
     bar->transform.scale = {1.8f, 0.4f, 1.0f};
     auto* back = bar->AddComponent<engine::Image>();
     back->sprite = "rounded";

@@ -139,6 +139,32 @@ TEST_F(VisitorTest, TheWatchBarShowsOverTheHeadAndFillsStepByStepUntilTheWatchEn
     EXPECT_GT(bar->fillBar->fillAmount, 0.85f);
 }
 
+TEST_F(VisitorTest, AWatchingVisitorTurnsToFaceItsEnclosure) {
+    Preferences::Instance().SetUnlockLevel(12);
+    for (std::int32_t e : {0, 4, 11}) {
+        SCOPED_TRACE(e);
+        const std::string n = std::to_string(e + 1);
+        CharacterMovementHandler* v = VisitorAtEndOf("After Entry Level 1");
+        v->currentAnimal = e;
+        v->currentMove = PathNamed("Cage " + n + " Path");
+        v->GetObject()->transform.position = PathNamed("Cage " + n + " Path")->Child(0)->WorldPosition();
+        v->OnReachEnd();
+        v->GetObject()->transform.position =
+            PathNamed("Cage " + n + " Stop Points")->Child(0)->WorldPosition();
+        v->sM->StartFollowing();
+        ASSERT_TRUE(RunUntil([&] { return v->sM->IsPaused(); }, 10.0)) << "the watch begins";
+        engine::Object* self = v->GetObject();
+        const glm::vec3 forward = self->WorldRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+        const glm::vec3 toAnimals =
+            gm->animals[static_cast<std::size_t>(e)]->WorldPosition() - self->WorldPosition();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)),
+                           glm::normalize(glm::vec2(toAnimals.x, toAnimals.z))),
+                  0.5f)
+            << "a quarter turn to its left faces the animals";
+        Run(6.0);
+    }
+}
+
 TEST_F(VisitorTest, FromTheCounterOnTheSecondFigureStandsInForTheLegsTheVisitorArrivedOn) {
     CharacterMovementHandler* v = VisitorAtEndOf("Entry");
     engine::Object* rig = v->GetObject()->Child(0);
