@@ -468,9 +468,12 @@ void BuildHelicopter(Builder& b, GameManager& gm) {
 
 void BuildWater(Builder& b, engine::Object* templates) {
     engine::Object* splash = b.Node("Splash", templates);
-    const glm::vec3 drops[] = {{0, 0.4f, 0}, {0.6f, 0.25f, 0.2f}, {-0.5f, 0.3f, -0.3f}, {0.1f, 0.2f, 0.6f}};
+    // A ring of foam and a few drops thrown up, big enough to see from the park's view.
+    b.Solid("Foam", splash, ShapeKind::Cylinder, {0, 0.05f, 0}, {3.2f, 0.1f, 3.2f},
+            {0.92f, 0.97f, 1.0f, 0.7f});
+    const glm::vec3 drops[] = {{0, 1.0f, 0}, {1.1f, 0.6f, 0.4f}, {-1.0f, 0.7f, -0.5f}, {0.2f, 0.5f, 1.1f}};
     for (const glm::vec3& d : drops) {
-        b.Solid("Drop", splash, ShapeKind::Sphere, d, glm::vec3(0.5f), {0.9f, 0.96f, 1.0f, 0.85f});
+        b.Solid("Drop", splash, ShapeKind::Sphere, d, glm::vec3(0.9f), {0.9f, 0.96f, 1.0f, 0.85f});
     }
     if (engine::Object* water = b.scene.Find("Water")) {
         auto* collider = water->AddComponent<engine::BoxCollider>();

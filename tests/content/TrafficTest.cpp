@@ -240,6 +240,52 @@ TEST_F(TrafficContentTest, BarsMoodsStandInsAndFlyingCoinsAreWhereTheirBehaviour
     EXPECT_GT(fly->point->transform.position.z, 0.0f);
 }
 
+TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
+    // Every solid that agents walk round (its footprint, at any stage of its item), against every
+    // path's straight lines, sampled every quarter unit.
+    std::vector<const engine::Object*> solids;
+    std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
+        if (auto* s = o.GetComponent<engine::NavSurface>(); s &&
+                                                            s->kind == engine::NavSurfaceKind::Obstacle &&
+                                                            o.Name() != "Fence" && o.Name() != "Keep Out") {
+            solids.push_back(&o);
+        }
+        for (const engine::Object* c : o.Children()) {
+            collect(*c);
+        }
+    };
+    for (const engine::Object* root : scene->Roots()) {
+        collect(*root);
+    }
+    ASSERT_GT(solids.size(), 3u);
+    std::vector<glm::mat4> toLocal;
+    for (const engine::Object* o : solids) {
+        toLocal.push_back(glm::inverse(o->WorldMatrix()));
+    }
+    std::set<std::string> reported;
+    for (const engine::Object* path : wm->Children()) {
+        for (std::size_t i = 0; i + 1 < path->ChildCount(); ++i) {
+            const glm::vec3 a = path->Child(i)->WorldPosition();
+            const glm::vec3 b = path->Child(i + 1)->WorldPosition();
+            const int samples = std::max(1, static_cast<int>(glm::length(b - a) * 4.0f));
+            for (int k = 0; k <= samples; ++k) {
+                const glm::vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(samples));
+                for (std::size_t o = 0; o < solids.size(); ++o) {
+                    const glm::vec3 local =
+                        glm::vec3(toLocal[o] * glm::vec4(p.x, solids[o]->WorldPosition().y, p.z, 1.0f));
+                    if (std::abs(local.x) < 0.5f && std::abs(local.z) < 0.5f) {
+                        const std::string what = path->Name() + " through " + solids[o]->Parent()->Name() +
+                                                 "/" + solids[o]->Name();
+                        if (reported.insert(what).second) {
+                            ADD_FAILURE() << what << " near waypoint " << i << " at " << p.x << ", " << p.z;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TrafficContentTest, TheGroundRoadsAndLotAreWalkableTheBuildingsAreNotAndTheWaterIsLeftOut) {
     int walkable = 0;
     int obstacles = 0;
