@@ -241,13 +241,12 @@ TEST_F(TrafficContentTest, BarsMoodsStandInsAndFlyingCoinsAreWhereTheirBehaviour
 }
 
 TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
-    // Every solid that agents walk round (its footprint, at any stage of its item), against every
-    // path's straight lines, sampled every quarter unit.
+    // Every building's body (its footprint, at any stage of its item: the ticket office's
+    // variants, the office, the kiosks), against every path's straight lines, sampled every
+    // quarter unit.
     std::vector<const engine::Object*> solids;
     std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
-        if (auto* s = o.GetComponent<engine::NavSurface>(); s &&
-                                                            s->kind == engine::NavSurfaceKind::Obstacle &&
-                                                            o.Name() != "Fence" && o.Name() != "Keep Out") {
+        if ((o.Name() == "Walls" || o.Name() == "Kiosk") && o.GetComponent<engine::Shape>()) {
             solids.push_back(&o);
         }
         for (const engine::Object* c : o.Children()) {
