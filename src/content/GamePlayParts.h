@@ -30,6 +30,9 @@ void MarkWalkableSurfaces(Builder& b);
 engine::Object* BuildFollowCamera(Builder& b);
 // The balance, the player level, the home button and the offers' buttons.
 void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
+// Points the cars' coin pop-ups at `screenPoint` (on the heads-up display): they fly there
+// (content/Traffic.cpp).
+void AimCarCoins(Builder& b, engine::Object* screenPoint);
 // The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas);
 // The text size and reduced motion settings, the cover of a camera cut, and the safe-area fitting

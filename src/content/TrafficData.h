@@ -85,11 +85,13 @@ inline constexpr std::array<ParkingLayout, 5> parkingLayouts{{
 }};
 inline constexpr float placePitch = 2.8f; // between cars side by side
 
-// The ship's way: in from the east, the landing (waypoint `landing`), and out to the south-east.
-inline const std::vector<glm::vec2> shipWay{{160.0f, -46.0f}, {100.0f, -46.0f}, {60.0f, -46.0f},
-                                            {46.0f, -46.0f},  {60.0f, -70.0f},  {110.0f, -110.0f},
-                                            {170.0f, -150.0f}};
+// The ship's way: in from the east alongside the pier's south side, the landing (waypoint
+// `landing`, the largest hull clear of the pier), and out to the south-east, turning away from
+// the pier.
+inline const std::vector<glm::vec2> shipWay{{160.0f, -55.0f}, {100.0f, -55.0f},  {64.0f, -55.0f},
+                                            {48.0f, -55.0f},  {42.0f, -60.0f},   {36.0f, -70.0f},
+                                            {50.0f, -86.0f},  {110.0f, -115.0f}, {170.0f, -150.0f}};
 inline constexpr int shipLanding = 3;
-inline constexpr glm::vec2 shipLandingPoint{41.0f, -46.0f}; // where its visitors step ashore
+inline constexpr glm::vec2 shipLandingPoint{40.0f, -46.5f}; // on the pier, where its visitors step ashore
 
 } // namespace parkhaven::content::traffic

@@ -365,6 +365,17 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
                                                       traffic["cars"]["byState"].value("drivingToPlace", 0));
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
+    // Each visitor shows one pair of legs: the second figure's or the ones it arrived on.
+    EXPECT_EQ(traffic["visitors"]["figures"].get<int>() + traffic["visitors"]["rigs"].get<int>(),
+              traffic["visitors"]["total"].get<int>());
+    for (const auto& fill : traffic["visitors"]["watchBars"]) {
+        EXPECT_GE(fill.get<double>(), 0.0);
+        EXPECT_LE(fill.get<double>(), 1.0);
+    }
+    // Every visitor and car carries an angry mood group.
+    const auto moods = nlohmann::json::parse(dumps[0])["moods"];
+    EXPECT_EQ(moods["groups"].get<int>(),
+              traffic["visitors"]["total"].get<int>() + traffic["cars"]["total"].get<int>());
     EXPECT_EQ(traffic["ship"]["state"], "idle");
     EXPECT_EQ(traffic["helicopter"]["active"], false);
     // The statistics count what the traffic's tally paid, source by source.

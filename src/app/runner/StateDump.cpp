@@ -340,20 +340,24 @@ void DumpAnimals(nlohmann::json& state) {
     }
 }
 
-// The mood icon groups: how many there are, how many icons show and how many groups hold theirs.
-void CountMoods(const engine::Object& o, int& groups, int& icons, int& holding) {
+// The mood icon groups of the park (the templates' left out): how many there are, how many show,
+// how many icons those show and how many of them hold theirs.
+void CountMoods(const engine::Object& o, int& groups, int& shown, int& icons, int& holding) {
     if (o.IsDestroyed()) {
         return;
     }
     if (const auto* moods = o.GetComponent<parkhaven::EmojieHandler>()) {
         ++groups;
-        holding += moods->Holding() ? 1 : 0;
-        for (const engine::Object* icon : o.Children()) {
-            icons += icon->ActiveSelf() ? 1 : 0;
+        if (o.ActiveInHierarchy()) {
+            ++shown;
+            holding += moods->Holding() ? 1 : 0;
+            for (const engine::Object* icon : o.Children()) {
+                icons += icon->ActiveSelf() ? 1 : 0;
+            }
         }
     }
     for (const engine::Object* child : o.Children()) {
-        CountMoods(*child, groups, icons, holding);
+        CountMoods(*child, groups, shown, icons, holding);
     }
 }
 
@@ -547,13 +551,16 @@ std::string StateJson(engine::Engine& engine) {
         }
     }
     DumpAnimals(state);
-    int moodGroups = 0, moodIcons = 0, moodHolding = 0;
+    int moodGroups = 0, moodsShown = 0, moodIcons = 0, moodHolding = 0;
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const engine::Object* root : scene->Roots()) {
-            CountMoods(*root, moodGroups, moodIcons, moodHolding);
+            if (root->Name() != "Templates") {
+                CountMoods(*root, moodGroups, moodsShown, moodIcons, moodHolding);
+            }
         }
     }
-    state["moods"] = {{"groups", moodGroups}, {"iconsShown", moodIcons}, {"holding", moodHolding}};
+    state["moods"] = {
+        {"groups", moodGroups}, {"shown", moodsShown}, {"iconsShown", moodIcons}, {"holding", moodHolding}};
     // The running timers, the soonest first, each with the path of the object it serves.
     state["timers"] = nlohmann::json::array();
     engine.GetTimers().ForEach([&](const engine::TimerInfo& t) {

@@ -612,12 +612,42 @@ void UiPass::DrawLabels(const FrameContents& contents, const engine::Camera& cam
     }
 }
 
+void UiPass::DrawWorldImages(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen) {
+    struct Placed {
+        const WorldImageInstance* instance;
+        glm::vec3 point; // screen x, y and depth
+    };
+    std::vector<Placed> placed;
+    for (const WorldImageInstance& instance : contents.images) {
+        const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(camera, screen, instance.position);
+        if (p.z > camera.nearClip && p.z < camera.farClip) {
+            placed.push_back({&instance, p});
+        }
+    }
+    // Farthest first; a bar's back and its fill share a point and keep their scene order.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.point.z > b.point.z; });
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const Placed& p : placed) {
+        const float pixelsPerUnit = camera.orthographic ? screen.y / (2.0f * camera.orthographicSize)
+                                                        : screen.y / (2.0f * p.point.z * tanHalf);
+        const glm::vec2 size = p.instance->size * pixelsPerUnit;
+        if (size.x < 1.0f || size.y < 1.0f) {
+            continue;
+        }
+        engine::WidgetPlacement placement;
+        placement.rect = {p.point.x - size.x * 0.5f, p.point.y - size.y * 0.5f, size.x, size.y};
+        DrawImage(*p.instance->image, placement, Style{}, false, false);
+    }
+}
+
 void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen,
                    double now) {
     vertices.clear();
     text.BeginFrame();
     sprites.Refresh(engine::SpriteLibrary::Instance());
     if (camera) {
+        DrawWorldImages(contents, *camera, screen);
         DrawLabels(contents, *camera, screen);
     }
     for (const engine::Canvas* canvas : contents.canvases) {
