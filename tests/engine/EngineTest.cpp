@@ -137,17 +137,21 @@ TEST_F(SceneSwitchTest, UnknownScenesAreRefusedAndTheSceneRunsOn) {
     EXPECT_EQ(built, 0);
 }
 
-// A store that keeps what each commit made durable, and counts the commits that had writes.
+// A store that keeps what each commit made durable, and counts the commits that had writes and
+// the attempts that failed (while `failing`, as a full disk would: the writes stay pending).
 class LedgerStore final : public MirroredStore {
 public:
     void Save() override { Commit(); }
     void Commit() override {
-        if (dirty) {
+        if (dirty && failing) {
+            ++failures;
+        } else if (dirty) {
             durable = values;
             ++commits;
             dirty = false;
         }
     }
+    bool LastCommitFailed() const override { return dirty && failing; }
     int Durable(const std::string& key) const {
         auto it = durable.find(key);
         return it == durable.end() ? -1 : std::get<std::int32_t>(it->second);
@@ -155,6 +159,8 @@ public:
 
     ValueMap durable;
     int commits = 0;
+    int failures = 0;
+    bool failing = false;
 
 private:
     void Changed(Entry&) override { dirty = true; }
@@ -241,6 +247,28 @@ TEST_F(CommitPacingTest, AnExplicitSaveIsNotHeldBack) {
     WritingFrames(1, 0);
     EXPECT_EQ(store.Durable("bought"), 1);
     EXPECT_EQ(store.Durable("after"), -1) << "written after the save: waits for the interval";
+}
+
+TEST_F(CommitPacingTest, AFailedCommitIsRetriedAtTheNextInterval) {
+    Start(0.02);
+    store.failing = true;
+    WritingFrames(4, 5'000); // the fourth ends the interval: its commit fails
+    EXPECT_EQ(store.failures, 1);
+    EXPECT_TRUE(store.LastCommitFailed());
+    store.failing = false;
+    WritingFrames(3, 5'000);
+    EXPECT_EQ(store.Durable("frame"), -1) << "the failed attempt started the interval again";
+    WritingFrames(1, 5'000);
+    EXPECT_EQ(store.Durable("frame"), 8) << "the retry saves the failed frames and those since";
+    EXPECT_FALSE(store.LastCommitFailed());
+
+    // Still failing when the engine ends: the writes stay pending for whoever owns the store.
+    store.failing = true;
+    WritingFrames(1, 0);
+    engine.reset();
+    EXPECT_EQ(store.failures, 2);
+    EXPECT_TRUE(store.LastCommitFailed());
+    EXPECT_EQ(store.Durable("frame"), 8);
 }
 
 TEST_F(CommitPacingTest, ASceneSwitchCommitsFirst) {
