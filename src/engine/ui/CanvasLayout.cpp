@@ -166,4 +166,45 @@ Object* CanvasLayout::RaycastTarget(const Scene& scene, glm::vec2 point, glm::ve
     return nullptr;
 }
 
+Object* CanvasLayout::CoveredBy(const Scene& scene, const Object& widget, glm::vec2 screen) {
+    const std::optional<WidgetPlacement> placement = Place(widget, screen);
+    if (!placement) {
+        return nullptr;
+    }
+    const Rect& r = placement->rect;
+    const glm::vec2 centre = placement->ToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screen.x || centre.y >= screen.y) {
+        return nullptr;
+    }
+    Object* hit = RaycastTarget(scene, centre, screen);
+    for (const Object* o = hit; o; o = o->Parent()) {
+        if (o == &widget) {
+            return nullptr; // the widget or one of its own parts
+        }
+    }
+    return hit;
+}
+
+Object* CanvasLayout::ScreenCover(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
+    Object* hit = RaycastTarget(scene, point, screen);
+    if (!hit) {
+        return nullptr;
+    }
+    const Canvas* canvas = nullptr;
+    for (const Object* o = hit; o && !canvas; o = o->Parent()) {
+        canvas = o->GetComponent<Canvas>();
+    }
+    const std::optional<WidgetPlacement> placement = Place(*hit, screen);
+    if (!canvas || !placement) {
+        return nullptr;
+    }
+    const Rect whole = Root(*canvas, screen).ScreenBounds();
+    const Rect r = placement->ScreenBounds();
+    constexpr float slack = 0.5f; // pixels of rounding
+    const bool spans = r.x <= whole.x + slack && r.y <= whole.y + slack &&
+                       r.x + r.width >= whole.x + whole.width - slack &&
+                       r.y + r.height >= whole.y + whole.height - slack;
+    return spans ? hit : nullptr;
+}
+
 } // namespace engine
