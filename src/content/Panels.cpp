@@ -541,4 +541,25 @@ void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.notEnoughCoins = note->GetObject();
 }
 
+void RaiseSmallPanels(GameManager& gm, engine::Object* canvas) {
+    // In the order they were built, each just over its own dim.
+    const std::vector<engine::Object*> children = canvas->Children();
+    for (engine::Object* child : children) {
+        if (const auto* dimmed = child->GetComponent<PanelDim>()) {
+            if (engine::Object* dim = dimmed->dim.Get()) {
+                dim->SetAsLastSibling();
+            }
+            child->SetAsLastSibling();
+        }
+    }
+    // The notice that no video is there dims the offer panel that asked for one; the note of a
+    // purchase the balance does not cover stays over every panel.
+    if (engine::Object* noVideo = canvas->Find("NoVideoPanel")) {
+        noVideo->SetAsLastSibling();
+    }
+    if (engine::Object* note = gm.notEnoughCoins.Get()) {
+        note->SetAsLastSibling();
+    }
+}
+
 } // namespace parkhaven::content

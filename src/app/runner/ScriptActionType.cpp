@@ -172,7 +172,7 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
         }
     }
     // A layer over the whole screen (the dim behind a modal panel, a full-screen ad) takes the
-    // finger wherever it lands: the park behind it is out of reach.
+    // finger wherever it lands, on the panel over it too: the park behind it is out of reach.
     if (const engine::Object* cover = engine::CanvasLayout::ScreenCover(*scene, point, screen)) {
         engine::Log::Warning(where + item + " is covered by " + cover->Path() + ": nothing happens");
         return true;

@@ -47,6 +47,21 @@ Object* TopmostIn(Object& object, const WidgetPlacement& placement, glm::vec2 po
     return nullptr;
 }
 
+// Every target in `object`'s subtree under the point, the topmost first.
+void TargetsIn(Object& object, const WidgetPlacement& placement, glm::vec2 point,
+               std::vector<std::pair<Object*, WidgetPlacement>>& found) {
+    for (auto it = object.Children().rbegin(); it != object.Children().rend(); ++it) {
+        Object& child = **it;
+        if (child.ActiveSelf() && !child.IsDestroyed()) {
+            TargetsIn(child, CanvasLayout::Child(placement, child), point, found);
+        }
+    }
+    const Image* image = object.GetComponent<Image>();
+    if (image && image->raycastTarget && placement.Contains(point)) {
+        found.emplace_back(&object, placement);
+    }
+}
+
 } // namespace
 
 glm::vec2 WidgetPlacement::ToScreen(glm::vec2 canvasPoint) const {
@@ -186,25 +201,22 @@ Object* CanvasLayout::CoveredBy(const Scene& scene, const Object& widget, glm::v
 }
 
 Object* CanvasLayout::ScreenCover(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
-    Object* hit = RaycastTarget(scene, point, screen);
-    if (!hit) {
-        return nullptr;
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<std::pair<Object*, WidgetPlacement>> targets;
+        TargetsIn(*(*it)->GetObject(), Root(**it, screen), point, targets);
+        const Rect whole = Root(**it, screen).ScreenBounds();
+        for (const auto& [target, placement] : targets) {
+            const Rect r = placement.ScreenBounds();
+            constexpr float slack = 0.5f; // pixels of rounding
+            if (r.x <= whole.x + slack && r.y <= whole.y + slack &&
+                r.x + r.width >= whole.x + whole.width - slack &&
+                r.y + r.height >= whole.y + whole.height - slack) {
+                return target;
+            }
+        }
     }
-    const Canvas* canvas = nullptr;
-    for (const Object* o = hit; o && !canvas; o = o->Parent()) {
-        canvas = o->GetComponent<Canvas>();
-    }
-    const std::optional<WidgetPlacement> placement = Place(*hit, screen);
-    if (!canvas || !placement) {
-        return nullptr;
-    }
-    const Rect whole = Root(*canvas, screen).ScreenBounds();
-    const Rect r = placement->ScreenBounds();
-    constexpr float slack = 0.5f; // pixels of rounding
-    const bool spans = r.x <= whole.x + slack && r.y <= whole.y + slack &&
-                       r.x + r.width >= whole.x + whole.width - slack &&
-                       r.y + r.height >= whole.y + whole.height - slack;
-    return spans ? hit : nullptr;
+    return nullptr;
 }
 
 } // namespace engine

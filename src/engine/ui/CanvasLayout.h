@@ -51,9 +51,9 @@ public:
     // behind a modal panel); nullptr when a press there reaches the widget, when no target is
     // there, or when the centre is off the screen.
     static Object* CoveredBy(const Scene& scene, const Object& widget, glm::vec2 screen);
-    // The topmost target at `point` when it spans its whole canvas, so that it takes every press
-    // that would otherwise reach the scene behind (the dim behind a modal panel, a full-screen
-    // ad); nullptr otherwise.
+    // The topmost target under `point` that spans its whole canvas, whatever is drawn over it
+    // there: it keeps every press at that point from the scene behind (the dim behind a modal
+    // panel, under the panel too; a full-screen ad). nullptr when there is none.
     static Object* ScreenCover(const Scene& scene, glm::vec2 point, glm::vec2 screen);
 };
 

@@ -137,7 +137,8 @@ TEST_F(CanvasLayoutTest, AWidgetOverACentreCoversItAndAWholeCanvasTargetCoversEv
     EXPECT_EQ(CanvasLayout::CoveredBy(scene, *panel, screen), nullptr) << "the panel is over the dim";
     EXPECT_EQ(CanvasLayout::ScreenCover(scene, {420, 480}, screen), dim);
     EXPECT_EQ(CanvasLayout::ScreenCover(scene, {5, 5}, screen), dim);
-    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {170, 480}, screen), nullptr) << "over the panel";
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {170, 480}, screen), dim)
+        << "on the panel, the dim below it still keeps the press from the scene";
 
     // With a banner's strip left free at the canvas's foot, the dim spans what is left.
     canvasObject->GetComponent<Canvas>()->bottomInset = 150;
