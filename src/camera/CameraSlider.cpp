@@ -14,7 +14,8 @@ void CameraSlider::Update() {
         return;
     }
     const engine::Touch& touch = input.GetTouch(0);
-    if (touch.phase != engine::TouchPhase::Moved) {
+    // A finger that went down on the user interface (a panel, the dim behind one) drags no park.
+    if (touch.phase != engine::TouchPhase::Moved || touch.beganOverUi) {
         return;
     }
     touchDeltaPosition = {touch.deltaPosition.x, touch.deltaPosition.y, 0.0f};

@@ -18,6 +18,9 @@ void PinchZoom::Update() {
     }
     const engine::Touch& a = input.GetTouch(0);
     const engine::Touch& b = input.GetTouch(1);
+    if (a.beganOverUi || b.beganOverUi) {
+        return; // a finger on the user interface (a panel, the dim behind one) zooms no park
+    }
     const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
     const float now = glm::length(a.position - b.position);
     const float difference = before - now; // fingers coming together zoom out

@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasLayout.h"
 
 #include <cassert>
 
@@ -173,6 +174,12 @@ void Engine::Step(double dt) {
     timers->SetNow(clock.Now());
     tweens->SetNow(clock.Now());
     input->BeginFrame();
+    if (scene) {
+        // The screen as the last frame left it is what the fingers went down on.
+        input->MarkTouchesOverUi([&](glm::vec2 point) {
+            return CanvasLayout::RaycastTarget(*scene, point, input->ScreenSize()) != nullptr;
+        });
+    }
     // Downloads that finished since the last frame are handed back here, on the main thread.
     http->DeliverFinished();
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatch.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -495,6 +496,37 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
         }
     }
     ASSERT_TRUE(parkPoint) << "somewhere on the screen a press reaches the park";
+    // A drag of one finger and a pinch of two that go down at `at`: whether the park's camera
+    // moved, and whether it zoomed.
+    engine::Object* cameraObject = engine::CameraMath::Main(scene)->GetObject();
+    engine::Camera& camera = *cameraObject->GetComponent<engine::Camera>();
+    const auto pansOrZooms = [&](glm::vec2 at) {
+        const glm::vec3 position = cameraObject->WorldPosition();
+        const float fov = camera.fieldOfView;
+        const auto gesture = [&](std::vector<glm::vec2> from, std::vector<glm::vec2> by) {
+            for (const engine::TouchPhase phase :
+                 {engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended}) {
+                std::vector<engine::Touch> touches;
+                for (std::size_t i = 0; i < from.size(); ++i) {
+                    const bool moved = phase == engine::TouchPhase::Moved;
+                    touches.push_back({100 + static_cast<int>(i),
+                                       from[i] + (phase == engine::TouchPhase::Began ? glm::vec2(0) : by[i]),
+                                       moved ? by[i] : glm::vec2(0), phase});
+                }
+                park.engine->GetInput().InjectTouches(touches);
+                park.engine->Step(testing::PlayFixture::frame);
+            }
+        };
+        gesture({at}, {{0, 60}});
+        const bool panned = cameraObject->WorldPosition() != position;
+        cameraObject->SetWorldPosition(position);
+        // Fingers coming together, the first one still: it pans nothing.
+        gesture({at, at + glm::vec2(120, 0)}, {{0, 0}, {-80, 0}});
+        const bool zoomed = camera.fieldOfView != fov;
+        cameraObject->SetWorldPosition(position);
+        camera.fieldOfView = fov;
+        return std::make_pair(panned, zoomed);
+    };
 
     const struct Case {
         const char* what;
@@ -553,6 +585,8 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
             EXPECT_EQ(press.PressedButton(), nullptr) << "a press on the dim does nothing";
             press.Up(scene, point, screen);
         }
+        EXPECT_EQ(pansOrZooms(*parkPoint), std::make_pair(false, false))
+            << "fingers on the dim move no camera";
 
         c.close();
         GameManager::isPanelOpen = false;
@@ -563,6 +597,7 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
         press.Down(scene, *parkPoint, screen);
         EXPECT_NE(press.PressedObject(), nullptr) << "the park takes presses again";
         press.Reset();
+        EXPECT_EQ(pansOrZooms(*parkPoint), std::make_pair(true, true)) << "and fingers on it move the camera";
     }
 }
 

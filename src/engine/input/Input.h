@@ -22,6 +22,9 @@ struct Touch {
     glm::vec2 position{0.0f};      // screen pixels, origin at the bottom left
     glm::vec2 deltaPosition{0.0f}; // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
+    // It went down on a widget that takes presses (a panel, the dim behind one, a button): the
+    // user interface has it, not the scene behind, for as long as it lasts.
+    bool beganOverUi = false;
 };
 
 class Input {
@@ -55,11 +58,33 @@ public:
         touches.insert(touches.end(), injected.begin(), injected.end());
         injected.clear();
     }
+    // Called by the engine once the frame's touches are in: `overUi(position)` says whether a
+    // widget that takes presses lies under a point; each touch that begins now is marked by it,
+    // and a later phase of the same finger keeps the mark.
+    template <typename OverUi>
+    void MarkTouchesOverUi(OverUi overUi) {
+        for (Touch& touch : touches) {
+            if (touch.phase == TouchPhase::Began) {
+                touch.beganOverUi = overUi(touch.position);
+                std::erase(fingersOverUi, touch.fingerId);
+                if (touch.beganOverUi) {
+                    fingersOverUi.push_back(touch.fingerId);
+                }
+            } else {
+                touch.beganOverUi = std::find(fingersOverUi.begin(), fingersOverUi.end(), touch.fingerId) !=
+                                    fingersOverUi.end();
+                if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+                    std::erase(fingersOverUi, touch.fingerId);
+                }
+            }
+        }
+    }
 
 private:
     std::vector<Touch> touches;  // this frame's
     std::vector<Touch> frontEnd; // as the front end last set them
     std::vector<Touch> injected;
+    std::vector<int> fingersOverUi; // fingers still down that began over a widget
     glm::vec2 pointer{0.0f};
     glm::vec2 screen{540.0f, 960.0f};
     ScreenInsets insets;
