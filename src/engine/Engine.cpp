@@ -85,6 +85,9 @@ void Engine::CommitIfDue() {
         return;
     }
     const std::int64_t now = CommitClock();
+    if (now < lastCommit) {
+        lastCommit = now; // the clock went back: count the interval from here, not from the future
+    }
     if (static_cast<double>(now - lastCommit) >= options.commitInterval * 1e6) {
         store.Commit();
         lastCommit = now;

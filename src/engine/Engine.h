@@ -129,9 +129,11 @@ public:
 
     // Runs blocking `work` (a network call, say) on a worker thread and waits for its result
     // here, calling the pump about every 16 ms meanwhile, so that a window keeps answering the
-    // system and showing the park while the game waits. The pump must not run game code.
+    // system and showing the park while the game waits. The pump must not run game code. What
+    // the store holds pending is committed first.
     template <typename Work>
     auto RunBlocking(Work&& work) -> decltype(work()) {
+        CommitStore(); // what the frames so far wrote is not held back for the whole wait
         auto result = std::async(std::launch::async, std::forward<Work>(work));
         while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
             if (pump) {

@@ -249,6 +249,24 @@ TEST_F(CommitPacingTest, AnExplicitSaveIsNotHeldBack) {
     EXPECT_EQ(store.Durable("after"), -1) << "written after the save: waits for the interval";
 }
 
+TEST_F(CommitPacingTest, AClockThatGoesBackCountsTheIntervalFromWhereItWent) {
+    Start(0.02);
+    WritingFrames(4, 5'000); // one commit
+    const int before = store.commits;
+    now -= 10'000'000; // ten seconds back
+    WritingFrames(5, 5'000);
+    EXPECT_EQ(store.commits, before + 1) << "not held back until the clock catches up";
+    EXPECT_EQ(store.Durable("frame"), written);
+}
+
+TEST_F(CommitPacingTest, BlockingWorkCommitsWhatIsPendingBeforeItWaits) {
+    Start(0.02);
+    WritingFrames(2, 0);
+    ASSERT_EQ(store.Durable("frame"), -1);
+    EXPECT_EQ(engine->RunBlocking([this] { return store.Durable("frame"); }), 2)
+        << "durable while the work runs";
+}
+
 TEST_F(CommitPacingTest, AFailedCommitIsRetriedAtTheNextInterval) {
     Start(0.02);
     store.failing = true;

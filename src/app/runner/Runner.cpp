@@ -293,6 +293,8 @@ int RunHeadless(const Options& options) {
                        [&autoplay](ScriptContext& c, std::string& e) { return autoplay->BeforeFrame(c, e); })
                  : nullptr);
     bar.End();
+    // What the run played is in the save before the files that describe it are written.
+    engine.CommitStore();
     if (!ok) {
         ReportError(error);
         return 1;

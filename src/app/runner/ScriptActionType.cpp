@@ -207,6 +207,7 @@ bool RunPinch(ScriptContext& context, const ScriptAction& action, std::string& e
 }
 
 bool RunDump(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    context.engine.CommitStore(); // the save holds what the dump shows, even if the run dies next
     if (!WriteState(context.engine, action.text, error)) {
         error = action.location + ": " + error;
         return false;
@@ -235,6 +236,7 @@ bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::s
     // Wall time, not game time: the game stands still while the downloads finish, and they are
     // handed to it at the next frame's start, as always.
     const double limit = std::clamp(action.numbers[0], 0.0, 600.0);
+    context.engine.CommitStore(); // the frames played so far are not held back for the whole wait
     if (!context.engine.GetHttp().WaitForDownloads(
             std::chrono::milliseconds(static_cast<long>(limit * 1000)))) {
         engine::Log::Warning(action.location + ": downloads still running after " + std::to_string(limit) +
