@@ -20,6 +20,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace parkhaven::app {
 
@@ -126,6 +127,37 @@ bool RunPress(ScriptContext& context, const ScriptAction& action, std::string& e
     return true;
 }
 
+// A point of the screen where the camera shows `target`'s collider, hit first by the ray there
+// and with no widget over it; nullopt when no part of it shows so. Points of its box are tried
+// from its centre outwards.
+std::optional<glm::vec2> UncoveredPoint(const engine::Scene& scene, const engine::Camera& camera,
+                                        engine::Object& target, const engine::BoxCollider& collider,
+                                        glm::vec2 screen) {
+    constexpr float steps[] = {0.0f, -0.2f, 0.2f, -0.4f, 0.4f};
+    for (const float x : steps) {
+        for (const float y : steps) {
+            for (const float z : steps) {
+                const glm::vec3 local = collider.center + collider.size * glm::vec3(x, y, z);
+                const glm::vec3 at = engine::CameraMath::WorldToScreenPoint(
+                    camera, screen, glm::vec3(target.WorldMatrix() * glm::vec4(local, 1.0f)));
+                const glm::vec2 point{at.x, at.y};
+                if (at.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x >= screen.x ||
+                    point.y >= screen.y || engine::CanvasLayout::RaycastTarget(scene, point, screen)) {
+                    continue;
+                }
+                engine::RaycastHit hit;
+                if (engine::Physics::Raycast(scene,
+                                             engine::CameraMath::ScreenPointToRay(camera, screen, point), hit,
+                                             camera.farClip) &&
+                    hit.object == &target) {
+                    return point;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& error) {
     const std::string where = action.location + ": ";
     const double number = action.numbers[0];
@@ -157,7 +189,8 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
     engine::Object& target = *(*active)->GetObject();
     const auto* collider = target.GetComponent<engine::BoxCollider>();
     // Where the item's collider is on the screen; the finger goes there when the camera shows
-    // the item with nothing in front of it, and presses the item itself otherwise.
+    // the item with nothing in front of it, and presses the item itself when it is off the screen
+    // or behind another object of the park.
     const glm::vec2 screen = context.engine.GetInput().ScreenSize();
     glm::vec2 point = screen * 0.5f;
     const engine::Camera* camera = engine::CameraMath::Main(*scene);
@@ -177,9 +210,22 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
         engine::Log::Warning(where + item + " is covered by " + cover->Path() + ": nothing happens");
         return true;
     }
+    // Any other widget there (the ad banner, a button of the heads-up display) would take the
+    // finger, as it would a player's: the finger goes to a part of the item that shows beside the
+    // widget, and when none does, the item behind it is not pressed.
+    if (shown) {
+        if (const engine::Object* cover = engine::CanvasLayout::RaycastTarget(*scene, point, screen)) {
+            const std::optional<glm::vec2> clear = UncoveredPoint(*scene, *camera, target, *collider, screen);
+            if (!clear) {
+                engine::Log::Warning(where + item + " is covered by " + cover->Path() + ": nothing happens");
+                return true;
+            }
+            point = *clear;
+        }
+    }
     engine::RaycastHit hit;
     const bool seen =
-        shown && !engine::CanvasLayout::RaycastTarget(*scene, point, screen) &&
+        shown &&
         engine::Physics::Raycast(*scene, engine::CameraMath::ScreenPointToRay(*camera, screen, point), hit,
                                  camera->farClip) &&
         hit.object == &target;

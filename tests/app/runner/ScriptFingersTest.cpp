@@ -122,6 +122,41 @@ TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
     EXPECT_EQ(park.gm->currentItemSelected, 103);
 }
 
+// A widget over an item's centre takes a finger there: the tap lands on a part of the item that
+// shows beside it, and when the widget hides all of it, nothing is pressed and the run says so.
+TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWidgetHidesIt) {
+    engine::Object* office = Item(103);
+    ASSERT_NE(office, nullptr);
+    auto* presses = office->AddComponent<PressCounter>();
+    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
+    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
+    const glm::vec2 screen = park.engine->GetInput().ScreenSize();
+    const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
+                                                               screen, office->WorldPosition());
+    // A widget centred on the office, not as large as the screen (no dim).
+    engine::Object* cover = park.engine->ActiveScene()->Create("Cover", park.Path("Canvas"));
+    auto* rect = cover->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = glm::vec2(p.x, p.y) / screen;
+    cover->AddComponent<engine::Image>();
+    for (const float size : {20.0f, 900.0f}) {
+        SCOPED_TRACE(size);
+        rect->sizeDelta = {size, size};
+        ASSERT_EQ(engine::CanvasLayout::RaycastTarget(*park.engine->ActiveScene(), {p.x, p.y}, screen),
+                  cover);
+        park.gm->currentItemSelected = 0;
+        GameManager::isPanelOpen = false;
+        engine::Log::Instance().Clear();
+        const int before = presses->downs;
+        Play("tap 103\nwait 0.1\n");
+        const bool hidden = size > 100.0f;
+        EXPECT_EQ(presses->downs, before + (hidden ? 0 : 1));
+        EXPECT_EQ(park.gm->currentItemSelected, hidden ? 0 : 103);
+        EXPECT_EQ(engine::Log::Instance().Contains(engine::LogLevel::Warning,
+                                                   "item 103 is covered by Canvas/Cover: nothing happens"),
+                  hidden);
+    }
+}
+
 // With the settings open over the first tutorial, the dim behind the panel takes the script's
 // fingers as it takes a player's: a click on the tutorial's Next and a tap on an item are refused
 // with a warning, a finger on the edge of Next that shows beside the panel clicks nothing; once
