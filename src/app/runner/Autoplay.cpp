@@ -75,6 +75,7 @@ const char* const officeClose = "Canvas/OfficePanel/CloseButton";
 const char* const tutorialNext = "Canvas/TutorialPanel/NextButton";
 const char* const levelUp = "Canvas/LevelPanel/LevelUpButton";
 const char* const levelCollect = "Canvas/LevelUpPanel/ActionButton";
+const char* const awayCollect = "Canvas/WelcomeBackPanel/ActionButton";
 
 // Whether the button at `path` shows and takes clicks, with nothing drawn over it.
 bool Clickable(engine::Engine& engine, const char* path) {
@@ -181,6 +182,17 @@ bool Autoplay::BeforeFrame(ScriptContext& context, std::string& error) {
 
 void Autoplay::PlanLook(ScriptContext& context) {
     offers.clear();
+    // A reward's panel on the screen (what the park earned while the player was away, a level's
+    // reward) is collected first, as a player does: its dim keeps the park out of reach until then.
+    for (const char* collect : {awayCollect, levelCollect}) {
+        if (Clickable(context.engine, collect)) {
+            plan.emplace_back([this, collect](ScriptContext& c, std::string& e) {
+                return !Clickable(c.engine, collect) || Click(c, collect, e);
+            });
+            lookAt = context.engine.Time().Time() + 0.5;
+            return;
+        }
+    }
     // A tutorial's lines are read and closed, as a player does: they start the park's traffic.
     if (Clickable(context.engine, tutorialNext)) {
         plan.emplace_back([this](ScriptContext& c, std::string& e) { return Click(c, tutorialNext, e); });

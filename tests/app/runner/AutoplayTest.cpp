@@ -130,5 +130,33 @@ TEST(AutoplayTest, EachPolicyBuysByTapsAndItsReportAgreesWithTheSave) {
     fs::remove_all(dir);
 }
 
+// On a returning save the welcome-back panel shows first, with its dim over the park: the
+// autoplay collects what the park earned meanwhile and goes on buying.
+TEST(AutoplayTest, OnAReturningSaveItCollectsTheWelcomeBackAndGoesOnBuying) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("parkhaven-autoplay-away-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path save = dir / "park.db";
+    const std::string exe =
+        std::string(PARKHAVEN_EXE) + " --headless --autoplay cheapest --save '" + save.string() + "' ";
+    const std::string quiet = " > '" + (dir / "out.txt").string() + "' 2>&1";
+    const std::string first = exe + "--seconds 300" + quiet;
+    ASSERT_EQ(std::system(first.c_str()), 0) << first;
+    const std::string back =
+        exe + "--away 7200 --seconds 600 --report '" + (dir / "report").string() + "'" + quiet;
+    ASSERT_EQ(std::system(back.c_str()), 0) << back;
+
+    const auto rows = ReadCsv(dir / "report" / "economy.csv");
+    ASSERT_GT(rows.size(), 2u);
+    long purchases = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        purchases += std::stol(rows[r][7]);
+    }
+    EXPECT_NE(rows[2][5], "0") << "the away earnings were collected in the first minute";
+    EXPECT_GT(purchases, 0) << "and the park grew after";
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace parkhaven::app
