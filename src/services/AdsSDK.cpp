@@ -227,7 +227,7 @@ void AdsSDK::ShowRewardedVideoAd() {
         engine::Object* canvas = GetScene().Find("Canvas");
         engine::Object* panel = noVideoPanel.Get();
         if (!panel && canvas) {
-            panel = canvas->Child(noVideoPanelIndex);
+            panel = canvas->Find("NoVideoPanel"); // by name: the canvas's order is not fixed
         }
         if (panel) {
             panel->SetActive(true);

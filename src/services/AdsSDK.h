@@ -37,7 +37,7 @@ public:
     std::string placementId = "rewardedVideo";
     std::int32_t VidoraAdsCalls = 0; // ShowAdAfterGamePlay calls with ads on since launch
     std::int32_t adsCount = 0;       // ShowAdBeforeGamePlay calls with ads on since launch
-    // The panel that tells the player no video is ready; empty: child 6 of "Canvas".
+    // The panel that tells the player no video is ready; empty: "Canvas/NoVideoPanel".
     engine::Ref<engine::Object> noVideoPanel;
 
     static AdsSDK* instance;
@@ -48,7 +48,6 @@ public:
     static constexpr const char* testBannerId = "ca-app-pub-0000000000000000/0000000001";
     static constexpr const char* testInterstitialId = "ca-app-pub-0000000000000000/0000000002";
     static constexpr const char* testRewardedId = "ca-app-pub-0000000000000000/0000000003";
-    static constexpr std::size_t noVideoPanelIndex = 6; // the child of "Canvas" that says no video is ready
 
     void Start() override;
     void OnDestroy() override;

@@ -65,6 +65,16 @@ TEST(AdsSDKTest, RewardedVideosFallBackFromTheVideoNetworkToAdmobToFb) {
     }
 }
 
+// Without its reference the notice is found by name, whatever the canvas's order.
+TEST(AdsSDKTest, WithNoVideoReadyTheNoticeShowsEvenWithoutItsReference) {
+    PlayFixture play;
+    AdsSDK& sdk = StartWith(play, {false, false, false});
+    engine::Object* notice = sdk.noVideoPanel.Get();
+    sdk.noVideoPanel = {};
+    sdk.ShowRewardedVideoAd();
+    EXPECT_TRUE(notice->ActiveSelf());
+}
+
 TEST(AdsSDKTest, EachNetworksEndingPaysTheInvestorOnceOrNotAtAll) {
     struct Case {
         Plans plans;
