@@ -129,11 +129,14 @@ public:
 
     // Runs blocking `work` (a network call, say) on a worker thread and waits for its result
     // here, calling the pump about every 16 ms meanwhile, so that a window keeps answering the
-    // system and showing the park while the game waits. The pump must not run game code. What
-    // the store holds pending is committed first.
+    // system and showing the park while the game waits. The pump must not run game code.
+    // Between frames, what the store holds pending is committed first; inside a frame it is not,
+    // so a commit never holds half a frame (the frame's end commits as usual).
     template <typename Work>
     auto RunBlocking(Work&& work) -> decltype(work()) {
-        CommitStore(); // what the frames so far wrote is not held back for the whole wait
+        if (!stepping) {
+            CommitStore(); // the frames played so far are not held back for the whole wait
+        }
         auto result = std::async(std::launch::async, std::forward<Work>(work));
         while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
             if (pump) {

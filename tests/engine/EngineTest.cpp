@@ -267,6 +267,19 @@ TEST_F(CommitPacingTest, BlockingWorkCommitsWhatIsPendingBeforeItWaits) {
         << "durable while the work runs";
 }
 
+TEST_F(CommitPacingTest, BlockingWorkInsideAFrameCommitsNoHalfFrame) {
+    Start(0.02);
+    WritingFrames(2, 0);
+    int durableDuringTheWait = 0;
+    old->onUpdate = [&](Recorder&) {
+        store.SetInt("frame", 99); // the first half of this frame
+        durableDuringTheWait = engine->RunBlocking([this] { return store.Durable("frame"); });
+        store.SetInt("second half", 1);
+    };
+    engine->Step(0.02);
+    EXPECT_EQ(durableDuringTheWait, -1) << "nothing of the frame in flight is committed by the wait";
+}
+
 TEST_F(CommitPacingTest, AFailedCommitIsRetriedAtTheNextInterval) {
     Start(0.02);
     store.failing = true;
