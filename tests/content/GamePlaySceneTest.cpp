@@ -38,20 +38,22 @@
 namespace parkhaven {
 namespace {
 
+// Whether `o` is `ancestor` or lies under it.
+bool IsUnder(const engine::Object* o, const engine::Object* ancestor) {
+    for (; o; o = o->Parent()) {
+        if (o == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class GamePlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene = content::BuildGamePlay(engine);
         gm = scene->FindPath("GameManager")->GetComponent<GameManager>();
         ASSERT_NE(gm, nullptr);
-    }
-    bool IsUnder(const engine::Object* o, const engine::Object* ancestor) const {
-        for (; o; o = o->Parent()) {
-            if (o == ancestor) {
-                return true;
-            }
-        }
-        return false;
     }
     template <typename F>
     void Walk(engine::Object& o, const F& f) {
@@ -403,14 +405,6 @@ TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverW
     const auto centre = [](const engine::Rect& r) {
         return glm::vec2(r.x + r.width / 2, r.y + r.height / 2);
     };
-    const auto under = [](const engine::Object* o, const engine::Object* ancestor) {
-        for (; o; o = o->Parent()) {
-            if (o == ancestor) {
-                return true;
-            }
-        }
-        return false;
-    };
     // The panels that reach up into the dialog's place (the smaller ones keep below it).
     const struct Case {
         const char* what;
@@ -429,7 +423,7 @@ TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverW
         const float x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.width, b.x + b.width);
         const float y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.height, b.y + b.height);
         ASSERT_TRUE(x1 > x0 && y1 > y0) << "the panel reaches into the dialog's place";
-        EXPECT_TRUE(under(topmostAt({(x0 + x1) / 2, (y0 + y1) / 2}), panel))
+        EXPECT_TRUE(IsUnder(topmostAt({(x0 + x1) / 2, (y0 + y1) / 2}), panel))
             << "the panel the player opened is on top";
         panel->SetActive(false);
         GameManager::isPanelOpen = false;
@@ -456,14 +450,6 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
     GameManager& gm = *park.gm;
     engine::Scene& scene = *park.engine->ActiveScene();
     engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
-    const auto under = [](const engine::Object* o, const engine::Object* ancestor) {
-        for (; o; o = o->Parent()) {
-            if (o == ancestor) {
-                return true;
-            }
-        }
-        return false;
-    };
     // Every active button on the screen, and a point where a press reaches the park's objects.
     std::vector<engine::Object*> buttons;
     std::vector<engine::Object*> open(scene.Roots());
@@ -559,11 +545,11 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
         park.Run(0.1);
         ASSERT_TRUE(gm.tutorials->GetObject()->ActiveSelf());
         for (engine::Object* button : buttons) {
-            if (!onScreen(*button) || under(button, panel) || under(button, park.Path("AdCanvas"))) {
+            if (!onScreen(*button) || IsUnder(button, panel) || IsUnder(button, park.Path("AdCanvas"))) {
                 continue;
             }
             const engine::Object* cover = engine::CanvasLayout::CoveredBy(scene, *button, screen);
-            EXPECT_TRUE(cover == dim || under(cover, panel)) << button->Path();
+            EXPECT_TRUE(cover == dim || IsUnder(cover, panel)) << button->Path();
         }
         // Where the tutorial's Next shows beside the panel, and on the park.
         const engine::Rect n = engine::CanvasLayout::Place(*next, screen)->ScreenBounds();
