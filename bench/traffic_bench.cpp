@@ -32,8 +32,9 @@ using namespace parkhaven;
 // Walks its agent to random walkable points near the ticket office, a new one on arrival.
 class Wander final : public engine::BehaviourOf<Wander> {
 public:
+    engine::NavAgent* agent = nullptr;
+    void Start() override { agent = GetObject()->GetComponent<engine::NavAgent>(); }
     void Update() override {
-        auto* agent = GetObject()->GetComponent<engine::NavAgent>();
         if (!agent->IsOnNavMesh() || agent->RemainingDistance() > 0.5f) {
             return;
         }

@@ -50,15 +50,36 @@ public:
     void Update() override;
 
 private:
+    // The legs' objects as the last frame found them. A walker's legs are resolved again only when
+    // an object of the scene was destroyed since, or a leg handle changed: resolving every
+    // handle of every walker every frame cost more than the swing itself. A copy starts empty.
+    struct LegObjects {
+        struct Entry {
+            ObjectId id;
+            Object* object;
+        };
+        LegObjects() = default;
+        LegObjects(const LegObjects&) {}
+        LegObjects& operator=(const LegObjects&) { return *this; }
+        std::vector<Entry> entries;
+        const Scene* scene = nullptr;
+        std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when they were found
+    };
+
     void Set(std::string_view name, Kind kind, int value);
     int Get(std::string_view name) const;
+    void FindWalkSlot();
+    Object* Leg(std::size_t index);
 
     std::vector<Parameter> parameters;
     std::vector<glm::quat> rest; // each leg's rotation when standing
     float phase = 0.0f;
     float weight = 0.0f;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
-    bool atRest = false;             // the legs stand at their rest rotation
+    std::string walkSlotFor;         // the walk parameter `walkSlot` was found for
+    bool walkSlotKnown = false;
+    bool atRest = false; // the legs stand at their rest rotation
+    LegObjects legObjects;
 };
 
 } // namespace engine

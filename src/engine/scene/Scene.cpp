@@ -200,6 +200,7 @@ void Scene::Doom(Object& object) {
     }
     object.destroyed = true;
     slots[object.id.index].live = false;
+    ++destroyedSoFar;
     doomed.push_back(&object);
 }
 

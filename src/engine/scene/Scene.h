@@ -95,6 +95,9 @@ public:
     void Shutdown();
 
     std::size_t ObjectCount() const { return liveObjects; }
+    // How many objects have been marked destroyed in this scene so far. While it stays the same,
+    // a pointer to a live object of the scene stays good: a cache of resolved handles checks it.
+    std::uint64_t DestroyedSoFar() const { return destroyedSoFar; }
     // Behaviours the frame calls now: per frame (Update) and per physics step (FixedUpdate).
     std::size_t UpdatingCount() const { return updating.Count(); }
     std::size_t FixedUpdatingCount() const { return fixedUpdating.Count(); }
@@ -145,6 +148,7 @@ private:
     FrameList updating;               // started, enabled, with an Update
     FrameList fixedUpdating;          // started, enabled, with a FixedUpdate
     std::vector<Object*> doomed;      // marked destroyed since the last RemoveDestroyed
+    std::uint64_t destroyedSoFar = 0;
     std::vector<RunningSequence> sequences;
     std::vector<RunningSequence> joiningSequences;
     bool walkingSequences = false;
