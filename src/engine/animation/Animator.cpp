@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -23,6 +24,9 @@ void Animator::Set(std::string_view name, Kind kind, int value) {
         if (p.name == name) {
             p.kind = kind;
             p.value = value;
+            if (walkSlotKnown && static_cast<std::size_t>(&p - parameters.data()) == walkSlot) {
+                walking = value != 0;
+            }
             return;
         }
     }
@@ -54,35 +58,46 @@ void Animator::FindWalkSlot() {
     }
     walkSlotFor = walkParameter;
     walkSlotKnown = true;
+    walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
 }
 
-Object* Animator::Leg(std::size_t index) {
+Object* Animator::LegObject(std::size_t index) {
     const Ref<Object>& ref = legs[index];
-    const Scene& scene = GetScene();
-    if (ref.scene != &scene) {
-        return ref.Get(); // a leg in another scene (or none): no cache
+    if (ref.scene != found.scene) {
+        return ref.Get(); // a leg in another scene (or none): not kept
     }
-    if (legObjects.scene != &scene || legObjects.destroyed != scene.DestroyedSoFar() ||
-        legObjects.entries.size() != legs.size()) {
-        legObjects.scene = &scene;
-        legObjects.destroyed = scene.DestroyedSoFar();
-        legObjects.entries.assign(legs.size(), {ObjectId{}, nullptr});
+    if (found.destroyed != found.scene->DestroyedSoFar()) {
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr; // found again as they are used
+        }
     }
-    LegObjects::Entry& entry = legObjects.entries[index];
-    if (!entry.object || entry.id != ref.id) {
-        entry = {ref.id, ref.Get()};
+    Leg& leg = legState[index];
+    if (!leg.object || leg.id != ref.id) {
+        leg.id = ref.id;
+        leg.object = ref.Get();
     }
-    return entry.object;
+    return leg.object;
 }
 
 void Animator::Update() {
-    const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
+    if (!found.clock) {
+        found.scene = &GetScene();
+        found.clock = &GetEngine().Time();
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr;
+        }
+    }
+    for (const Leg& leg : legState) {
+        Prefetch(leg.object ? &leg.object->transform : nullptr); // written below, after the sums
+    }
+    const float dt = static_cast<float>(found.clock->DeltaTime());
     // The walk parameter's place in the list, found again only when a parameter was added or the
     // walk parameter changed: parameters are never removed.
     if (!walkSlotKnown || walkSlotFor != walkParameter) {
         FindWalkSlot();
     }
-    const bool walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
     const float rate = blendSeconds > 0.0f ? dt / blendSeconds : 1.0f;
     weight = std::clamp(weight + (walking ? rate : -rate), 0.0f, 1.0f);
     if (weight > 0.0f) {
@@ -95,11 +110,12 @@ void Animator::Update() {
     } else {
         phase = 0.0f;
     }
-    if (rest.size() != legs.size()) {
-        rest.clear();
+    if (legState.size() != legs.size()) {
+        legState.assign(legs.size(), Leg{});
         for (std::size_t i = 0; i < legs.size(); ++i) {
-            const Object* o = Leg(i);
-            rest.push_back(o ? o->transform.rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (const Object* o = LegObject(i)) {
+                legState[i].rest = o->transform.rotation;
+            }
         }
         atRest = false;
     }
@@ -116,8 +132,8 @@ void Animator::Update() {
     const glm::quat forward(c, x * s);
     const glm::quat back(c, x * -s);
     for (std::size_t i = 0; i < legs.size(); ++i) {
-        if (Object* leg = Leg(i)) {
-            leg->transform.rotation = rest[i] * (i % 2 == 0 ? forward : back);
+        if (Object* leg = LegObject(i)) {
+            leg->transform.rotation = legState[i].rest * (i % 2 == 0 ? forward : back);
         }
     }
     atRest = weight == 0.0f;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Clock;
+
 class Animator final : public BehaviourOf<Animator> {
 public:
     enum class Kind { Bool, Integer };
@@ -50,36 +52,42 @@ public:
     void Update() override;
 
 private:
-    // The legs' objects as the last frame found them. A walker's legs are resolved again only when
-    // an object of the scene was destroyed since, or a leg handle changed: resolving every
-    // handle of every walker every frame cost more than the swing itself. A copy starts empty.
-    struct LegObjects {
-        struct Entry {
-            ObjectId id;
-            Object* object;
-        };
-        LegObjects() = default;
-        LegObjects(const LegObjects&) {}
-        LegObjects& operator=(const LegObjects&) { return *this; }
-        std::vector<Entry> entries;
+    // What a frame needs that lives elsewhere, found once: the scene and its clock (the walker's
+    // object is not read for them), and whether the legs' objects found last are still good (no
+    // object of the scene was destroyed since). A copy finds them afresh.
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this; }
         const Scene* scene = nullptr;
-        std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when they were found
+        const Clock* clock = nullptr;
+        std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when the legs were found
+    };
+    // A leg: its object as last found (resolving every handle of every walker every frame cost
+    // more than the swing itself) and its rotation when standing.
+    struct Leg {
+        ObjectId id;
+        Object* object = nullptr;
+        glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     void Set(std::string_view name, Kind kind, int value);
     int Get(std::string_view name) const;
     void FindWalkSlot();
-    Object* Leg(std::size_t index);
+    Object* LegObject(std::size_t index);
 
-    std::vector<Parameter> parameters;
-    std::vector<glm::quat> rest; // each leg's rotation when standing
+    // Read every frame: kept together, next to the fields above.
     float phase = 0.0f;
     float weight = 0.0f;
+    bool walking = false;       // the walk parameter's value
+    bool walkSlotKnown = false; // `walkSlot` is up to date
+    bool atRest = false;        // the legs stand at their rest rotation
+    std::vector<Leg> legState;  // one per leg
+    Found found;
+    // Read when parameters change.
+    std::vector<Parameter> parameters;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
     std::string walkSlotFor;         // the walk parameter `walkSlot` was found for
-    bool walkSlotKnown = false;
-    bool atRest = false; // the legs stand at their rest rotation
-    LegObjects legObjects;
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 // destroyed or turn out to have no such handler; a walk may add and remove entries as it goes.
 #pragma once
 
+#include "engine/core/Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,9 @@ public:
     template <typename Call>
     void Walk(Call call) {
         for (walk = 0; walk < entries.size(); ++walk) {
+            if (walk + prefetchAhead < entries.size()) {
+                Prefetch(entries[walk + prefetchAhead].behaviour, 3);
+            }
             if (Behaviour* b = entries[walk].behaviour) {
                 call(*b);
             }
