@@ -14,6 +14,7 @@ constexpr std::uint32_t groundOnly = 1u; // area 0
 
 void AnimalsAnimationsHandler::Start() {
     animator = GetObject()->GetComponent<engine::Animator>();
+    agent = GetObject()->GetComponent<engine::NavAgent>();
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
@@ -22,7 +23,6 @@ void AnimalsAnimationsHandler::Update() {
     if (!controller) {
         return;
     }
-    const engine::NavAgent* agent = GetObject()->GetComponent<engine::NavAgent>();
     controller->SetBool("isWalking", agent && agent->IsOnNavMesh() && agent->RemainingDistance() > 0.05f);
 }
 
@@ -31,7 +31,6 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
-    engine::NavAgent* agent = GetObject()->GetComponent<engine::NavAgent>();
     if (!agent) {
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -30,6 +31,9 @@ public:
     glm::vec3 RandomNavmeshLocation(float radius);
 
     void VisitRefs(engine::RefVisitor& v) override { v(animator); }
+
+private:
+    engine::NavAgent* agent = nullptr; // on the same object (components stay for its life); set at start
 };
 
 } // namespace parkhaven

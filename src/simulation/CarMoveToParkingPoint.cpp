@@ -63,6 +63,7 @@ engine::Object* CarMoveToParkingPoint::Point() const {
 }
 
 void CarMoveToParkingPoint::Start() {
+    agent = GetObject()->GetComponent<engine::NavAgent>();
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
@@ -83,7 +84,6 @@ void CarMoveToParkingPoint::Start() {
         return;
     }
     parkingPoint = GetScene().Find("Parking Points");
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
         follower->Stop();
     }
@@ -113,7 +113,6 @@ std::int32_t CarMoveToParkingPoint::FindStopPoint(const std::vector<std::int32_t
 }
 
 void CarMoveToParkingPoint::Update() {
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
     if (!agent || !agent->IsOnNavMesh()) {
         return;
     }
@@ -213,7 +212,9 @@ void CarMoveToParkingPoint::CreateCharacter() {
 void CarMoveToParkingPoint::Leave() {
     Reparent(*GetObject(), nullptr);
     parked = false;
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
+    if (!agent) {
+        agent = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
+    }
     engine::Object* wm = GetScene().Find("Waypoint Manager");
     engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
     if (agent) {

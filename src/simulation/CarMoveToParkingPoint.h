@@ -3,6 +3,7 @@
 // visitor a second later, and when the visitor is back drives to the "Parking Exit" road.
 #pragma once
 
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -46,6 +47,7 @@ public:
 
 private:
     engine::Object* Point() const;
+    engine::NavAgent* agent = nullptr; // on the same object (components stay for its life); set at start
     bool arrived = false;
     bool turnedAway = false;
 };

@@ -285,19 +285,24 @@ void Scene::RefreshEnabled(Object& object) {
     if (!engine || building) {
         return;
     }
-    // Handlers may change the hierarchy while we walk it: walk copies of the lists.
-    std::vector<Behaviour*> own;
-    for (const auto& c : object.components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            own.push_back(b);
+    // Handlers may change the hierarchy while we walk it: walk copies of the lists (most objects
+    // of a walker's subtree have no behaviours or no children: nothing to copy then).
+    if (!object.components.empty()) {
+        std::vector<Behaviour*> own;
+        for (const auto& c : object.components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                own.push_back(b);
+            }
+        }
+        for (Behaviour* b : own) {
+            UpdateEnabled(*b);
         }
     }
-    for (Behaviour* b : own) {
-        UpdateEnabled(*b);
-    }
-    std::vector<Object*> children = object.children;
-    for (Object* child : children) {
-        RefreshEnabled(*child);
+    if (!object.children.empty()) {
+        std::vector<Object*> children = object.children;
+        for (Object* child : children) {
+            RefreshEnabled(*child);
+        }
     }
 }
 
