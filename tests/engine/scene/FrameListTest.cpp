@@ -77,6 +77,7 @@ TEST_P(FrameWalkTest, ChangesDuringAWalkActInMakingOrder) {
     Recorder* a = Recorded("A");
     Recorder* b = Recorded("B");
     Recorder* c = Recorded("C");
+    const std::vector<Ref<Recorder>> handles{a, b, c};
     Run();
     Frames(1);
     GetParam().arrange(*a, *b, *c);
@@ -93,7 +94,11 @@ TEST_P(FrameWalkTest, ChangesDuringAWalkActInMakingOrder) {
         return only;
     }();
     EXPECT_EQ(updates, GetParam().expected);
-    a->onUpdate = b->onUpdate = c->onUpdate = nullptr;
+    for (const Ref<Recorder>& r : handles) { // a destroyed one reads empty
+        if (Recorder* live = r.Get()) {
+            live->onUpdate = nullptr;
+        }
+    }
     Frames(1);
     EXPECT_EQ(Take(), GetParam().next);
 }
