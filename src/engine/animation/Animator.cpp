@@ -56,7 +56,6 @@ void Animator::FindWalkSlot() {
             break;
         }
     }
-    walkSlotFor = walkParameter;
     walkSlotKnown = true;
     walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
 }
@@ -89,13 +88,10 @@ void Animator::Update() {
             leg.object = nullptr;
         }
     }
-    for (const Leg& leg : legState) {
-        Prefetch(leg.object ? &leg.object->transform : nullptr); // written below, after the sums
-    }
     const float dt = static_cast<float>(found.clock->DeltaTime());
     // The walk parameter's place in the list, found again only when a parameter was added or the
     // walk parameter changed: parameters are never removed.
-    if (!walkSlotKnown || walkSlotFor != walkParameter) {
+    if (!walkSlotKnown) {
         FindWalkSlot();
     }
     const float rate = blendSeconds > 0.0f ? dt / blendSeconds : 1.0f;
@@ -121,6 +117,9 @@ void Animator::Update() {
     }
     if (weight == 0.0f && atRest) {
         return; // standing, legs already at rest
+    }
+    for (const Leg& leg : legState) {
+        Prefetch(leg.object ? &leg.object->transform : nullptr); // written below, after the sums
     }
     // One swing for all legs, every second one the other way.
     const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,10 +35,15 @@ public:
     bool HasParameter(std::string_view name) const;
     const std::vector<Parameter>& Parameters() const { return parameters; }
 
-    std::string walkParameter = "isWalking"; // the bool that makes the figure walk
-    float stepsPerSecond = 1.8f;             // full walk cycles (two steps) per second
-    float swingDegrees = 28.0f;              // how far a leg swings forward and back
-    float blendSeconds = 0.15f;              // time to go from standing to walking and back
+    // The bool that makes the figure walk ("isWalking" unless set).
+    const std::string& WalkParameter() const { return walkParameter; }
+    void SetWalkParameter(std::string name) {
+        walkParameter = std::move(name);
+        walkSlotKnown = false;
+    }
+    float stepsPerSecond = 1.8f; // full walk cycles (two steps) per second
+    float swingDegrees = 28.0f;  // how far a leg swings forward and back
+    float blendSeconds = 0.15f;  // time to go from standing to walking and back
     // Legs swing about their local x axis, every second one in the opposite phase. A leg is best a
     // pivot object at the hip with its solid hanging below it, so that it swings from the hip.
     std::vector<Ref<Object>> legs;
@@ -87,7 +93,7 @@ private:
     // Read when parameters change.
     std::vector<Parameter> parameters;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
-    std::string walkSlotFor;         // the walk parameter `walkSlot` was found for
+    std::string walkParameter = "isWalking";
 };
 
 } // namespace engine
