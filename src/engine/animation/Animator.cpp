@@ -118,21 +118,33 @@ void Animator::Update() {
     if (weight == 0.0f && atRest) {
         return; // standing, legs already at rest
     }
+    if (found.destroyed != found.scene->DestroyedSoFar()) {
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr; // found again below
+        }
+    }
     for (const Leg& leg : legState) {
         Prefetch(leg.object ? &leg.object->transform : nullptr); // written below, after the sums
     }
     // One swing for all legs, every second one the other way.
     const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
-    // A turn about x by the swing and one by minus the swing: one sine and cosine of the half angle.
+    // A turn about x by the swing and one by minus the swing: one sine and cosine of the half
+    // angle. The product of a leg's rest rotation with (c, ±s, 0, 0), written out: the terms of
+    // the general product that are multiplied by zero add nothing.
     const float half = glm::radians(swing) * 0.5f;
     const float c = std::cos(half);
     const float s = std::sin(half);
-    const glm::vec3 x(1.0f, 0.0f, 0.0f);
-    const glm::quat forward(c, x * s);
-    const glm::quat back(c, x * -s);
     for (std::size_t i = 0; i < legs.size(); ++i) {
-        if (Object* leg = LegObject(i)) {
-            leg->transform.rotation = legState[i].rest * (i % 2 == 0 ? forward : back);
+        const Ref<Object>& ref = legs[i];
+        const Leg& state = legState[i];
+        Object* leg =
+            ref.scene == found.scene && state.object && state.id == ref.id ? state.object : LegObject(i);
+        if (leg) {
+            const float t = i % 2 == 0 ? s : -s;
+            const glm::quat& r = state.rest;
+            leg->transform.rotation =
+                glm::quat(r.w * c - r.x * t, r.w * t + r.x * c, r.y * c + r.z * t, r.z * c - r.y * t);
         }
     }
     atRest = weight == 0.0f;

@@ -31,6 +31,8 @@ public:
     // Called when the object is freed (or the scene ends).
     virtual void OnDestroy() {}
 
+    Behaviour* AsBehaviour() final { return this; }
+
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled, on an object that is active in the hierarchy and not destroyed.

@@ -153,7 +153,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     component->object = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* behaviour = raw->AsBehaviour()) {
         scene->RegisterBehaviour(*behaviour);
     }
 }

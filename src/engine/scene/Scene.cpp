@@ -224,7 +224,7 @@ void Scene::MarkDestroyed(Object& object) {
             engine->GetTimers().CancelAll(this, o);
         }
         for (const auto& c : o->components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 if (engine) {
                     engine->GetTimers().CancelAll(b);
                 }
@@ -290,7 +290,7 @@ void Scene::RefreshEnabled(Object& object) {
     if (!object.components.empty()) {
         std::vector<Behaviour*> own;
         for (const auto& c : object.components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 own.push_back(b);
             }
         }
@@ -402,7 +402,7 @@ std::vector<Behaviour*> Scene::AllBehaviours() const {
     for (const Slot& slot : slots) {
         if (slot.object) {
             for (const auto& c : slot.object->components) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->AsBehaviour()) {
                     all.push_back(b);
                 }
             }
@@ -514,7 +514,7 @@ void Scene::RemoveDestroyed() {
         const std::size_t first = dying.size();
         for (std::size_t i = seen; i < freeing.size(); ++i) {
             for (const auto& c : freeing[i]->components) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->AsBehaviour()) {
                     dying.push_back(b);
                 }
             }
