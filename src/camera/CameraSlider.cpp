@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
 
+#include <tuple>
+
 namespace parkhaven {
 
 void CameraSlider::Update() {
@@ -31,21 +33,15 @@ void CameraSlider::Update() {
         camera.WorldPosition() + right * (-speed * dx) + up * (-speed * dy) + forward * (-speed * dy);
     camera.SetWorldPosition(position);
 
-    // Axis by axis, each written back only when it lies outside its range.
-    position = camera.WorldPosition();
-    if (position.x < minX || position.x > maxX) {
-        position.x = position.x < minX ? minX : maxX;
-        camera.SetWorldPosition(position);
-    }
-    position = camera.WorldPosition();
-    if (position.z < minZ || position.z > maxZ) {
-        position.z = position.z < minZ ? minZ : maxZ;
-        camera.SetWorldPosition(position);
-    }
-    position = camera.WorldPosition();
-    if (position.y < minY || position.y > maxY) {
-        position.y = position.y < minY ? minY : maxY;
-        camera.SetWorldPosition(position);
+    // Axis by axis (x, z, then y), each written back only when it lies outside its range.
+    const std::tuple<glm::length_t, float, float> ranges[] = {
+        {0, minX, maxX}, {2, minZ, maxZ}, {1, minY, maxY}};
+    for (const auto& [axis, low, high] : ranges) {
+        position = camera.WorldPosition();
+        if (position[axis] < low || position[axis] > high) {
+            position[axis] = position[axis] < low ? low : high;
+            camera.SetWorldPosition(position);
+        }
     }
 }
 

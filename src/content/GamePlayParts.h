@@ -20,13 +20,19 @@ namespace parkhaven::content {
 // shops, the tutorial arrows, the offers' helicopter and ship, the cameras and the light.
 void BuildPark(Builder& b, GameManager& gm);
 // The park's traffic: the paths, the parking points, the visitor and car templates, the ship, the
-// helicopter, the water's splash, and the walkable surfaces (content/Traffic.cpp).
+// helicopter and the water's splash (content/Traffic.cpp).
 void BuildTraffic(Builder& b, GameManager& gm);
+// Marks the walkable surfaces and the obstacles of the walkable mesh in the whole park, once the
+// park's objects are built (content/Walkable.cpp).
+void MarkWalkableSurfaces(Builder& b);
 // The camera that follows the tutorial car and its visitor; off until they come. Built before
 // the main camera, it is the view while it is on.
 engine::Object* BuildFollowCamera(Builder& b);
 // The balance, the player level, the home button and the offers' buttons.
 void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas);
+// Points the cars' coin pop-ups at `screenPoint` (on the heads-up display): they fly there
+// (content/Traffic.cpp).
+void AimCarCoins(Builder& b, engine::Object* screenPoint);
 // The upgrade panel, the office panel, the small panels, the tutorial panel and its hands.
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas);
 // The text size and reduced motion settings, the cover of a camera cut, and the safe-area fitting

@@ -18,8 +18,11 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
         b.Panel("CoinsPanel", canvas, Layout::At({0.0f, 1.0f}, {40.0f, -40.0f}, {520.0f, 130.0f}),
                 colors::panel, 65.0f)
             ->GetObject();
-    b.Picture("CoinIcon", coinsPanel, Layout::At({0.0f, 0.5f}, {15.0f, 0.0f}, {100.0f, 100.0f}), "coin",
-              colors::gold);
+    engine::Image* coinIcon =
+        b.Picture("CoinIcon", coinsPanel, Layout::At({0.0f, 0.5f}, {15.0f, 0.0f}, {100.0f, 100.0f}), "coin",
+                  colors::gold);
+    // Where the cars' coins fly to: the coin icon, 40 units (plus 5) in front of the camera.
+    AimCarCoins(b, b.Node("CoinTarget", coinIcon->GetObject(), {0.0f, 0.0f, 40.0f}));
     engine::Text* coins =
         b.Label("Coins", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, 14.0f}, {370.0f, 80.0f}), "", 64.0f,
                 colors::white, engine::TextAlign::Left);

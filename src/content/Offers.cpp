@@ -218,18 +218,20 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     // Row 0 may be picked: no slot has picked yet.
     gm.Icon1 = gm.Icon2 = gm.Icon3 = -1;
 
-    // Drawn over the panels that ask for a video.
-    engine::Object* noVideo = b.Panel("NoVideoPanel", canvas,
-                                      Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 420.0f}), frame, 40.0f)
-                                  ->GetObject();
+    // Drawn over the panel that asked for a video, which it dims (and keeps from taps): a card of
+    // its own colour, so that the two never read as one.
+    engine::Object* noVideo =
+        b.Panel("NoVideoPanel", canvas, Layout::Fill(), {0.0f, 0.0f, 0.0f, 0.55f}, 0.0f)->GetObject();
     noVideo->SetTag(GameManager::panelTag);
-    b.Label("Title", noVideo, Layout::At({0.5f, 1.0f}, {0.0f, -50.0f}, {760.0f, 80.0f}), "No video right now",
-            50.0f)
+    b.Panel("Card", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 460.0f}),
+            {0.97f, 0.96f, 0.92f, 1.0f}, 40.0f);
+    b.Label("Title", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 140.0f}, {760.0f, 80.0f}), "No video right now",
+            50.0f, colors::ink)
         ->bold = true;
-    b.Label("Line", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 10.0f}, {760.0f, 90.0f}),
-            "Please try again in a moment.", 40.0f);
+    b.Label("Line", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, 30.0f}, {760.0f, 90.0f}),
+            "Please try again in a moment.", 40.0f, colors::ink);
     engine::Button* ok =
-        b.Button("OkButton", noVideo, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {320.0f, 110.0f}), "OK");
+        b.Button("OkButton", noVideo, Layout::At({0.5f, 0.5f}, {0.0f, -130.0f}, {320.0f, 110.0f}), "OK");
     Bind(*ok, "(closes the notice)", [noVideo] { noVideo->SetActive(false); });
     noVideo->SetActive(false);
     ads.noVideoPanel = noVideo;
@@ -242,6 +244,8 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     engine::Object* full =
         b.Panel("FullScreenAd", adCanvas, Layout::Fill(), {0.04f, 0.05f, 0.08f, 0.96f}, 0.0f)->GetObject();
     overlay->fullScreen = full;
+    // A tap anywhere on the ad but its close button is a click on the ad.
+    Bind(*full->AddComponent<engine::Button>(), "AdOverlay.OnClickAd", [overlay] { overlay->OnClickAd(); });
     b.Label("StandIn", full, Layout::At({0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 70.0f}),
             "STAND-IN AD: no real network serves this build", 40.0f, colors::gold)
         ->bold = true;
@@ -261,8 +265,11 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
                 {0.95f, 0.95f, 0.92f, 1.0f}, 0.0f)
             ->GetObject();
     overlay->banner = strip;
+    Bind(*strip->AddComponent<engine::Button>(), "AdOverlay.OnClickBanner",
+         [overlay] { overlay->OnClickBanner(); });
     overlay->bannerText = b.Label("Text", strip, Layout::Fill(10.0f), "", 40.0f, colors::ink);
     strip->SetActive(false);
+    full->SetAsLastSibling(); // a full-screen ad covers the banner too, as on a phone
 }
 
 } // namespace parkhaven::content

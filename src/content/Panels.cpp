@@ -234,9 +234,10 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
 engine::Image* OfficeTab(Builder& b, engine::Object* panel, const char* name, const char* caption, float x) {
     engine::Button* tab = b.Button(name, panel, Layout::At({0.5f, 1.0f}, {x, -150.0f}, {300.0f, 110.0f}),
                                    caption, rowColour, 36.0f);
-    // The caption moves right to leave the marker its room.
+    // The caption keeps right of the marker, also where a larger text size fills its rect.
     if (auto* label = tab->GetObject()->Find("Label")->GetComponent<engine::RectTransform>()) {
         label->anchoredPosition.x += 20.0f;
+        label->sizeDelta.x -= 40.0f;
     }
     return b.Picture("Marker", tab->GetObject(), Layout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {36.0f, 36.0f}),
                      "circle", colors::gold);
@@ -339,19 +340,22 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     // The stats tab: the figures in two columns, the last hour's income per minute, the visits
     // per open enclosure.
     engine::Object* stats = b.Widget("StatsPanel", panel, tabArea);
-    constexpr int statsRows = 9;
-    constexpr std::size_t statsLineCount = 17; // GameManager::StatsLines
+    // Left: what was earned (eight lines); right: what was spent and the traffic's counts (ten),
+    // each group under its heading.
+    constexpr int statsRows = 10;
+    constexpr float rowHeight = 34.0f;
+    constexpr std::size_t statsLineCount = 18; // GameManager::StatsLines
     for (std::size_t i = 0; i < statsLineCount; ++i) {
         const float x = i < 8 ? 0.0f : 490.0f;
-        const float y = -static_cast<float>(i < 8 ? i : i - 8) * 38.0f;
-        const bool header = i == 0 || i == 8;
-        engine::Text* line =
-            b.Label("Line" + std::to_string(i + 1), stats, Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, 38.0f}),
-                    "", 29.0f, header ? colors::gold : soft, engine::TextAlign::Left);
+        const float y = -static_cast<float>(i < 8 ? i : i - 8) * rowHeight;
+        const bool header = i == 0 || i == 8 || i == 13;
+        engine::Text* line = b.Label("Line" + std::to_string(i + 1), stats,
+                                     Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, rowHeight}), "", 29.0f,
+                                     header ? colors::gold : soft, engine::TextAlign::Left);
         line->bold = header;
         gm.statsLines.emplace_back(line);
     }
-    const float chartTop = -static_cast<float>(statsRows) * 38.0f - 16.0f;
+    const float chartTop = -static_cast<float>(statsRows) * rowHeight - 16.0f;
     engine::Object* income =
         b.Panel("IncomeChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop}, {960.0f, 330.0f}), rowColour,
                 24.0f)
@@ -510,8 +514,11 @@ void Bind(engine::Button& button, std::string name, std::function<void()> handle
 void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     BuildUpgradePanel(b, gm, canvas);
     BuildOfficePanel(b, gm, canvas);
-    BuildSmallPanels(b, gm, canvas);
+    // The tutorials explain the upgrade and office panels, so they are drawn over those; the small
+    // panels (settings, level up, the offers, welcome back) only open when the player asks or
+    // comes back, and are drawn over a tutorial that happens to be showing.
     BuildTutorials(b, gm, canvas);
+    BuildSmallPanels(b, gm, canvas);
 
     // Over every panel: the note of a purchase the balance does not cover, gone after two seconds.
     engine::Image* note = b.Panel("NotEnoughCoins", canvas,

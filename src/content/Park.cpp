@@ -12,6 +12,8 @@
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 namespace parkhaven::content {
@@ -82,16 +84,21 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     Tree(b, area, {-20.0f, 0.0f, -6.0f});
     Tree(b, area, {16.0f, 0.0f, -12.0f});
 
-    // The boardwalk to the island before it.
+    // The boardwalk to the island before it, halfway between the two: long enough to rest 2 units
+    // on each island's grass (the islands of a row are nearer than those of a column), so that
+    // walkers on the walkable mesh cross from one to the other.
     const bool alongX = island.bridge.z > 0.5f;
     engine::Object* bridge =
         b.Node("Bridge", area, glm::vec3(island.bridge.x, 0.1f, island.bridge.y) - centre);
-    const glm::vec3 deck = alongX ? glm::vec3(16.0f, 0.3f, 5.0f) : glm::vec3(5.0f, 0.3f, 16.0f);
+    const float span = alongX ? 2.0f * std::abs(island.bridge.x - island.centre.x) - island.size.x
+                              : 2.0f * std::abs(island.bridge.y - island.centre.y) - island.size.y;
+    const float length = std::max(16.0f, span + 4.0f);
+    const glm::vec3 deck = alongX ? glm::vec3(length, 0.3f, 5.0f) : glm::vec3(5.0f, 0.3f, length);
     b.Solid("Deck", bridge, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, deck, colour::wood);
     for (float side : {-2.6f, 2.6f}) {
         b.Solid("Rail", bridge, ShapeKind::Box,
                 alongX ? glm::vec3(0.0f, 0.7f, side) : glm::vec3(side, 0.7f, 0.0f),
-                alongX ? glm::vec3(16.0f, 0.25f, 0.25f) : glm::vec3(0.25f, 0.25f, 16.0f), colour::wall);
+                alongX ? glm::vec3(length, 0.25f, 0.25f) : glm::vec3(0.25f, 0.25f, length), colour::wall);
     }
 }
 

@@ -1,16 +1,16 @@
 // The park's traffic in the scene: "Waypoint Manager" with every path that visitors, cars and the
 // ship walk (made from the tables in TrafficData.h and the islands' layout), "Parking Points" with
 // the lot's five layouts, the visitor and car templates, the ship, the helicopter, the water's
-// splash, the follow camera, and the walkable surfaces and obstacles of the walkable mesh.
+// splash and the follow camera.
 #include "camera/OnClickCharacter.h"
 #include "camera/WaterEffects.h"
+#include "content/Animals.h"
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
 #include "content/TrafficData.h"
 #include "engine/animation/Animator.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "game/GameManager.h"
@@ -21,6 +21,8 @@
 #include "simulation/CharacterMovementHandler.h"
 #include "simulation/CharacterSpawner.h"
 #include "simulation/HelicopterPropellersHandler.h"
+#include "simulation/HumanCharacterHandler.h"
+#include "simulation/MoveTowards.h"
 #include "simulation/ShipHandler.h"
 #include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
@@ -126,11 +128,10 @@ std::vector<glm::vec2> RouteToStands(std::size_t e) {
             route.push_back(c + dir * glm::vec2(half.x, half.y));
             cameFrom = -dir;
         } else {
-            const int target = in == 6 ? 7 : 0; // the south-west corner when coming from the west
-            if (target != in) {
-                AlongRing(route, c, in, target);
-            }
-            route.push_back({c.x - 9.0f, c.y + t::standsOffset});
+            // Round to the south-east corner, then to the stands' east end: the stands are walked
+            // westward, so that the animals lie to a watching visitor's left.
+            AlongRing(route, c, in, 1);
+            route.push_back({c.x + 9.0f, c.y + t::standsOffset});
         }
     }
     return route;
@@ -184,7 +185,7 @@ PathNames BuildWaypoints(Builder& b) {
         const glm::vec2 c = data::islands[e].centre;
         std::vector<glm::vec2> stands;
         for (int i = 0; i < t::viewingPlaces; ++i) {
-            stands.push_back({c.x - 9.0f + 2.0f * static_cast<float>(i), c.y + t::standsOffset});
+            stands.push_back({c.x + 9.0f - 2.0f * static_cast<float>(i), c.y + t::standsOffset});
         }
         names.stands.push_back("Cage " + n + " Stop Points");
         MakePath(b, wm, names.stands.back(), stands);
@@ -243,31 +244,51 @@ constexpr std::array<glm::vec4, 5> shirts{{{0.90f, 0.30f, 0.30f, 1.0f},
 constexpr glm::vec4 skin{0.96f, 0.80f, 0.65f, 1.0f};
 constexpr glm::vec4 trousers{0.20f, 0.22f, 0.30f, 1.0f};
 
-// A mood icon group: an icon per mood over the head, all hidden.
-engine::Object* Moods(Builder& b, engine::Object* parent, float height) {
-    engine::Object* moods = b.Node("Moods", parent, {0.0f, height, 0.0f});
-    const std::pair<const char*, glm::vec4> icons[] = {{"Angry", {0.9f, 0.15f, 0.1f, 1.0f}},
-                                                       {"Happy", {1.0f, 0.85f, 0.2f, 1.0f}},
-                                                       {"Love", {1.0f, 0.4f, 0.6f, 1.0f}}};
-    for (const auto& [name, color] : icons) {
-        b.Solid(name, moods, ShapeKind::Sphere, {0.0f, 0.0f, 0.0f}, glm::vec3(0.6f), color)->SetActive(false);
-    }
-    return moods;
-}
+// The pop-ups over a head: the watch bar (0), the angry mood (1) and the coin (2). The bar is a
+// dark back with a fill that grows as the visitor watches (a visitor's ProgressBar fills it); the
+// angry mood is a mood icon group, cycling its icons while it shows.
+struct PopupParts {
+    engine::Object* popups;
+    engine::Image* fill;
+    engine::Object* angry;
+    engine::Object* coin;
+};
 
-// The pop-ups over a head: the watch bar (0), a spare (1) and the coin (2).
-engine::Object* Popups(Builder& b, engine::Object* parent, float height) {
-    engine::Object* popups = b.Node("Popups", parent, {0.0f, height, 0.0f});
-    b.Solid("Bar", popups, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {1.2f, 0.18f, 0.18f},
-            {0.35f, 0.85f, 0.40f, 1.0f})
-        ->SetActive(false);
-    b.Node("Spare", popups)->SetActive(false);
+engine::Object* Coin(Builder& b, engine::Object* popups) {
     engine::Object* coin =
         b.Solid("Coin", popups, ShapeKind::Cylinder, {0.0f, 0.6f, 0.0f}, {0.7f, 0.12f, 0.7f}, colors::gold);
     coin->transform.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
     coin->AddComponent<AutoDisable>()->time = 1.0f;
     coin->SetActive(false);
-    return popups;
+    return coin;
+}
+
+PopupParts Popups(Builder& b, engine::Object* parent, float height, bool watches) {
+    engine::Object* popups = b.Node("Popups", parent, {0.0f, height, 0.0f});
+    if (!watches) {
+        // A car: only the coin.
+        b.Node("Spare", popups)->SetActive(false);
+        b.Node("Spare", popups)->SetActive(false);
+        return {popups, nullptr, nullptr, Coin(b, popups)};
+    }
+    engine::Object* bar = b.Node("Bar", popups, {0.0f, 0.25f, 0.0f}); // clear of the hair
+    bar->transform.scale = {1.8f, 0.4f, 1.0f};
+    auto* back = bar->AddComponent<engine::Image>();
+    back->sprite = "rounded";
+    back->color = {0.08f, 0.10f, 0.14f, 0.85f};
+    back->raycastTarget = false;
+    engine::Object* fillObject = b.Node("Fill", bar);
+    fillObject->transform.scale = {1.6f / 1.8f, 0.24f / 0.4f, 1.0f};
+    auto* fill = fillObject->AddComponent<engine::Image>();
+    fill->sprite = "rounded";
+    fill->color = {0.35f, 0.90f, 0.40f, 1.0f};
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    fill->raycastTarget = false;
+    bar->SetActive(false);
+    engine::Object* angry = BuildMoodIcons(b, popups, {0.0f, 0.45f, 0.0f});
+    return {popups, fill, angry, Coin(b, popups)};
 }
 
 engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, const PathNames& names) {
@@ -295,14 +316,14 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     auto* animator = visitor->AddComponent<engine::Animator>();
     animator->SetBool("isWalking", true);
 
-    // Child 0: the legs and moods; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
-    // Child 0, the rig: the legs that every body variant stands on, and the mood icons.
+    // Child 0: the legs; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
+    // Child 0, the rig: the legs that every body variant stands on.
     engine::Object* rig = b.Node("Rig", visitor);
     animator->legs.emplace_back(Leg(b, rig, "Left Leg", -0.14f, trousers));
     animator->legs.emplace_back(Leg(b, rig, "Right Leg", 0.14f, trousers));
-    engine::Object* moods = Moods(b, rig, 2.6f);
-    walk->angry = moods->Child(0);
+    // The second figure, shown from the counter on, stands in for the rig: one pair of legs shows.
     engine::Object* figure = b.Node("Figure", visitor);
+    figure->AddComponent<HumanCharacterHandler>()->target = rig;
     auto* figureAnimator = figure->AddComponent<engine::Animator>();
     figureAnimator->SetBool("isWalking", true);
     engine::Object* armature = b.Node("Armature", figure);
@@ -313,8 +334,10 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     engine::Object* chest = b.Node("Chest", spine);
     engine::Object* bodies = b.Node("Bodies", chest);
     figure->SetActive(false);
-    engine::Object* popups = Popups(b, visitor, 2.3f);
-    bar->EnemyHealth = popups->Child(0);
+    const PopupParts popups = Popups(b, visitor, 2.3f, true);
+    bar->EnemyHealth = popups.popups->Child(0);
+    bar->fillBar = popups.fill;
+    walk->angry = popups.angry;
 
     // Bodies: indexes 0..2 of the figure's body list are its head, hair and hands; 3..7 the shirts.
     b.Solid("Head", bodies, ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, glm::vec3(0.42f), skin);
@@ -323,7 +346,8 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     for (std::size_t s = 0; s < shirts.size(); ++s) {
         engine::Object* own = b.Node("Body " + std::to_string(s + 1), visitor);
         b.Solid("Torso", own, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f}, {0.6f, 0.9f, 0.42f}, shirts[s]);
-        b.Solid("Head", own, ShapeKind::Sphere, {0.0f, 1.88f, 0.0f}, glm::vec3(0.42f), skin);
+        // Where the second figure's head is: the two coincide once that figure shows too.
+        b.Solid("Head", own, ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, glm::vec3(0.42f), skin);
         own->SetActive(false);
         b.Solid("Body " + std::to_string(s + 1), bodies, ShapeKind::Capsule, {0.0f, 1.25f, 0.0f},
                 {0.62f, 0.92f, 0.44f}, shirts[s])
@@ -354,10 +378,13 @@ engine::Object* BuildCarTemplate(Builder& b, engine::Object* templates, engine::
     agent->placeDistance = 3.0f;
     agent->SetEnabled(false);
 
-    // Child 0: the door; 1: the moods; 2: the pop-ups; 3: the wheels; 4 and up: bodies.
+    // Child 0: the door; 1: the angry mood; 2: the pop-ups; 3: the wheels; 4 and up: bodies.
     b.Node("Door", car, {-1.6f, 0.0f, 0.0f});
-    stay->angry = Moods(b, car, 2.8f)->Child(0);
-    Popups(b, car, 2.4f);
+    stay->angry = BuildMoodIcons(b, car, {0.0f, 2.8f, 0.0f});
+    // The car's coin, shown once as the fee is paid, flies to the balance on the screen (its
+    // screen point is set with the heads-up display, AimCarCoins).
+    // It flies 200 units a second: from the lot to the screen's corner in under half a second.
+    Popups(b, car, 2.4f, false).coin->AddComponent<MoveTowards>()->time = 4.0f;
     engine::Object* wheels = b.Node("Wheels", car);
     for (float x : {-1.1f, 1.1f}) {
         for (float z : {-1.4f, 1.4f}) {
@@ -440,9 +467,12 @@ void BuildHelicopter(Builder& b, GameManager& gm) {
 
 void BuildWater(Builder& b, engine::Object* templates) {
     engine::Object* splash = b.Node("Splash", templates);
-    const glm::vec3 drops[] = {{0, 0.4f, 0}, {0.6f, 0.25f, 0.2f}, {-0.5f, 0.3f, -0.3f}, {0.1f, 0.2f, 0.6f}};
+    // A ring of foam and a few drops thrown up, big enough to see from the park's view.
+    b.Solid("Foam", splash, ShapeKind::Cylinder, {0, 0.05f, 0}, {3.2f, 0.1f, 3.2f},
+            {0.92f, 0.97f, 1.0f, 0.7f});
+    const glm::vec3 drops[] = {{0, 1.0f, 0}, {1.1f, 0.6f, 0.4f}, {-1.0f, 0.7f, -0.5f}, {0.2f, 0.5f, 1.1f}};
     for (const glm::vec3& d : drops) {
-        b.Solid("Drop", splash, ShapeKind::Sphere, d, glm::vec3(0.5f), {0.9f, 0.96f, 1.0f, 0.85f});
+        b.Solid("Drop", splash, ShapeKind::Sphere, d, glm::vec3(0.9f), {0.9f, 0.96f, 1.0f, 0.85f});
     }
     if (engine::Object* water = b.scene.Find("Water")) {
         auto* collider = water->AddComponent<engine::BoxCollider>();
@@ -451,30 +481,15 @@ void BuildWater(Builder& b, engine::Object* templates) {
     }
 }
 
-// Marks what agents walk on and what they walk round: the entrance island with the parking lot,
-// the roads and the pier. (The islands' own walks are paths; marking their grass too would make
-// the mesh take eight times as long to build when the park loads.)
-void MarkWalkable(engine::Object& o) {
-    static const char* walkable[] = {"Grass", "Asphalt", "Deck", "Road", "Paving", "Causeway", "Pier"};
-    static const char* solid[] = {"Walls", "Kiosk"};
-    for (const char* n : walkable) {
-        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
-            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Walkable);
-        }
-    }
-    for (const char* n : solid) {
-        if (o.Name() == n && o.GetComponent<engine::Shape>()) {
-            o.AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Obstacle);
-        }
-    }
-    for (engine::Object* child : o.Children()) {
-        if (child->Name() != "Templates") {
-            MarkWalkable(*child);
+} // namespace
+
+void AimCarCoins(Builder& b, engine::Object* screenPoint) {
+    if (engine::Object* car = b.scene.FindPath("Templates/Car")) {
+        if (auto* fly = car->Child(2)->Child(2)->GetComponent<MoveTowards>()) {
+            fly->point = screenPoint;
         }
     }
 }
-
-} // namespace
 
 engine::Object* BuildFollowCamera(Builder& b) {
     engine::Object* follow = b.Node("Follow Camera", nullptr, {0.0f, 20.0f, -60.0f});
@@ -492,9 +507,8 @@ void BuildTraffic(Builder& b, GameManager& gm) {
     BuildParkingPoints(b);
 
     for (const t::Slab& slab : t::causeways) {
-        b.Solid(slab.walkable ? "Causeway" : "Causeway Far", nullptr, ShapeKind::Box,
-                {slab.centre.x, t::road - 0.15f, slab.centre.y}, {slab.size.x, 0.3f, slab.size.y},
-                {0.40f, 0.42f, 0.46f, 1.0f});
+        b.Solid("Causeway", nullptr, ShapeKind::Box, {slab.centre.x, t::road - 0.15f, slab.centre.y},
+                {slab.size.x, 0.3f, slab.size.y}, {0.40f, 0.42f, 0.46f, 1.0f});
     }
     b.Solid("Pier", nullptr, ShapeKind::Box, {t::pier.centre.x, t::ground - 0.1f, t::pier.centre.y},
             {t::pier.size.x, 0.3f, t::pier.size.y}, data::colour::wood);
@@ -520,11 +534,7 @@ void BuildTraffic(Builder& b, GameManager& gm) {
             cars->entrypaths.emplace_back(wm->Find("Entry Road " + std::to_string(a + 1)));
         }
     }
-    for (engine::Object* root : b.scene.Roots()) {
-        if (!root->Name().starts_with("Island ")) {
-            MarkWalkable(*root);
-        }
-    }
+    MarkWalkableSurfaces(b);
 }
 
 } // namespace parkhaven::content

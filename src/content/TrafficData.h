@@ -59,16 +59,14 @@ inline const std::vector<std::vector<glm::vec2>> noParkingExits{
 inline const std::vector<glm::vec2> parkingExit{
     {-14.0f, -47.0f}, {-14.0f, -60.0f}, {-14.0f, -100.0f}, {-14.0f, -138.0f}};
 
-// The causeways the roads run on: centre (x, z) and size (x, z).
-// Cars drive the causeways on the walkable mesh only near the parking lot; farther out they keep
-// to their roads.
+// The causeways the roads run on: centre (x, z) and size (x, z). They are walkable ground all
+// along; cars keep to their roads and walk the mesh only from a road's end to their place.
 struct Slab {
     glm::vec2 centre, size;
-    bool walkable = false;
 };
-inline const std::array<Slab, 3> causeways{{{{-12.0f, -59.0f}, {8.0f, 22.0f}, true},
-                                            {{-12.0f, -105.0f}, {8.0f, 70.0f}, false},
-                                            {{-77.0f, -64.0f}, {126.0f, 8.0f}, false}}};
+inline const std::array<Slab, 3> causeways{{{{-12.0f, -59.0f}, {8.0f, 22.0f}},
+                                            {{-12.0f, -105.0f}, {8.0f, 70.0f}},
+                                            {{-77.0f, -64.0f}, {126.0f, 8.0f}}}};
 inline constexpr Slab pier{{33.0f, -46.0f}, {18.0f, 3.5f}};
 
 // The parking lot: its centre and, per layout, the lot's size, the rows and the places.
@@ -87,11 +85,13 @@ inline constexpr std::array<ParkingLayout, 5> parkingLayouts{{
 }};
 inline constexpr float placePitch = 2.8f; // between cars side by side
 
-// The ship's way: in from the east, the landing (waypoint `landing`), and out to the south-east.
-inline const std::vector<glm::vec2> shipWay{{160.0f, -46.0f}, {100.0f, -46.0f}, {60.0f, -46.0f},
-                                            {46.0f, -46.0f},  {60.0f, -70.0f},  {110.0f, -110.0f},
-                                            {170.0f, -150.0f}};
+// The ship's way: in from the east alongside the pier's south side, the landing (waypoint
+// `landing`, the largest hull clear of the pier), and out to the south-east, turning away from
+// the pier.
+inline const std::vector<glm::vec2> shipWay{{160.0f, -55.0f}, {100.0f, -55.0f},  {64.0f, -55.0f},
+                                            {48.0f, -55.0f},  {42.0f, -60.0f},   {36.0f, -70.0f},
+                                            {50.0f, -86.0f},  {110.0f, -115.0f}, {170.0f, -150.0f}};
 inline constexpr int shipLanding = 3;
-inline constexpr glm::vec2 shipLandingPoint{41.0f, -46.0f}; // where its visitors step ashore
+inline constexpr glm::vec2 shipLandingPoint{40.0f, -46.5f}; // on the pier, where its visitors step ashore
 
 } // namespace parkhaven::content::traffic

@@ -18,7 +18,7 @@ std::int64_t AwayEarnings::PaidSeconds(const std::string& lastFrame, std::int64_
     }
     // now - last cannot overflow: both are non-negative.
     const std::int64_t away = now - last;
-    return away < minSeconds ? 0 : std::min(away, capSeconds);
+    return away <= minSeconds ? 0 : std::min(away, capSeconds);
 }
 
 std::string AwayEarnings::Coins(double ratePerSecond, std::int64_t seconds) {

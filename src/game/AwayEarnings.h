@@ -12,7 +12,7 @@ class AwayEarnings {
 public:
     // The most time away that pays: eight hours.
     static constexpr std::int64_t capSeconds = 8 * 3600;
-    // Shorter absences offer nothing.
+    // Absences of this long or shorter offer nothing (the player must be away for more).
     static constexpr std::int64_t minSeconds = 60;
 
     // The time away that pays, from the saved time of the last frame (digits; empty when the game

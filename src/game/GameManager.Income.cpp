@@ -23,9 +23,9 @@ CoinSource TallySource(IncomeSource source) {
 }
 } // namespace
 
-void GameManager::AddToBalance(const std::string& amount, IncomeSource source) {
+void GameManager::AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute) {
     tally.Record(TallySource(source), amount);
-    statistics.Earned(source, amount);
+    statistics.Earned(source, amount, inThisMinute);
     // One fresh profile serves the read, the write and the display: the balance it shows is the
     // one just saved.
     Preferences profile = Preferences::Instance();

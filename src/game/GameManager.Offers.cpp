@@ -12,7 +12,6 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
-#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -97,13 +96,7 @@ void GameManager::ShowHeliRewardedAdBtn() {
         return;
     }
     panel::SetActive(heliBtn, true);
-    SavedProgress progress = SavedProgress::Current();
-    if (!progress.TutorialSeen(TutorialFlag::HelicopterMarker)) {
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(4);
-        }
-        progress.MarkTutorialSeen(TutorialFlag::HelicopterMarker);
-    }
+    ShowTutorialOnce(TutorialFlag::HelicopterMarker, 4);
 }
 
 void GameManager::HideHeliRewardedAdBtn() {
@@ -189,13 +182,7 @@ void GameManager::ShowRewardedVideoShip() {
     }
     rewardedVideoID = 0;
     panel::SetActive(shipBtn, true);
-    SavedProgress progress = SavedProgress::Current();
-    if (!progress.TutorialSeen(TutorialFlag::ShipButton)) {
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(5);
-        }
-        progress.MarkTutorialSeen(TutorialFlag::ShipButton);
-    }
+    ShowTutorialOnce(TutorialFlag::ShipButton, 5);
 }
 
 void GameManager::OpenShipOffer() {

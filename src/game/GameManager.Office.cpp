@@ -7,7 +7,6 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "ui/ProgressBar.h"
-#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
@@ -16,13 +15,8 @@ namespace parkhaven {
 
 void GameManager::OpenOfficePanel() {
     panel::SetActive(officePanel, true);
-    SavedProgress progress = SavedProgress::Current();
-    if (!progress.TutorialSeen(TutorialFlag::OfficePanel)) {
+    if (ShowTutorialOnce(TutorialFlag::OfficePanel, 6)) {
         ShowTutorialArrow(1);
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(6);
-        }
-        progress.MarkTutorialSeen(TutorialFlag::OfficePanel);
     }
     OnSelectTabFromOfficePanel(0);
 }

@@ -32,15 +32,8 @@ void GameManager::OnChangeSoundValue() {
     if (!slider) {
         return;
     }
-    Preferences profile = Preferences::Instance();
-    profile.SetSound(slider->Value());
-    for (const auto& group : animals) {
-        if (engine::Object* o = group.Get()) {
-            if (auto* source = o->GetComponent<engine::AudioSource>()) {
-                source->volume = profile.Sound();
-            }
-        }
-    }
+    Preferences::Instance().SetSound(slider->Value());
+    ApplyVolumes();
 }
 
 void GameManager::OnChangeMusicValue() {
@@ -48,10 +41,21 @@ void GameManager::OnChangeMusicValue() {
     if (!slider) {
         return;
     }
-    Preferences profile = Preferences::Instance();
-    profile.SetMusic(slider->Value());
+    Preferences::Instance().SetMusic(slider->Value());
+    ApplyVolumes();
+}
+
+void GameManager::ApplyVolumes() {
+    const Preferences profile = Preferences::Instance();
     if (engine::AudioSource* source = musicSource.Get()) {
         source->volume = profile.Music();
+    }
+    for (const auto& group : animals) {
+        if (engine::Object* o = group.Get()) {
+            if (auto* source = o->GetComponent<engine::AudioSource>()) {
+                source->volume = profile.Sound();
+            }
+        }
     }
 }
 

@@ -124,6 +124,7 @@ std::vector<std::string> GameManager::StatsLines() const {
         lines.push_back(
             both(Capitalised(KindName(static_cast<SpendKind>(i))), Short(s.spent[i]), Short(a.spent[i])));
     }
+    lines.push_back("Traffic (this start / all time)");
     lines.push_back(both("Cars parked", Short(s.carsParked), Short(a.carsParked)));
     lines.push_back(both("Cars turned away", Short(s.carsTurnedAway), Short(a.carsTurnedAway)));
     lines.push_back(both("Visitors served", Short(s.visitorsServed), Short(a.visitorsServed)));
@@ -203,7 +204,8 @@ void GameManager::PayAwayEarnings(std::int32_t times) {
     const std::string amount =
         times == 2 ? NumberFormatter::Instance().findSum(awayEarnings, awayEarnings) : awayEarnings;
     awayEarnings = "0";
-    AddToBalance(amount, IncomeSource::Rewards);
+    // Earned over the time away, not in this minute: the chart and the best minute leave it out.
+    AddToBalance(amount, IncomeSource::Rewards, false);
     panel::SetActive(welcomeBackPanel, false);
     isPanelOpen = false;
 }

@@ -73,16 +73,7 @@ void GameManager::Start() {
         fill->SetFillAmount(levelPercentValue);
     }
 
-    if (engine::AudioSource* source = musicSource.Get()) {
-        source->volume = profile.Music();
-    }
-    for (const auto& group : animals) {
-        if (engine::Object* o = group.Get()) {
-            if (auto* source = o->GetComponent<engine::AudioSource>()) {
-                source->volume = profile.Sound();
-            }
-        }
-    }
+    ApplyVolumes();
 
     StartLevelTimer();
     RestorePendingLevelReward();
@@ -90,15 +81,8 @@ void GameManager::Start() {
     SetActive(heliBtn, false);
     SetActive(shipBtn, false);
 
-    SavedProgress progress = SavedProgress::Current();
-    if (progress.TutorialSeen(TutorialFlag::Opening)) {
+    if (!ShowTutorialOnce(TutorialFlag::Opening, 0)) {
         ActivateMach();
-    } else {
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(0);
-        }
-        // Stored at once: a second start never shows the opening again, finished or not.
-        progress.MarkTutorialSeen(TutorialFlag::Opening);
     }
 
     UpdateArea();
@@ -111,6 +95,7 @@ void GameManager::Start() {
     if (shops.size() > 2 && Preferences::Instance().UnlockLevel() > 8) {
         SetActive(shops[2], true);
     }
+    const SavedProgress progress = SavedProgress::Current();
     if (progress.HasCctv()) {
         SetActive(CCTVs, true);
     }
@@ -118,6 +103,18 @@ void GameManager::Start() {
         SetActive(security, true);
     }
     UpdateEliteArea(progress.ExtraCounters());
+}
+
+bool GameManager::ShowTutorialOnce(TutorialFlag flag, std::int32_t text) {
+    SavedProgress progress = SavedProgress::Current();
+    if (progress.TutorialSeen(flag)) {
+        return false;
+    }
+    if (Tutorials* t = tutorials.Get()) {
+        t->ShowText(text);
+    }
+    progress.MarkTutorialSeen(flag);
+    return true;
 }
 
 void GameManager::OnDestroy() {

@@ -20,6 +20,7 @@
 namespace parkhaven {
 
 class Tutorials;
+enum class TutorialFlag;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -340,7 +341,9 @@ public:
     const std::string& AnimalStartValue() const { return animalStartValue; }
 
 private:
-    void AddToBalance(const std::string& amount, IncomeSource source);
+    // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
+    // count in the totals but not as this minute's income.
+    void AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute = true);
     // Makes the earnings-while-away offer from the saved time of the last frame.
     void OfferAwayEarnings();
     void PayAwayEarnings(std::int32_t times);
@@ -349,6 +352,11 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
+    // second start never shows it again, finished or not). Returns whether it showed it now.
+    bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
+    // Gives the music and the animals' sounds the volumes the profile holds.
+    void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
     struct UpgradeRow {

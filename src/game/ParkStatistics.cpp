@@ -139,7 +139,7 @@ ParkStatistics::Tally::Tally() {
     spent.fill("0");
 }
 
-void ParkStatistics::Earned(IncomeSource source, const std::string& amount) {
+void ParkStatistics::Earned(IncomeSource source, const std::string& amount, bool inThisMinute) {
     if (!IsDigits(amount)) {
         return; // the balance code refuses such amounts too
     }
@@ -148,7 +148,9 @@ void ParkStatistics::Earned(IncomeSource source, const std::string& amount) {
     session.earned[i] = n.findSum(session.earned[i], amount);
     allTime.earned[i] = n.findSum(allTime.earned[i], amount);
     const double coins = ToDouble(amount);
-    current[i] += coins;
+    if (inThisMinute) {
+        current[i] += coins;
+    }
     if (source == IncomeSource::Parking || source == IncomeSource::Tickets ||
         source == IncomeSource::Visits) {
         sessionTraffic += coins;

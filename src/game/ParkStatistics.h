@@ -53,7 +53,9 @@ public:
     // The most enclosures counted (larger numbers are ignored with no harm).
     static constexpr int maxEnclosures = 64;
 
-    void Earned(IncomeSource source, const std::string& amount);
+    // `inThisMinute` false: coins earned over a span gone by (the earnings while away); they count
+    // in the totals, not in the running minute (the chart, the best minute).
+    void Earned(IncomeSource source, const std::string& amount, bool inThisMinute = true);
     void Spent(SpendKind kind, const std::string& amount);
     void CarParked();
     void CarTurnedAway();

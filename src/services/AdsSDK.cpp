@@ -73,6 +73,7 @@ void AdsSDK::OnDestroy() {
             ad->onFailedToLoad = {};
             ad->onOpened = {};
             ad->onEnded = {};
+            ad->onClicked = {};
         }
     }
 }
@@ -135,6 +136,7 @@ void AdsSDK::LoadFBBanner() {
         Log::Info("Banner failed to load with error: " + error);
     };
     adView->onOpened = [] { Log::Info("Banner logged impression."); };
+    adView->onClicked = [] { Log::Info("Banner clicked."); };
 }
 
 void AdsSDK::ShowAdBeforeGamePlay() {
@@ -176,6 +178,7 @@ void AdsSDK::LoadFBInterstitial() {
         Log::Info("FB Interstitial ad failed to load with error: " + error);
     };
     interstitialAd->onOpened = [] { Log::Info("FB Interstitial ad logged impression."); };
+    interstitialAd->onClicked = [] { Log::Info("Interstitial ad clicked."); };
     interstitialAd->onEnded = [this, self](AdEnding ending) {
         if (ending == AdEnding::Failed) {
             // Its screen went without being closed.
@@ -264,6 +267,8 @@ void AdsSDK::RequestAdmobRewardBasedVideo() {
         Log::Info("HandleRewardBasedVideoOpened event received");
         Log::Info("HandleRewardBasedVideoStarted event received");
     };
+    // A tap on the video takes the player to the advertiser, out of the game.
+    rewardBasedVideo->onClicked = [] { Log::Info("HandleRewardBasedVideoLeftApplication event received"); };
     rewardBasedVideo->onEnded = [this](AdEnding ending) {
         if (ending == AdEnding::Finished) {
             RewardPlayer();
@@ -288,6 +293,7 @@ void AdsSDK::LoadFBRewardedVideo() {
         Log::Info("RewardedVideo ad failed to load with error: " + error);
     };
     rewardedVideoAd->onOpened = [] { Log::Info("RewardedVideo ad logged impression."); };
+    rewardedVideoAd->onClicked = [] { Log::Info("RewardedVideo ad clicked."); };
     rewardedVideoAd->onEnded = [this, self](AdEnding ending) {
         if (ending == AdEnding::Failed) {
             if (!didClose) {
@@ -296,9 +302,10 @@ void AdsSDK::LoadFBRewardedVideo() {
             }
             return;
         }
-        if (ending == AdEnding::Finished) {
-            Log::Info("Rewarded video ad validated by server");
-        }
+        // The network's server vouches only for a video watched to its end.
+        Log::Info(ending == AdEnding::Finished
+                      ? "Rewarded video ad validated by server"
+                      : "Rewarded video ad not validated, or no response from server");
         // Paid on closing, also when closed early.
         Log::Info("Rewarded video ad did close.");
         didClose = true;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace parkhaven {
 
@@ -13,9 +14,15 @@ void MoveTowards::FixedUpdate() {
     if (!screenPoint || !camera) {
         return;
     }
-    const glm::vec3 q = screenPoint->WorldPosition() + glm::vec3(0.0f, 0.0f, extraDepth);
-    const glm::vec3 w =
-        engine::CameraMath::ScreenToWorldPoint(*camera, GetEngine().GetInput().ScreenSize(), q);
+    const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
+    glm::vec3 q = screenPoint->WorldPosition();
+    if (const auto placement = engine::CanvasLayout::Place(*screenPoint, screen)) {
+        // A widget: where it shows on the screen, at the depth its z gives.
+        const engine::Rect r = placement->ScreenBounds();
+        q = {r.x + r.width * 0.5f, r.y + r.height * 0.5f, screenPoint->transform.position.z};
+    }
+    q.z += extraDepth;
+    const glm::vec3 w = engine::CameraMath::ScreenToWorldPoint(*camera, screen, q);
     engine::Object* self = GetObject();
     const glm::vec3 at = self->WorldPosition();
     const glm::vec3 way = w - at;

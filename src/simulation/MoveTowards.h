@@ -1,6 +1,7 @@
 // Moves its object, every physics step, toward the world point that the main camera shows behind
 // a screen point: `point`'s position read as screen pixels (x, y) and a depth (z), 5 units
-// further away.
+// further away. A `point` on a canvas (a widget) is where the widget shows on the screen, at the
+// depth of its transform's z.
 #pragma once
 
 #include "engine/scene/Behaviour.h"

@@ -1,6 +1,11 @@
 #include "ui/AdOverlay.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/CanvasLayout.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -28,16 +33,37 @@ void AdOverlay::Update() {
     }
     if (shown) {
         if (engine::Text* t = title.Get()) {
-            t->text = "Stand-in " + std::string(engine::ToString(shown->Format())) + "\nfrom the " +
-                      NetworkName(shown->Network());
+            // The video network's placements are all videos; the rewarded one pays.
+            const bool rewarded = shown->Network() == engine::AdNetworkId::Video &&
+                                  shown->Unit() == GetEngine().Services().placementId;
+            t->text = "Stand-in " +
+                      std::string(rewarded ? "rewarded video" : engine::ToString(shown->Format())) +
+                      "\nfrom the " + NetworkName(shown->Network());
         }
         if (engine::Text* t = countdown.Get()) {
             t->text = "Ends in " + std::to_string(static_cast<int>(std::ceil(ads.ShownSecondsLeft()))) + " s";
         }
     }
     const engine::Ad* strip = ads.Banner();
+    // The banner sits at the foot of the safe area, clear of a home bar and of the corners'
+    // cut-outs, and the park's canvas leaves free everything up to its top edge.
+    const engine::Input& input = GetEngine().GetInput();
+    const glm::vec2 screen = input.ScreenSize();
+    const glm::vec4 safe = input.SafeArea();
+    const float safeBottom = safe.y; // pixels
+    const float safeLeft = safe.x;
+    const float safeRight = std::max(0.0f, screen.x - safe.x - safe.z);
     if (engine::Object* o = banner.Get()) {
         o->SetActive(strip != nullptr);
+        const engine::Canvas* own = GetObject()->GetComponent<engine::Canvas>();
+        const float scale = own ? engine::CanvasLayout::Scale(*own, screen) : 1.0f;
+        if (auto* layout = o->GetComponent<engine::RectTransform>()) {
+            layout->anchorMin = {0.0f, 0.0f};
+            layout->anchorMax = {1.0f, 0.0f};
+            layout->pivot = {0.5f, 0.0f};
+            layout->anchoredPosition = {(safeLeft - safeRight) / (2.0f * scale), safeBottom / scale};
+            layout->sizeDelta = {-(safeLeft + safeRight) / scale, bannerHeight};
+        }
     }
     if (strip) {
         if (engine::Text* t = bannerText.Get()) {
@@ -45,12 +71,21 @@ void AdOverlay::Update() {
         }
     }
     if (engine::Canvas* canvas = parkCanvas.Get()) {
-        canvas->bottomInset = strip ? bannerHeight : 0.0f;
+        canvas->bottomInset =
+            strip ? safeBottom / engine::CanvasLayout::Scale(*canvas, screen) + bannerHeight : 0.0f;
     }
 }
 
 void AdOverlay::OnClickClose() {
     GetEngine().GetAds().CloseShown();
+}
+
+void AdOverlay::OnClickAd() {
+    GetEngine().GetAds().ClickShown();
+}
+
+void AdOverlay::OnClickBanner() {
+    GetEngine().GetAds().ClickBanner();
 }
 
 } // namespace parkhaven

@@ -1,6 +1,6 @@
 // What the stand-in ad networks put on the screen: a shown full-screen ad as an overlay marked as
-// a stand-in, with its countdown and a close button, and a shown banner as a strip at the bottom,
-// which the park's canvas then leaves free.
+// a stand-in, with its countdown and a close button, and a shown banner as a strip at the foot of
+// the safe area (above a home bar), which the park's canvas then leaves free.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
@@ -22,6 +22,9 @@ public:
     }
     // The overlay's close button: the ad ends, closed early.
     void OnClickClose();
+    // A tap on the ad itself, or on the banner: its network hears the click.
+    void OnClickAd();
+    void OnClickBanner();
 };
 
 } // namespace parkhaven

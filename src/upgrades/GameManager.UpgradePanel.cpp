@@ -212,13 +212,8 @@ void GameManager::OpenUpgradePanel(std::size_t entry) {
 
 void GameManager::OpenEnclosurePanel(std::int32_t n) {
     ShowTutorialArrow(-1);
+    ShowTutorialOnce(TutorialFlag::FirstEnclosurePanel, 3);
     SavedProgress progress = SavedProgress::Current();
-    if (!progress.TutorialSeen(TutorialFlag::FirstEnclosurePanel)) {
-        if (Tutorials* t = tutorials.Get()) {
-            t->ShowText(3);
-        }
-        progress.MarkTutorialSeen(TutorialFlag::FirstEnclosurePanel);
-    }
 
     panel::SetActive(camBtn, true);
     currentItemSelected = n;

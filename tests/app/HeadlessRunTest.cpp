@@ -173,6 +173,9 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --fresh --seconds 1 --report /dev/null", 1, "--report: /dev/null is not a folder"},
         {"--headless --fresh --seconds 1 --report /nonexistent/report", 1,
          "--report: the folder /nonexistent does not exist"},
+        {"--headless --seconds 1 --report ''", 2, "--report needs a path"},
+        {"--headless --seconds 1 --save ''", 2, "--save needs a path"},
+        {"--headless --seconds 1 --services", 2, "--services needs a value"},
         {"--headless --safe-area", 2, "--safe-area needs a value"},
         {"--headless --safe-area 88,0,68", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
         {"--headless --safe-area 88,0,68,0,1", 2, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
@@ -362,6 +365,17 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
                                                       traffic["cars"]["byState"].value("drivingToPlace", 0));
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
+    // Each visitor shows one pair of legs: the second figure's or the ones it arrived on.
+    EXPECT_EQ(traffic["visitors"]["figures"].get<int>() + traffic["visitors"]["rigs"].get<int>(),
+              traffic["visitors"]["total"].get<int>());
+    for (const auto& fill : traffic["visitors"]["watchBars"]) {
+        EXPECT_GE(fill.get<double>(), 0.0);
+        EXPECT_LE(fill.get<double>(), 1.0);
+    }
+    // Every visitor and car carries an angry mood group.
+    const auto moods = nlohmann::json::parse(dumps[0])["moods"];
+    EXPECT_EQ(moods["groups"].get<int>(),
+              traffic["visitors"]["total"].get<int>() + traffic["cars"]["total"].get<int>());
     EXPECT_EQ(traffic["ship"]["state"], "idle");
     EXPECT_EQ(traffic["helicopter"]["active"], false);
     // The statistics count what the traffic's tally paid, source by source.
@@ -388,12 +402,17 @@ TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
     const fs::path state = dir / "state.json";
     const fs::path script =
         Write("s.txt", "wait 4\nclick Canvas/TutorialPanel/NextButton\n"
-                       "click Canvas/TutorialPanel/NextButton\nwait 1\ntap 1\nwait 0.5\n");
+                       "click Canvas/TutorialPanel/NextButton\nwait 1\nclick Canvas/SettingsButton\n"
+                       "click Canvas/SettingsPanel/TextSize150\nclick Canvas/SettingsPanel/ActionButton\n"
+                       "tap 1\nwait 6\n");
     const RunResult r = RunGame("--headless --fresh --safe-area 88,0,68,0 --script " + Quoted(script) +
                                 " --state-out " + Quoted(state));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto screen = nlohmann::json::parse(ReadFile(state))["screen"];
     EXPECT_EQ(screen["safeArea"], nlohmann::json({"0.0", "68.0", "540.0", "804.0"}));
+    EXPECT_EQ(screen["textScale"], "1.50");
+    // The stand-in banner has come by now: at the foot of the safe area, over the home bar.
+    EXPECT_EQ(screen["banner"], nlohmann::json({"0.0", "68.0", "540.0", "75.0"}));
     const auto& fitted = screen["fitted"];
     for (const char* widget : {"Canvas/CoinsPanel", "Canvas/LevelPanel", "Canvas/UpgradePanel"}) {
         ASSERT_TRUE(fitted.contains(widget)) << widget << "\n" << fitted;
@@ -402,7 +421,7 @@ TEST_F(HeadlessRunTest, ASimulatedNotchKeepsTheHudAndPanelsInTheSafeArea) {
         const auto& rect = fit["rect"];
         const double y = std::stod(rect[1].get<std::string>());
         const double top = y + std::stod(rect[3].get<std::string>());
-        EXPECT_GE(y, 68.0 - 0.1) << path;
+        EXPECT_GE(y, 68.0 + 75.0 - 0.1) << path << " reaches into the banner";
         EXPECT_LE(top, 960.0 - 88.0 + 0.1) << path;
     }
 }

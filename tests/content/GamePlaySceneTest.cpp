@@ -380,6 +380,67 @@ TEST_F(GamePlaySceneTest, TheHandsPointAtWhatTheirLinesTalkAbout) {
     EXPECT_TRUE(pointsAt(3, *gm->UEB1upgrade->GetObject())) << "row 1's buy button";
 }
 
+// A panel the player opens while a tutorial shows is drawn, and pressed, over it; the tutorials
+// that explain the upgrade panel stay over that.
+TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverWhatItExplains) {
+    testing::PlayFixture park;
+    park.Start(); // a new game: the opening tutorial shows
+    const glm::vec2 screen{540.0f, 960.0f};
+    park.engine->GetInput().SetScreenSize(screen);
+    GameManager& gm = *park.gm;
+    engine::Object* dialog = gm.tutorials->GetObject();
+    engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
+    ASSERT_TRUE(dialog->ActiveSelf());
+    const auto rectOf = [&](const engine::Object& o) {
+        return engine::CanvasLayout::Place(o, screen)->ScreenBounds();
+    };
+    const auto topmostAt = [&](glm::vec2 point) {
+        return engine::CanvasLayout::RaycastTarget(*park.engine->ActiveScene(), point, screen);
+    };
+    const auto centre = [](const engine::Rect& r) {
+        return glm::vec2(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    const auto under = [](const engine::Object* o, const engine::Object* ancestor) {
+        for (; o; o = o->Parent()) {
+            if (o == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The panels that reach up into the dialog's place (the smaller ones keep below it).
+    const struct Case {
+        const char* what;
+        std::function<engine::Object*()> open;
+    } panels[] = {
+        {"settings", [&] { return gm.OnClickSettings(), gm.settingsPanel.Get(); }},
+        {"welcome back", [&] { return gm.welcomeBackPanel->SetActive(true), gm.welcomeBackPanel.Get(); }},
+    };
+    for (const Case& c : panels) {
+        SCOPED_TRACE(c.what);
+        engine::Object* panel = c.open();
+        park.Run(0.1);
+        ASSERT_TRUE(dialog->ActiveSelf());
+        const engine::Rect a = rectOf(*dialog);
+        const engine::Rect b = rectOf(*panel);
+        const float x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.width, b.x + b.width);
+        const float y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.height, b.y + b.height);
+        ASSERT_TRUE(x1 > x0 && y1 > y0) << "the panel reaches into the dialog's place";
+        EXPECT_TRUE(under(topmostAt({(x0 + x1) / 2, (y0 + y1) / 2}), panel))
+            << "the panel the player opened is on top";
+        panel->SetActive(false);
+        GameManager::isPanelOpen = false;
+        EXPECT_EQ(topmostAt(centre(rectOf(*next))), next) << "and the dialog's button works again";
+    }
+    // Tutorial 3 explains the enclosure's panel, and shows over it.
+    gm.OnClickCloseTutorials();
+    gm.OnClickitem(1);
+    park.Run(0.1);
+    ASSERT_TRUE(gm.upgradePanel->ActiveSelf());
+    ASSERT_TRUE(dialog->ActiveSelf());
+    EXPECT_EQ(topmostAt(centre(rectOf(*next))), next);
+}
+
 // Every panel as the player sees it, at every text size and on screens with cut-outs: inside the
 // safe area, clear of the balance and the level, its buttons inside it and big enough for a
 // thumb, its labels inside it, apart from each other and fitting their rects, larger text where
@@ -406,65 +467,117 @@ TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
         {"level up", [&] { return gm.LevelUpdatePanel->SetActive(true), gm.LevelUpdatePanel.Get(); }},
         {"the investor", [&] { return gm.rewardedPanel->SetActive(true), gm.rewardedPanel.Get(); }},
         {"the ship", [&] { return gm.shipRewardedPanel->SetActive(true), gm.shipRewardedPanel.Get(); }},
+        {"welcome back", [&] { return gm.welcomeBackPanel->SetActive(true), gm.welcomeBackPanel.Get(); }},
+        {"the office's marketing",
+         [&] {
+             return gm.OnClickitem(items::office), gm.OnSelectTabFromOfficePanel(1), gm.officePanel.Get();
+         }},
+        {"the office's stats",
+         [&] {
+             return gm.OnClickitem(items::office), gm.OnSelectTabFromOfficePanel(2), gm.officePanel.Get();
+         }},
     };
+    // The panels the tutorials explain, with their dialog over them.
+    const std::set<std::string> explained = {"an enclosure", "the parking lot",        "the ticket office",
+                                             "the office",   "the office's marketing", "the office's stats"};
+    const engine::Object* dialog = gm.tutorials->GetObject();
+    const engine::Object* banner = park.Path("AdCanvas/Banner");
     const engine::ScreenInsets insetSets[] = {{0, 0, 0, 0}, {88, 0, 68, 0}, {60, 44, 40, 44}};
     std::map<std::int32_t, float> drawnSizes; // the sum of every label's size, by text size
-    for (std::int32_t percent : AccessibilitySettings::textSizes) {
-        for (const engine::ScreenInsets& insets : insetSets) {
-            park.own.SetInt(keys::profileTextSize, percent);
-            settings->Apply();
-            engine.GetInput().SetSafeInsets(insets);
-            const glm::vec4 safe = engine.GetInput().SafeArea();
-            const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
-            for (const Opener& opener : openers) {
-                SCOPED_TRACE(::testing::Message()
-                             << opener.name << " at " << percent << " % with insets " << insets.top << ","
-                             << insets.right << "," << insets.bottom << "," << insets.left);
-                engine::Object* panel = opener.open();
-                ASSERT_TRUE(panel->ActiveSelf());
+    for (const bool withBanner : {false, true}) {
+        if (withBanner) {
+            park.Run(5.0); // the stand-in banner loads and shows
+        }
+        ASSERT_EQ(banner->ActiveSelf(), withBanner);
+        for (std::int32_t percent : AccessibilitySettings::textSizes) {
+            for (const engine::ScreenInsets& insets : insetSets) {
+                park.own.SetInt(keys::profileTextSize, percent);
+                settings->Apply();
+                engine.GetInput().SetSafeInsets(insets);
                 engine.Step(testing::PlayFixture::frame);
-                const engine::Rect frame = on(*panel);
-                EXPECT_TRUE(inside(frame, safe));
-                for (const char* hud : {"Canvas/CoinsPanel", "Canvas/LevelPanel"}) {
-                    EXPECT_TRUE(inside(on(*park.Path(hud)), safe)) << hud;
-                    EXPECT_FALSE(Overlap(on(*park.Path(hud)), frame)) << hud;
+                glm::vec4 safe = engine.GetInput().SafeArea();
+                if (withBanner) { // the room above the banner
+                    const engine::Rect strip = on(*banner);
+                    EXPECT_TRUE(inside(strip, safe)) << "the banner keeps to the safe area";
+                    const float top = strip.y + strip.height;
+                    safe = {safe.x, top, safe.z, safe.y + safe.w - top};
                 }
-                std::vector<std::pair<const engine::Object*, engine::Rect>> labels;
-                std::function<void(engine::Object&)> walk = [&](engine::Object& o) {
-                    if (!o.ActiveSelf()) {
-                        return;
+                const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
+                // A notch, a home bar and a banner together leave three quarters of the height:
+                // the designed 110-unit buttons come out at 42 pixels there.
+                const bool cutOuts = insets.top + insets.bottom + insets.left + insets.right > 0.0f;
+                const float thumb = withBanner && cutOuts ? 40.0f : 44.0f;
+                for (const Opener& opener : openers) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << opener.name << " at " << percent << " % with insets " << insets.top << ","
+                                 << insets.right << "," << insets.bottom << "," << insets.left
+                                 << (withBanner ? " and a banner" : ""));
+                    engine::Object* panel = opener.open();
+                    ASSERT_TRUE(panel->ActiveSelf());
+                    engine.Step(testing::PlayFixture::frame);
+                    const engine::Rect frame = on(*panel);
+                    EXPECT_TRUE(inside(frame, safe));
+                    for (const char* hud : {"Canvas/CoinsPanel", "Canvas/LevelPanel"}) {
+                        EXPECT_TRUE(inside(on(*park.Path(hud)), safe)) << hud;
+                        EXPECT_FALSE(Overlap(on(*park.Path(hud)), frame)) << hud;
                     }
-                    const engine::Rect r = on(o);
-                    if (o.GetComponent<engine::Button>()) {
-                        EXPECT_TRUE(Inside(r, frame)) << o.Path();
-                        EXPECT_GE(std::min(r.width, r.height), 44.0f) << o.Path() << " is small for a thumb";
+                    if (explained.count(opener.name)) {
+                        EXPECT_FALSE(Overlap(on(*dialog), frame)) << "the tutorial's dialog over the panel";
                     }
-                    const auto* text = o.GetComponent<engine::Text>();
-                    if (text && !text->text.empty()) {
-                        const engine::Rect local = engine::CanvasLayout::Place(o, screen)->rect;
-                        const float size = engine::TextFit::FontSize(*text, local, textScale);
-                        // Grown only where it fits (the designed size was checked in the font).
-                        EXPECT_TRUE(size == text->fontSize ||
-                                    engine::TextFit::Fits(text->text, size, text->bold, local))
-                            << o.Path() << " '" << text->text << "' grew past its rect";
-                        EXPECT_TRUE(Inside(r, {frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2}))
-                            << o.Path();
-                        drawnSizes[percent] += size;
-                        labels.emplace_back(&o, r);
+                    std::vector<std::pair<const engine::Object*, engine::Rect>> labels;
+                    std::function<void(engine::Object&)> walk = [&](engine::Object& o) {
+                        if (!o.ActiveSelf()) {
+                            return;
+                        }
+                        const engine::Rect r = on(o);
+                        if (o.GetComponent<engine::Button>()) {
+                            // A caption that grows keeps off the button's own pictures.
+                            for (const engine::Object* caption : o.Children()) {
+                                const auto* text = caption->GetComponent<engine::Text>();
+                                if (!text || text->text.empty()) {
+                                    continue;
+                                }
+                                for (const engine::Object* picture : o.Children()) {
+                                    const auto* image = picture->GetComponent<engine::Image>();
+                                    if (picture != caption && picture->ActiveSelf() && image &&
+                                        !image->sprite.empty()) {
+                                        EXPECT_FALSE(Overlap(on(*caption), on(*picture)))
+                                            << caption->Path() << " over " << picture->Path();
+                                    }
+                                }
+                            }
+                            EXPECT_TRUE(Inside(r, frame)) << o.Path();
+                            EXPECT_GE(std::min(r.width, r.height), thumb)
+                                << o.Path() << " is small for a thumb";
+                        }
+                        const auto* text = o.GetComponent<engine::Text>();
+                        if (text && !text->text.empty()) {
+                            const engine::Rect local = engine::CanvasLayout::Place(o, screen)->rect;
+                            const float size = engine::TextFit::FontSize(*text, local, textScale);
+                            // Grown only where it fits (the designed size was checked in the font).
+                            EXPECT_TRUE(size == text->fontSize ||
+                                        engine::TextFit::Fits(text->text, size, text->bold, local))
+                                << o.Path() << " '" << text->text << "' grew past its rect";
+                            EXPECT_TRUE(
+                                Inside(r, {frame.x - 1, frame.y - 1, frame.width + 2, frame.height + 2}))
+                                << o.Path();
+                            drawnSizes[percent] += size;
+                            labels.emplace_back(&o, r);
+                        }
+                        for (engine::Object* child : o.Children()) {
+                            walk(*child);
+                        }
+                    };
+                    walk(*panel);
+                    for (std::size_t i = 0; i < labels.size(); ++i) {
+                        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                            EXPECT_FALSE(Overlap(labels[i].second, labels[j].second))
+                                << labels[i].first->Path() << " over " << labels[j].first->Path();
+                        }
                     }
-                    for (engine::Object* child : o.Children()) {
-                        walk(*child);
-                    }
-                };
-                walk(*panel);
-                for (std::size_t i = 0; i < labels.size(); ++i) {
-                    for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                        EXPECT_FALSE(Overlap(labels[i].second, labels[j].second))
-                            << labels[i].first->Path() << " over " << labels[j].first->Path();
-                    }
+                    panel->SetActive(false);
+                    GameManager::isPanelOpen = false;
                 }
-                panel->SetActive(false);
-                GameManager::isPanelOpen = false;
             }
         }
     }

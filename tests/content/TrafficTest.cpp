@@ -16,8 +16,12 @@
 #include "simulation/CharacterMoveParking.h"
 #include "simulation/CharacterMovementHandler.h"
 #include "simulation/CharacterSpawner.h"
+#include "simulation/EmojieHandler.h"
 #include "simulation/HelicopterPropellersHandler.h"
+#include "simulation/HumanCharacterHandler.h"
+#include "simulation/MoveTowards.h"
 #include "simulation/ShipHandler.h"
+#include "ui/ProgressBar.h"
 
 #include <cmath>
 #include <functional>
@@ -198,6 +202,87 @@ TEST_F(TrafficContentTest, TheTemplatesShipAndHelicopterHaveThePartsAtTheirIndex
         EXPECT_NE(heli->Child(p)->Child(0)->GetComponent<engine::Shape>(), nullptr) << "the blur";
     }
     EXPECT_NE(heli->Child(2)->GetComponent<engine::BoxCollider>(), nullptr);
+}
+
+TEST_F(TrafficContentTest, BarsMoodsStandInsAndFlyingCoinsAreWhereTheirBehavioursWorkThem) {
+    // The watch bar over the head: a back with a fill that the visitor's ProgressBar fills.
+    auto* bar = visitor->GetComponent<ProgressBar>();
+    ASSERT_NE(bar, nullptr);
+    engine::Object* shown = bar->EnemyHealth.Get();
+    ASSERT_EQ(shown, visitor->Child(2)->Child(0));
+    EXPECT_FALSE(shown->ActiveSelf());
+    ASSERT_NE(bar->fillBar.Get(), nullptr);
+    EXPECT_EQ(bar->fillBar->GetObject()->Parent(), shown);
+    EXPECT_EQ(bar->fillBar->type, engine::ImageType::Filled);
+    EXPECT_EQ(bar->fillBar->fillAmount, 0.0f);
+
+    // The angry moods of visitor and car are mood icon groups, hidden until a line or lot is full.
+    for (engine::Object* angry :
+         {walk->angry.Get(), car->GetComponent<CarMoveToParkingPoint>()->angry.Get()}) {
+        ASSERT_NE(angry, nullptr);
+        EXPECT_NE(angry->GetComponent<EmojieHandler>(), nullptr);
+        EXPECT_FALSE(angry->ActiveSelf());
+        EXPECT_GE(angry->ChildCount(), 2u);
+    }
+    EXPECT_EQ(walk->angry.Get(), visitor->Child(2)->Child(1));
+    EXPECT_EQ(car->GetComponent<CarMoveToParkingPoint>()->angry.Get(), car->Child(1));
+
+    // The second figure stands in for the legs the visitor arrives on.
+    auto* swap = visitor->Child(1)->GetComponent<HumanCharacterHandler>();
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->target.Get(), visitor->Child(0));
+
+    // The car's coin flies to the balance's coin on the screen, some way in front of the camera.
+    auto* fly = car->Child(2)->Child(2)->GetComponent<MoveTowards>();
+    ASSERT_NE(fly, nullptr);
+    ASSERT_NE(fly->point.Get(), nullptr);
+    EXPECT_EQ(fly->point->Parent(), scene->FindPath("Canvas/CoinsPanel/CoinIcon"));
+    EXPECT_GT(fly->point->transform.position.z, 0.0f);
+}
+
+TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
+    // Every building's body (its footprint, at any stage of its item: the ticket office's
+    // variants, the office, the kiosks), against every path's straight lines, sampled every
+    // quarter unit.
+    std::vector<const engine::Object*> solids;
+    std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
+        if ((o.Name() == "Walls" || o.Name() == "Kiosk") && o.GetComponent<engine::Shape>()) {
+            solids.push_back(&o);
+        }
+        for (const engine::Object* c : o.Children()) {
+            collect(*c);
+        }
+    };
+    for (const engine::Object* root : scene->Roots()) {
+        collect(*root);
+    }
+    ASSERT_GT(solids.size(), 3u);
+    std::vector<glm::mat4> toLocal;
+    for (const engine::Object* o : solids) {
+        toLocal.push_back(glm::inverse(o->WorldMatrix()));
+    }
+    std::set<std::string> reported;
+    for (const engine::Object* path : wm->Children()) {
+        for (std::size_t i = 0; i + 1 < path->ChildCount(); ++i) {
+            const glm::vec3 a = path->Child(i)->WorldPosition();
+            const glm::vec3 b = path->Child(i + 1)->WorldPosition();
+            const int samples = std::max(1, static_cast<int>(glm::length(b - a) * 4.0f));
+            for (int k = 0; k <= samples; ++k) {
+                const glm::vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(samples));
+                for (std::size_t o = 0; o < solids.size(); ++o) {
+                    const glm::vec3 local =
+                        glm::vec3(toLocal[o] * glm::vec4(p.x, solids[o]->WorldPosition().y, p.z, 1.0f));
+                    if (std::abs(local.x) < 0.5f && std::abs(local.z) < 0.5f) {
+                        const std::string what = path->Name() + " through " + solids[o]->Parent()->Name() +
+                                                 "/" + solids[o]->Name();
+                        if (reported.insert(what).second) {
+                            ADD_FAILURE() << what << " near waypoint " << i << " at " << p.x << ", " << p.z;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TrafficContentTest, TheGroundRoadsAndLotAreWalkableTheBuildingsAreNotAndTheWaterIsLeftOut) {

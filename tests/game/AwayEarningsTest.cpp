@@ -16,7 +16,8 @@ TEST(AwayEarningsTest, PaysTheTimeAwayWithinItsBounds) {
     const Case cases[] = {
         {"normal", std::to_string(last), last + 3600, 3600},
         {"just over a minute", std::to_string(last), last + 61, 61},
-        {"a minute or less", std::to_string(last), last + 60 - 1, 0},
+        {"under a minute", std::to_string(last), last + 60 - 1, 0},
+        {"a minute exactly", std::to_string(last), last + 60, 0},
         {"the clock went backwards", std::to_string(last), last - 86400, 0},
         {"the same second", std::to_string(last), last, 0},
         {"far forward", std::to_string(last), last + 400LL * 86400, AwayEarnings::capSeconds},

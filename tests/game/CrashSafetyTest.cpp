@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreTestSupport.h"
 #include "game/GameManager.h"
 #include "game/ParkStatistics.h"
 #include "numbers/NumberFormatter.h"
@@ -59,9 +60,10 @@ pid_t StartChild(Play play) {
     return child;
 }
 
-// The child: plays frames until it is killed. Each frame one car pays its fee and, when the
-// balance allows, one level of enclosure 1 is bought; the frame commits both or neither.
-[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready) {
+// The child: opens the save, loads the park, says it is ready, then plays frames until it is
+// killed: in each, `turn(store, gameManager, frame)` and one step, which commits what it wrote.
+template <typename Turn>
+[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready, Turn turn) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
@@ -70,37 +72,51 @@ pid_t StartChild(Play play) {
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
     SayReady(ready);
-    GameManager* gm = GameManager::_instance;
-    const NumberFormatter& n = NumberFormatter::Instance();
-    for (;;) {
-        gm->AddParkingAmount();
-        store->SetInt(carsKey, store->GetInt(carsKey, 0) + 1);
-        const std::string balance = Preferences::Instance().Score();
-        if (!n.isSmaller(balance, price)) {
-            Preferences::Instance().SetScore(n.findDiff(balance, price));
-            SavedProgress progress = SavedProgress::Current();
-            progress.SetItemLevel(enclosure, progress.ItemLevel(enclosure) + 1);
-            gm->UpdateCoins();
-        }
+    for (int frame = 0;; ++frame) {
+        turn(*store, *GameManager::_instance, frame);
         engine.Step(0.02);
     }
 }
 
+// Plays `turn` in a child and kills it `pause` after it said it was ready; false when the child
+// could not start or stopped by itself.
+template <typename Turn>
+bool KilledWhilePlaying(const fs::path& save, std::chrono::milliseconds pause, Turn turn) {
+    const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready, turn); });
+    if (child < 0) {
+        return false;
+    }
+    std::this_thread::sleep_for(pause);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// Each frame one car pays its fee and, when the balance allows, one level of enclosure 1 is
+// bought; the frame commits both or neither.
+void PayAndBuyALevel(engine::KeyValueStore& store, GameManager& gm, int) {
+    const NumberFormatter& n = NumberFormatter::Instance();
+    gm.AddParkingAmount();
+    store.SetInt(carsKey, store.GetInt(carsKey, 0) + 1);
+    const std::string balance = Preferences::Instance().Score();
+    if (!n.isSmaller(balance, price)) {
+        Preferences::Instance().SetScore(n.findDiff(balance, price));
+        SavedProgress progress = SavedProgress::Current();
+        progress.SetItemLevel(enclosure, progress.ItemLevel(enclosure) + 1);
+        gm.UpdateCoins();
+    }
+}
+
 TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
-    const fs::path dir = fs::temp_directory_path() / ("parkhaven-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const fs::path save = dir / "save.db";
+    const engine::test::TempFolder folder; // removed however the test ends
+    const fs::path save = folder / "save.db";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
-        const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready); });
-        ASSERT_GE(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
+        ASSERT_TRUE(KilledWhilePlaying(save, std::chrono::milliseconds(5 + pause(random)), PayAndBuyALevel))
+            << "round " << round << ": the game did not start or stopped by itself";
 
         engine::OpenResult result;
         auto store = engine::SqliteStore::Open(save, &result);
@@ -123,7 +139,6 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
         lastCars = cars;
     }
     EXPECT_GT(lastCars, 0) << "the games never got to play";
-    fs::remove_all(dir);
 }
 
 constexpr const char* earnedKey = "test.earned"; // coins this save has been paid, in all
@@ -144,62 +159,47 @@ void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::
     }
 }
 
-// The child: every frame earns once and buys through the panels' own handlers, in turn the next
-// level and the extras of enclosure 1, of the parking lot, of the ticket office, and the next
-// island.
-[[noreturn]] void BuyUntilKilled(const fs::path& save, int ready) {
-    auto store = engine::SqliteStore::Open(save);
-    if (!store) {
-        _exit(3);
-    }
-    engine::Engine engine(*store);
-    engine.LoadScene(content::BuildGamePlay(engine));
-    engine.Step(0.02);
-    SayReady(ready);
-    GameManager* gm = GameManager::_instance;
+// Every frame earns once and buys through the panels' own handlers, in turn the next level and
+// the extras of enclosure 1, of the parking lot, of the ticket office, and the next island.
+void EarnAndBuy(engine::KeyValueStore& s, GameManager& gm, int frame) {
     const NumberFormatter& n = NumberFormatter::Instance();
-    const SavedProgress progress(*store);
-    for (int frame = 0;; ++frame) {
-        Preferences profile = Preferences::Instance();
-        profile.SetScore(n.findSum(profile.Score(), earning));
-        store->SetString(earnedKey, n.findSum(store->GetString(earnedKey, "0"), earning));
-        const int what = frame % 4;
-        if (what == 3) {
-            gm->OnClickBuyIsland();
-            engine.Step(0.02);
-            continue;
-        }
-        const int item = what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice;
-        gm->OnClickitem(item);
-        gm->OnClickUpdateItemLevel();
-        gm->OnClickUpdateItemLevel(); // a second click in the same frame
-        const long long level = progress.ItemLevel(item);
-        auto& s = *store;
-        if (item == 1) {
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateCount,
-                [](const SavedProgress& p) { return p.QueueSize(1); }, 22500 * level);
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateQueue,
-                [](const SavedProgress& p) { return p.AnimalCount(1); }, 30000 * level);
-        } else if (item == items::parkingLot) {
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateCount,
-                [](const SavedProgress& p) { return p.HasSecurity(); }, 25000000);
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.HasCctv(); },
-                500000000);
-        } else {
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateCount,
-                [](const SavedProgress& p) { return p.IssueTime(); }, 22500 * level);
-            BuyExtra(
-                s, *gm, &GameManager::OnClickUpdateQueue,
-                [](const SavedProgress& p) { return p.ExtraCounters(); }, 30000 * level);
-        }
-        gm->OnCloseUpgradePanel();
-        engine.Step(0.02);
+    const SavedProgress progress(s);
+    Preferences profile = Preferences::Instance();
+    profile.SetScore(n.findSum(profile.Score(), earning));
+    s.SetString(earnedKey, n.findSum(s.GetString(earnedKey, "0"), earning));
+    const int what = frame % 4;
+    if (what == 3) {
+        gm.OnClickBuyIsland();
+        return;
     }
+    const int item = what == 0 ? 1 : what == 1 ? items::parkingLot : items::ticketOffice;
+    gm.OnClickitem(item);
+    gm.OnClickUpdateItemLevel();
+    gm.OnClickUpdateItemLevel(); // a second click in the same frame
+    const long long level = progress.ItemLevel(item);
+    if (item == 1) {
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateCount, [](const SavedProgress& p) { return p.QueueSize(1); },
+            22500 * level);
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.AnimalCount(1); },
+            30000 * level);
+    } else if (item == items::parkingLot) {
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateCount, [](const SavedProgress& p) { return p.HasSecurity(); },
+            25000000);
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.HasCctv(); },
+            500000000);
+    } else {
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateCount, [](const SavedProgress& p) { return p.IssueTime(); },
+            22500 * level);
+        BuyExtra(
+            s, gm, &GameManager::OnClickUpdateQueue, [](const SavedProgress& p) { return p.ExtraCounters(); },
+            30000 * level);
+    }
+    gm.OnCloseUpgradePanel();
 }
 
 // What the levels, islands and extras in a save cost, by the prices of the panels.
@@ -222,21 +222,15 @@ long long SpentOn(engine::KeyValueStore& store) {
 }
 
 TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
-    const fs::path dir = fs::temp_directory_path() / ("parkhaven-crash-buy-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const fs::path save = dir / "save.db";
+    const engine::test::TempFolder folder; // removed however the test ends
+    const fs::path save = folder / "save.db";
     std::mt19937 random(678);
     std::uniform_int_distribution<int> pause(0, 25);
     long long lastSpent = 0;
     long long lastExtras = 0;
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = StartChild([&](int ready) { BuyUntilKilled(save, ready); });
-        ASSERT_GE(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + pause(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
+        ASSERT_TRUE(KilledWhilePlaying(save, std::chrono::milliseconds(10 + pause(random)), EarnAndBuy))
+            << "round " << round << ": the game did not start or stopped by itself";
 
         auto store = engine::SqliteStore::Open(save);
         ASSERT_TRUE(store);
@@ -250,7 +244,6 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     }
     EXPECT_GT(lastSpent, 0) << "the games never bought anything";
     EXPECT_GT(lastExtras, 0) << "the games never bought an extra";
-    fs::remove_all(dir);
 }
 
 } // namespace

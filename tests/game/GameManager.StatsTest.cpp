@@ -57,7 +57,8 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
         EXPECT_EQ(gm.statsLines[i]->text, lines[i]);
     }
     EXPECT_EQ(lines[1], "Parking: 20 / 20");
-    EXPECT_EQ(lines[13], "Cars parked: 2 / 2");
+    EXPECT_EQ(lines[13], "Traffic (this start / all time)");
+    EXPECT_EQ(lines[14], "Cars parked: 2 / 2");
     // Two islands are open now: a bar each, the first enclosure's with its visit.
     const engine::BarChart& bars = *gm.statsVisitsChart;
     ASSERT_EQ(bars.bars.size(), 2u);
@@ -173,6 +174,8 @@ TEST(GameManagerStatsTest, CollectingOrTheVideoPaysOnce) {
         EXPECT_FALSE(gm.welcomeBackPanel->ActiveSelf() || GameManager::isPanelOpen);
         EXPECT_EQ(gm.statistics.Session().earned[static_cast<int>(IncomeSource::Rewards)],
                   times == 1 ? offer : twice);
+        // Earned over the hour away, not in this minute: the chart and the best minute leave it out.
+        EXPECT_EQ(gm.statistics.CurrentMinute()[static_cast<int>(IncomeSource::Rewards)], 0.0);
         // Neither a second collect nor a second reward pays again, nor does the next start.
         gm.OnClickCollectAwayEarnings();
         gm.RewardAwayEarningsDoubled();

@@ -16,6 +16,7 @@ TEST(ParkStatisticsTest, TalliesEventsAndReadsBackAllTimeButNotThisStart) {
     s.Earned(IncomeSource::Parking, "99999999999999999999999"); // beyond 64 bits: kept exact
     s.Earned(IncomeSource::Investors, "5");
     s.Earned(IncomeSource::Tickets, "not a number"); // ignored
+    s.Earned(IncomeSource::Rewards, "7000", false);  // earned while away: in the totals, not the minute
     s.Spent(SpendKind::Islands, "300");
     s.CarParked();
     s.CarTurnedAway();
@@ -29,11 +30,13 @@ TEST(ParkStatisticsTest, TalliesEventsAndReadsBackAllTimeButNotThisStart) {
     EXPECT_EQ(s.Session().earned[0], "100000000000000000000009");
     EXPECT_EQ(s.Session().earned[1], "0");
     EXPECT_EQ(s.Session().earned[4], "5");
+    EXPECT_EQ(s.Session().earned[3], "7000");
     EXPECT_EQ(s.Session().spent[2], "300");
     EXPECT_EQ(s.Session().visits, (std::vector<std::int64_t>{0, 0, 2}));
     EXPECT_EQ(s.Session().visitorsServed, 3);
     ASSERT_EQ(s.History().size(), 1u);
     EXPECT_DOUBLE_EQ(s.History()[0][4], 5.0);
+    EXPECT_DOUBLE_EQ(s.History()[0][3], 0.0);
     EXPECT_GT(s.AllTime().bestMinute, 9e22);
 
     engine::MemoryStore store;

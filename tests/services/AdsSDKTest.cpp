@@ -2,6 +2,7 @@
 // rewarded video's fall-back order, how each network's ending pays, the reward dispatch, the
 // interstitial and after-play counters, the ads switch and the banner's fall-back.
 #include "services/AdsSDK.h"
+#include "engine/core/Log.h"
 #include "profile/Preferences.h"
 #include "simulation/ShipHandler.h"
 #include "support/PlayFixture.h"
@@ -161,6 +162,54 @@ TEST(AdsSDKTest, WithAdsOffOnlyRewardedVideosLoadAndShow) {
     EXPECT_EQ(quiet.VidoraAdsCalls, 0);
     quiet.ShowRewardedVideoAd();
     EXPECT_EQ(quiet.LastRewardedSource(), "video");
+}
+
+// Taps on the overlay's ad and on the banner strip reach the shown ad's click event, which each
+// network logs in its own words; the networks without a click event only count it.
+TEST(AdsSDKTest, ClicksOnTheAdAndTheBannerAreLoggedByTheirNetworks) {
+    struct Case {
+        Plans plans;
+        const char* adClick;     // logged for a tap on the rewarded video; empty: nothing
+        const char* bannerClick; // for a tap on the banner
+    };
+    const Case cases[] = {
+        {{true, true, true}, "", ""},
+        {{false, true, true}, "HandleRewardBasedVideoLeftApplication event received", ""},
+        {{false, false, true}, "RewardedVideo ad clicked.", "Banner clicked."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adClick);
+        PlayFixture play;
+        AdsSDK& sdk = StartWith(play, c.plans);
+        sdk.ShowRewardedVideoAd();
+        play.Run(0.1); // the overlay comes on
+        ASSERT_NE(play.engine->GetAds().Shown(), nullptr);
+        engine::Log::Instance().Clear();
+        ASSERT_TRUE(play.Path("AdCanvas/FullScreenAd")->GetComponent<engine::Button>()->Click());
+        ASSERT_NE(play.engine->GetAds().Banner(), nullptr);
+        ASSERT_TRUE(play.Path("AdCanvas/Banner")->GetComponent<engine::Button>()->Click());
+        std::vector<std::string> logged;
+        for (const engine::LogEntry& e : engine::Log::Instance().Entries()) {
+            logged.push_back(e.message);
+        }
+        std::vector<std::string> expected;
+        for (const char* line : {c.adClick, c.bannerClick}) {
+            if (*line) {
+                expected.emplace_back(line);
+            }
+        }
+        EXPECT_EQ(logged, expected);
+        EXPECT_NE(play.engine->GetAds().Shown(), nullptr) << "the ad stays on";
+    }
+
+    // The fb interstitial has a click of its own.
+    PlayFixture play;
+    AdsSDK& sdk = StartWith(play, {true, false, true});
+    sdk.ShowAdBeforeGamePlay();
+    ASSERT_NE(play.engine->GetAds().Shown(), nullptr);
+    engine::Log::Instance().Clear();
+    play.engine->GetAds().ClickShown();
+    EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Info, "Interstitial ad clicked."));
 }
 
 TEST(AdsSDKTest, AFailedAdmobBannerFallsBackToFbAndLaterAdmobBannersOnlyReleaseIt) {

@@ -73,6 +73,11 @@ TEST(CrossPromoPickTest, OnlyEnabledRowsOfOtherAppsNotOnAnotherSlotAreCandidates
         EXPECT_EQ(candidates.rows, c.rows) << c.name;
         EXPECT_EQ(candidates.why.empty(), !c.rows.empty()) << c.name << ": " << candidates.why;
     }
+    // Without an iOS store value of its own the game tests nothing by it: rows with an empty iOS
+    // column are other apps' all the same.
+    const std::vector<std::string> noIos{"http://p/n.png", "com.other.n", "", "TRUE"};
+    EXPECT_EQ(CrossPromoGoogleSheet::EligibleRows(Tree(Feed({noIos, a})), 4, {}, ownPackage, "").rows,
+              (std::vector<std::int32_t>{0, 1}));
 }
 
 const std::string probePage = "<html itemscope itemtype=\"http://schema.org/WebPage\">";

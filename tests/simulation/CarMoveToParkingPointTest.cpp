@@ -3,7 +3,11 @@
 // parked after the lot grew to a new layout.
 #include "support/TrafficFixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/CanvasLayout.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -82,6 +86,31 @@ TEST_F(CarTest, TenCarsParkAndPayTheEleventhIsTurnedAwayAndEachParkedCarLetsOutA
         },
         60.0));
     EXPECT_EQ(gm->parkingCount, 10);
+}
+
+TEST_F(CarTest, TheFeesCoinFliesFromTheCarToTheBalanceOnTheScreen) {
+    engine::Object* car = CarAtTheLot();
+    engine->Step(frame); // the request: the fee is paid and the coin shows
+    engine::Object* coin = car->Child(2)->Child(2);
+    ASSERT_TRUE(coin->ActiveSelf());
+    const engine::Camera* camera = engine::CameraMath::Main(Scene());
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen = engine->GetInput().ScreenSize();
+    const auto icon = engine::CanvasLayout::Place(*Scene().FindPath("Canvas/CoinsPanel/CoinIcon"), screen);
+    ASSERT_TRUE(icon.has_value());
+    const engine::Rect r = icon->ScreenBounds();
+    const glm::vec2 target{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const auto offTarget = [&] {
+        return glm::length(
+            glm::vec2(engine::CameraMath::WorldToScreenPoint(*camera, screen, coin->WorldPosition())) -
+            target);
+    };
+    const float start = offTarget();
+    EXPECT_GT(start, 100.0f) << "it starts over the car";
+    // Within a few pixels: the car it hangs from moves on between two physics steps.
+    ASSERT_TRUE(RunUntil([&] { return offTarget() < 6.0f; }, 0.8)) << "there before it hides";
+    EXPECT_TRUE(coin->ActiveSelf());
+    EXPECT_TRUE(RunUntil([&] { return !coin->ActiveSelf(); }, 0.5));
 }
 
 TEST_F(CarTest, AVisitorFindsItsCarWhereItParkedAfterTheLotGrewAndItsPlaceIsFreed) {

@@ -6,6 +6,7 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "ui/ProgressBar.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -113,6 +114,89 @@ TEST_F(VisitorTest, TheWatchEndsWithTheVisitPaidAndTheVisitorTurnsBack) {
     EXPECT_EQ(Preferences::Instance().Score(), NumberFormatter::Instance().findSum(before, "37"));
     EXPECT_TRUE(v->sM->reverse) << "turned round on the stands";
     ASSERT_TRUE(RunUntil([&] { return v->currentMove->Name() == "Cage 1 Exit"; }, 30.0));
+}
+
+TEST_F(VisitorTest, TheWatchBarShowsOverTheHeadAndFillsStepByStepUntilTheWatchEnds) {
+    CharacterMovementHandler* v = VisitorAtEndOf("Cage 1 Path");
+    v->GetObject()->transform.position = PathNamed("Cage 1 Stop Points")->Child(0)->WorldPosition();
+    v->sM->StartFollowing();
+    auto* bar = v->GetObject()->GetComponent<ProgressBar>();
+    engine::Object* shown = bar->EnemyHealth.Get();
+    ASSERT_TRUE(RunUntil([&] { return shown->ActiveSelf(); }, 2.0)) << "the watch begins at place 0";
+    ASSERT_NE(bar->fillBar.Get(), nullptr);
+    EXPECT_EQ(bar->fillBar->GetObject()->Parent(), shown) << "the fill is part of the bar over the head";
+    // "102time" 5: a tenth every half second.
+    float last = bar->fillBar->fillAmount;
+    EXPECT_LT(last, 0.15f);
+    for (int step = 1; step <= 8; ++step) {
+        Run(0.5);
+        const float now = bar->fillBar->fillAmount;
+        EXPECT_GT(now, last) << "step " << step;
+        EXPECT_NEAR(now, 0.1f * static_cast<float>(step + 1), 0.11f) << "step " << step;
+        last = now;
+    }
+    ASSERT_TRUE(RunUntil([&] { return !shown->ActiveSelf(); }, 1.0)) << "hidden at the last step";
+    EXPECT_GT(bar->fillBar->fillAmount, 0.85f);
+}
+
+TEST_F(VisitorTest, AWatchingVisitorTurnsToFaceItsEnclosure) {
+    Preferences::Instance().SetUnlockLevel(12);
+    for (std::int32_t e : {0, 4, 11}) {
+        SCOPED_TRACE(e);
+        const std::string n = std::to_string(e + 1);
+        CharacterMovementHandler* v = VisitorAtEndOf("After Entry Level 1");
+        v->currentAnimal = e;
+        v->currentMove = PathNamed("Cage " + n + " Path");
+        v->GetObject()->transform.position = PathNamed("Cage " + n + " Path")->Child(0)->WorldPosition();
+        v->OnReachEnd();
+        v->GetObject()->transform.position =
+            PathNamed("Cage " + n + " Stop Points")->Child(0)->WorldPosition();
+        v->sM->StartFollowing();
+        ASSERT_TRUE(RunUntil([&] { return v->sM->IsPaused(); }, 10.0)) << "the watch begins";
+        engine::Object* self = v->GetObject();
+        const glm::vec3 forward = self->WorldRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+        const glm::vec3 toAnimals =
+            gm->animals[static_cast<std::size_t>(e)]->WorldPosition() - self->WorldPosition();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)),
+                           glm::normalize(glm::vec2(toAnimals.x, toAnimals.z))),
+                  0.5f)
+            << "a quarter turn to its left faces the animals";
+        Run(6.0);
+    }
+}
+
+TEST_F(VisitorTest, FromTheCounterOnTheSecondFigureStandsInForTheLegsTheVisitorArrivedOn) {
+    CharacterMovementHandler* v = VisitorAtEndOf("Entry");
+    engine::Object* rig = v->GetObject()->Child(0);
+    engine::Object* figure = v->GetObject()->Child(1);
+    EXPECT_TRUE(rig->ActiveSelf());
+    EXPECT_FALSE(figure->ActiveSelf());
+    v->currentMove = PathNamed(v->PathTicketsNames[0]);
+    v->ticketPointTemp = gm->TicketQueue(0);
+    v->OnReachEnd(); // at the counter
+    EXPECT_TRUE(figure->ActiveSelf());
+    EXPECT_FALSE(rig->ActiveSelf()) << "one pair of legs at a time";
+    Run(6.0);
+    v->currentMove = PathNamed("Cage 1 Exit");
+    v->OnReachEnd(); // out of the park on foot
+    EXPECT_FALSE(figure->ActiveSelf());
+    EXPECT_TRUE(rig->ActiveSelf());
+}
+
+TEST_F(VisitorTest, ATurnedAwayVisitorsAngryMoodCyclesItsIcons) {
+    for (int i = 0; i < 12; ++i) {
+        VisitorAtEndOf("Before Entry Level 1");
+    }
+    CharacterMovementHandler* v = VisitorAtEndOf("Before Entry Level 1");
+    engine::Object* angry = v->angry.Get();
+    ASSERT_TRUE(angry->ActiveSelf());
+    ASSERT_GE(angry->ChildCount(), 2u);
+    Run(0.1);
+    EXPECT_TRUE(angry->Child(0)->ActiveSelf());
+    EXPECT_FALSE(angry->Child(angry->ChildCount() - 1)->ActiveSelf()) << "one icon after another";
+    ASSERT_TRUE(RunUntil([&] { return angry->Child(angry->ChildCount() - 1)->ActiveSelf(); }, 1.0));
+    ASSERT_TRUE(RunUntil([&] { return !angry->Child(0)->ActiveSelf(); }, 3.0)) << "hidden after the hold";
+    EXPECT_TRUE(RunUntil([&] { return angry->Child(0)->ActiveSelf(); }, 1.0)) << "and round again";
 }
 
 struct ChoiceCase {

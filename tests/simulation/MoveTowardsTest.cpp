@@ -3,6 +3,7 @@
 #include "simulation/MoveTowards.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "support/SimulationFixture.h"
@@ -45,6 +46,31 @@ TEST(MoveTowardsTest, ReachesItsScreenTargetInDistanceOverStepPhysicsStepsAndSta
             EXPECT_NEAR(left, expected, 1e-3f) << "step " << s;
         }
     }
+}
+
+TEST(MoveTowardsTest, AWidgetIsAimedAtWhereItShowsOnTheScreenAtTheDepthOfItsZ) {
+    testing::SimulationFixture f;
+    f.b.Node("Main Camera")->AddComponent<engine::Camera>(); // at the origin, looking down -z
+    engine::Object* canvas = f.b.Canvas();
+    // The top-left corner of a 1080 x 1920 screen: its centre at (100, 1820) pixels.
+    engine::Object* icon =
+        f.b.Picture("Coin Icon", canvas, content::Layout::At({0.0f, 1.0f}, {50.0f, -50.0f}, {100.0f, 100.0f}),
+                    "coin")
+            ->GetObject();
+    engine::Object* point = f.b.Node("Coin Target", icon, {0.0f, 0.0f, 15.0f});
+    engine::Object* coin = f.b.Node("Coin", nullptr, {0, 0, -40});
+    coin->AddComponent<MoveTowards>()->point = point;
+    f.engine.GetInput().SetScreenSize({1080, 1920});
+    f.Load();
+    const engine::Camera* camera = engine::CameraMath::Main(*f.engine.ActiveScene());
+    const glm::vec3 target = engine::CameraMath::ScreenToWorldPoint(*camera, {1080, 1920}, {100, 1820, 20});
+    f.Run(1.0);
+    EXPECT_NEAR(glm::length(coin->WorldPosition() - target), 0.0f, 1e-3f);
+    const glm::vec3 seen =
+        engine::CameraMath::WorldToScreenPoint(*camera, {1080, 1920}, coin->WorldPosition());
+    EXPECT_NEAR(seen.x, 100.0f, 0.5f);
+    EXPECT_NEAR(seen.y, 1820.0f, 0.5f);
+    EXPECT_NEAR(seen.z, 20.0f, 1e-3f);
 }
 
 } // namespace

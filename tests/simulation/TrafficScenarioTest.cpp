@@ -4,12 +4,14 @@
 #include "support/TrafficFixture.h"
 
 #include "camera/LookAtObjects.h"
+#include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Widgets.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/ShipHandler.h"
 #include "simulation/TrafficCensus.h"
 #include "ui/Tutorials.h"
 
@@ -169,6 +171,72 @@ TEST_F(TrafficScenarioTest, TenMinutesOfTrafficKeepCoinsCountsAndSlotListsInAgre
     EXPECT_EQ(gm->parkingCount, std::count(places.begin(), places.end(), 1));
 
     EXPECT_LT(oldest, 180.0) << "nobody stays longer than three minutes";
+}
+
+// The largest ship's hull, seen from above, never covers the pier, an island's shore or the
+// seals' rock on its whole trip: in alongside the pier, its visitors off, and out again.
+TEST_F(TrafficScenarioTest, TheShipSailsInAlongsideThePierAndOutWithoutTouchingLandOrPier) {
+    Start();
+    struct Ellipse {
+        std::string name;
+        glm::vec2 centre, half;
+    };
+    std::vector<Ellipse> land;
+    for (engine::Object* root : Scene().Roots()) {
+        engine::Object* ground = root->Find("Shore");
+        if (!ground && root->Name() == "Seal Rock") {
+            ground = root->Find("Rock");
+        }
+        if (ground && ground->Parent() == root) {
+            const glm::vec3 at = ground->WorldPosition();
+            land.push_back({root->Name(),
+                            {at.x, at.z},
+                            glm::vec2(ground->transform.scale.x, ground->transform.scale.z) * 0.5f});
+        }
+    }
+    ASSERT_GE(land.size(), 13u) << "the islands and the rock";
+    engine::Object* pier = Scene().Find("Pier");
+    ASSERT_NE(pier, nullptr);
+    const glm::vec3 pierAt = pier->WorldPosition();
+    const glm::vec2 pierHalf = glm::vec2(pier->transform.scale.x, pier->transform.scale.z) * 0.5f;
+
+    ShipHandler::noOfVisitors = 70; // the largest hull
+    engine::Object* ship = gm->ship.Get();
+    ship->transform.position = GameManager::shipStartLocal;
+    ship->SetActive(true);
+    ship->GetComponent<engine::PathFollower>()->StartFollowing();
+    engine::Object* hull = ship->Child(4)->Find("Hull");
+    ASSERT_NE(hull, nullptr);
+    const glm::vec3 size = hull->transform.scale;
+    bool landed = false;
+    int frames = 0;
+    while (ship->ActiveSelf() && frames < 60 * 50 * 5) {
+        engine->Step(frame);
+        ++frames;
+        landed = landed || ship->GetComponent<engine::PathFollower>()->IsPaused();
+        if (frames % 5 != 0) {
+            continue;
+        }
+        // The hull's outline, every half unit.
+        const glm::mat4 world = hull->WorldMatrix();
+        for (float u = -0.5f; u <= 0.5f; u += 0.5f / size.x) {
+            for (float v = -0.5f; v <= 0.5f; v += 0.5f / size.z) {
+                if (std::abs(u) < 0.49f && std::abs(v) < 0.49f) {
+                    continue;
+                }
+                const glm::vec3 p = glm::vec3(world * glm::vec4(u, 0.0f, v, 1.0f));
+                ASSERT_FALSE(std::abs(p.x - pierAt.x) < pierHalf.x && std::abs(p.z - pierAt.z) < pierHalf.y)
+                    << "through the pier at " << p.x << ", " << p.z << " after " << frames << " frames";
+                for (const Ellipse& e : land) {
+                    const glm::vec2 d = (glm::vec2(p.x, p.z) - e.centre) / e.half;
+                    ASSERT_GT(glm::dot(d, d), 1.0f) << "over " << e.name << " at " << p.x << ", " << p.z
+                                                    << " after " << frames << " frames";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_FALSE(ship->ActiveSelf()) << "the trip ends";
 }
 
 } // namespace

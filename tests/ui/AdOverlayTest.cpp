@@ -1,5 +1,6 @@
 // The stand-in ads on screen: the full-screen overlay with its countdown and close button, and the
 // banner's strip that the park's canvas leaves free.
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "services/AdsSDK.h"
 #include "support/PlayFixture.h"
@@ -22,7 +23,12 @@ TEST(AdOverlayTest, AShownVideoCoversTheScreenUntilItEndsOrIsClosed) {
     play.Run(0.1);
     EXPECT_TRUE(overlay->ActiveSelf());
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 5 s");
-    EXPECT_NE(play.Label("AdCanvas/FullScreenAd/Title").find("Stand-in"), std::string::npos);
+    EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Title"), "Stand-in rewarded video\nfrom the video network");
+    // It covers the banner's strip too.
+    ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
+    EXPECT_EQ(
+        engine::CanvasLayout::RaycastTarget(*play.engine->ActiveScene(), {540.0f, 10.0f}, {1080.0f, 1920.0f}),
+        overlay);
     play.Run(2.0);
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 3 s");
     play.Path("AdCanvas/FullScreenAd/CloseButton")->GetComponent<engine::Button>()->Click();
@@ -50,6 +56,33 @@ TEST(AdOverlayTest, TheBannerTakesAStripTheParkLeavesFree) {
     play.Run(0.1);
     EXPECT_FALSE(play.Path("AdCanvas/Banner")->ActiveSelf());
     EXPECT_EQ(canvas->bottomInset, 0.0f);
+}
+
+TEST(AdOverlayTest, TheBannerSitsInsideTheSafeAreaAndTheParkKeepsAboveIt) {
+    PlayFixture play;
+    play.Start();
+    const glm::vec2 screen{540.0f, 960.0f}; // canvas units are two pixels here
+    play.engine->GetInput().SetScreenSize(screen);
+    const engine::ScreenInsets cases[] = {{0, 0, 0, 0}, {88, 0, 68, 0}, {0, 30, 40, 20}};
+    play.Run(5.0); // the banner loads and shows
+    ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
+    for (const engine::ScreenInsets& insets : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << insets.top << "," << insets.right << "," << insets.bottom << "," << insets.left);
+        play.engine->GetInput().SetSafeInsets(insets);
+        play.Run(0.1);
+        const auto strip = engine::CanvasLayout::Place(*play.Path("AdCanvas/Banner"), screen);
+        ASSERT_TRUE(strip);
+        const engine::Rect b = strip->ScreenBounds();
+        EXPECT_NEAR(b.y, insets.bottom, 0.01f) << "at the foot of the safe area, not under a home bar";
+        EXPECT_NEAR(b.x, insets.left, 0.01f);
+        EXPECT_NEAR(b.x + b.width, screen.x - insets.right, 0.01f);
+        EXPECT_NEAR(b.height, 75.0f, 0.01f);
+        // The home button, pinned to the park's foot, stays clear above the banner.
+        const auto home = engine::CanvasLayout::Place(*play.Path("Canvas/HomeButton"), screen);
+        ASSERT_TRUE(home);
+        EXPECT_GE(home->ScreenBounds().y, b.y + b.height - 0.01f);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace parkhaven::app {
 
@@ -124,6 +125,22 @@ bool ParseInsets(const std::string& text, engine::ScreenInsets& out) {
            static_cast<float>(values[3])};
     return true;
 }
+
+// The field that a path option (--save FILE and the like) fills, or null for another argument.
+std::optional<std::filesystem::path>* PathOption(Options& o, const std::string& arg) {
+    using Field = std::optional<std::filesystem::path> Options::*;
+    static const std::pair<const char*, Field> options[] = {
+        {"--save", &Options::save},          {"--script", &Options::script},
+        {"--state-out", &Options::stateOut}, {"--screenshot", &Options::screenshot},
+        {"--services", &Options::services},  {"--report", &Options::report},
+    };
+    for (const auto& [name, field] : options) {
+        if (arg == name) {
+            return &(o.*field);
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -171,15 +188,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.autoplay = v;
-        } else if (arg == "--report") {
-            if (!value(v)) {
-                break;
-            }
-            if (v.empty()) {
-                result.error = arg + " needs a path";
-                break;
-            }
-            o.report = std::filesystem::path(v);
         } else if (arg == "--seconds") {
             double seconds = 0;
             if (!value(v)) {
@@ -237,7 +245,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--seed takes a whole number of 0 or more, not '" + v + "'";
                 break;
             }
-        } else if (arg == "--services") {
+        } else if (std::optional<std::filesystem::path>* path = PathOption(o, arg)) {
             if (!value(v)) {
                 break;
             }
@@ -245,19 +253,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = arg + " needs a path";
                 break;
             }
-            o.services = std::filesystem::path(v);
-        } else if (arg == "--save" || arg == "--script" || arg == "--state-out" || arg == "--screenshot") {
-            if (!value(v)) {
-                break;
-            }
-            if (v.empty()) {
-                result.error = arg + " needs a path";
-                break;
-            }
-            (arg == "--save"        ? o.save
-             : arg == "--script"    ? o.script
-             : arg == "--state-out" ? o.stateOut
-                                    : o.screenshot) = std::filesystem::path(v);
+            *path = std::filesystem::path(v);
         } else {
             result.error = "unknown argument '" + arg + "'";
             break;

@@ -340,20 +340,24 @@ void DumpAnimals(nlohmann::json& state) {
     }
 }
 
-// The mood icon groups: how many there are, how many icons show and how many groups hold theirs.
-void CountMoods(const engine::Object& o, int& groups, int& icons, int& holding) {
+// The mood icon groups of the park (the templates' left out): how many there are, how many show,
+// how many icons those show and how many of them hold theirs.
+void CountMoods(const engine::Object& o, int& groups, int& shown, int& icons, int& holding) {
     if (o.IsDestroyed()) {
         return;
     }
     if (const auto* moods = o.GetComponent<parkhaven::EmojieHandler>()) {
         ++groups;
-        holding += moods->Holding() ? 1 : 0;
-        for (const engine::Object* icon : o.Children()) {
-            icons += icon->ActiveSelf() ? 1 : 0;
+        if (o.ActiveInHierarchy()) {
+            ++shown;
+            holding += moods->Holding() ? 1 : 0;
+            for (const engine::Object* icon : o.Children()) {
+                icons += icon->ActiveSelf() ? 1 : 0;
+            }
         }
     }
     for (const engine::Object* child : o.Children()) {
-        CountMoods(*child, groups, icons, holding);
+        CountMoods(*child, groups, shown, icons, holding);
     }
 }
 
@@ -406,7 +410,8 @@ void DumpAds(engine::Engine& engine, nlohmann::json& state) {
                                                             {"finished", c.finished},
                                                             {"skipped", c.skipped},
                                                             {"failed", c.failed},
-                                                            {"closed", c.closed}};
+                                                            {"closed", c.closed},
+                                                            {"clicks", c.clicks}};
     }
 }
 
@@ -474,8 +479,13 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
     if (!scene) {
         return;
     }
+    // The player's text size, as the park's canvas applies it (the ads' canvas keeps its own).
+    if (const engine::Object* park = scene->FindPath("Canvas")) {
+        if (const auto* canvas = park->GetComponent<engine::Canvas>()) {
+            s["textScale"] = Fixed(canvas->textScale, 2);
+        }
+    }
     for (const engine::Canvas* canvas : engine::CanvasLayout::Canvases(*scene)) {
-        s["textScale"] = Fixed(canvas->textScale, 2);
         for (const engine::Object* child : canvas->GetObject()->Children()) {
             const auto* fit = child->GetComponent<engine::SafeArea>();
             if (!fit || !child->ActiveInHierarchy()) {
@@ -486,6 +496,15 @@ static void DumpScreen(engine::Engine& engine, nlohmann::json& state) {
                 s["fitted"][child->Path()] = {{"rect", rect(r.x, r.y, r.width, r.height)},
                                               {"scale", Fixed(fit->FitScale(), 3)}};
             }
+        }
+    }
+    // The stand-in ad banner, while one shows: it keeps to the safe area's foot.
+    s["banner"] = nullptr;
+    if (const engine::Object* banner = scene->FindPath("AdCanvas/Banner");
+        banner && banner->ActiveInHierarchy()) {
+        if (const auto placed = engine::CanvasLayout::Place(*banner, screen)) {
+            const engine::Rect r = placed->ScreenBounds();
+            s["banner"] = rect(r.x, r.y, r.width, r.height);
         }
     }
 }
@@ -532,13 +551,16 @@ std::string StateJson(engine::Engine& engine) {
         }
     }
     DumpAnimals(state);
-    int moodGroups = 0, moodIcons = 0, moodHolding = 0;
+    int moodGroups = 0, moodsShown = 0, moodIcons = 0, moodHolding = 0;
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const engine::Object* root : scene->Roots()) {
-            CountMoods(*root, moodGroups, moodIcons, moodHolding);
+            if (root->Name() != "Templates") {
+                CountMoods(*root, moodGroups, moodsShown, moodIcons, moodHolding);
+            }
         }
     }
-    state["moods"] = {{"groups", moodGroups}, {"iconsShown", moodIcons}, {"holding", moodHolding}};
+    state["moods"] = {
+        {"groups", moodGroups}, {"shown", moodsShown}, {"iconsShown", moodIcons}, {"holding", moodHolding}};
     // The running timers, the soonest first, each with the path of the object it serves.
     state["timers"] = nlohmann::json::array();
     engine.GetTimers().ForEach([&](const engine::TimerInfo& t) {
@@ -549,11 +571,13 @@ std::string StateJson(engine::Engine& engine) {
     });
     // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
     const engine::Navigation& navigation = engine.GetNavigation();
-    state["walkers"] = {
-        {"walkableMesh",
-         {{"built", navigation.Mesh().IsBuilt()}, {"polygons", navigation.Mesh().PolygonCount()}}},
-        {"pathFollowers", engine.GetPathFollowers().Count()},
-        {"agents", navigation.AgentCount()}};
+    state["walkers"] = {{"walkableMesh",
+                         {{"built", navigation.Mesh().IsBuilt()},
+                          {"polygons", navigation.Mesh().PolygonCount()},
+                          {"tiles", navigation.Mesh().TileCount()},
+                          {"tileRebuilds", navigation.TileRebuilds()}}},
+                        {"pathFollowers", engine.GetPathFollowers().Count()},
+                        {"agents", navigation.AgentCount()}};
     const engine::Device& device = engine.GetDevice();
     state["device"] = {{"opened", device.OpenedAddresses()},
                        {"refused", device.RefusedAddresses()},

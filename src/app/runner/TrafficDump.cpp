@@ -9,6 +9,7 @@
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
 #include "simulation/TrafficCensus.h"
+#include "ui/ProgressBar.h"
 
 #include <cmath>
 
@@ -90,13 +91,37 @@ void AddTraffic(const engine::Scene& scene, nlohmann::json& state) {
 
     const TrafficCensus census = TrafficCensus::Of(scene);
     int hurried = 0;
+    int figures = 0; // showing the second figure (from the counter on), its stand-in hidden
+    int rigs = 0;    // showing the legs they arrived on
+    nlohmann::json bars = nlohmann::json::array(); // the watch bars that show: how full each is
     for (const TrafficCensus::Visitor& v : census.visitors) {
         const auto* tap = v.object->GetComponent<OnClickCharacter>();
         hurried += tap && tap->isSpeedy ? 1 : 0;
+        const engine::Object* rig = v.object->Child(0);
+        const engine::Object* figure = v.object->Child(1);
+        rigs += rig && rig->ActiveSelf() ? 1 : 0;
+        figures += figure && figure->ActiveSelf() ? 1 : 0;
+        const auto* bar = v.object->GetComponent<ProgressBar>();
+        const engine::Object* shown = bar ? bar->EnemyHealth.Get() : nullptr;
+        if (shown && shown->ActiveSelf()) {
+            const engine::Image* fill = bar->fillBar.Get();
+            bars.push_back(Rounded(fill ? fill->fillAmount : 0.0));
+        }
     }
-    traffic["visitors"] = {
-        {"total", census.visitors.size()}, {"byState", census.VisitorsByState()}, {"hurried", hurried}};
-    traffic["cars"] = {{"total", census.cars.size()}, {"byState", census.CarsByState()}};
+    traffic["visitors"] = {{"total", census.visitors.size()},
+                           {"byState", census.VisitorsByState()},
+                           {"hurried", hurried},
+                           {"figures", figures},
+                           {"rigs", rigs},
+                           {"watchBars", bars}};
+    int coins = 0; // the cars' coins on their way to the balance
+    for (const TrafficCensus::Car& c : census.cars) {
+        const engine::Object* popups = c.object->Child(2);
+        const engine::Object* coin = popups ? popups->Child(2) : nullptr;
+        coins += coin && coin->ActiveSelf() ? 1 : 0;
+    }
+    traffic["cars"] = {
+        {"total", census.cars.size()}, {"byState", census.CarsByState()}, {"coinsFlying", coins}};
 
     nlohmann::json tally;
     for (CoinSource s : {CoinSource::Parking, CoinSource::Tickets, CoinSource::Visits, CoinSource::Rewards,

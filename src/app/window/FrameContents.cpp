@@ -31,6 +31,7 @@ void FrameContents::Gather(const engine::Scene& scene) {
     }
     canvases.clear();
     labels.clear();
+    images.clear();
     light = nullptr;
     lightDirection = defaultLightDirection;
     shapeCount = 0;
@@ -65,6 +66,11 @@ void FrameContents::Walk(const engine::Object& object, const glm::mat4* parentWo
             return; // widgets below a canvas belong to the user-interface pass
         } else if (type == typeid(engine::TextLabel3D)) {
             labels.push_back({&static_cast<const engine::TextLabel3D&>(c), glm::vec3(world[3])});
+        } else if (type == typeid(engine::Image)) {
+            // Widgets sit below a canvas, which returned above: this one is in the 3D scene.
+            images.push_back({&static_cast<const engine::Image&>(c),
+                              glm::vec3(world[3]),
+                              {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1]))}});
         } else if (type == typeid(engine::DirectionalLight) && !light) {
             light = &static_cast<const engine::DirectionalLight&>(c);
             const glm::vec3 forward = -glm::vec3(world[2]);

@@ -1,6 +1,6 @@
 // What one frame draws, gathered in a single walk over the scene's active objects: the shapes
 // with their world matrices and colours (split into solid and see-through, by kind), the
-// canvases, the 3D text labels and the light. The walk only reads the scene.
+// canvases, the 3D text labels, the images in the 3D scene and the light. The walk only reads the scene.
 #pragma once
 
 #include "app/window/ShapeMeshes.h"
@@ -30,6 +30,14 @@ struct LabelInstance {
     glm::vec3 position; // in the world
 };
 
+// An image in the 3D scene (a bar over a head): drawn facing the camera, centred on its object,
+// as wide and high as the object's scale in world units.
+struct WorldImageInstance {
+    const engine::Image* image;
+    glm::vec3 position; // in the world
+    glm::vec2 size;     // in world units
+};
+
 class FrameContents {
 public:
     void Gather(const engine::Scene& scene);
@@ -38,6 +46,7 @@ public:
     std::array<std::vector<ShapeInstance>, shapeKindCount> transparent;
     std::vector<const engine::Canvas*> canvases; // in drawing order
     std::vector<LabelInstance> labels;
+    std::vector<WorldImageInstance> images; // in walk order
     const engine::DirectionalLight* light = nullptr;
     // Where the light shines to, in the world; from high up on the left when the scene has no light.
     static constexpr glm::vec3 defaultLightDirection{-0.36f, -0.84f, -0.41f};

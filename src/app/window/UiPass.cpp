@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/LineBreaker.h"
 #include "engine/ui/TextFit.h"
 
 #include <algorithm>
@@ -329,43 +330,17 @@ void UiPass::DrawText(std::string_view content, float fontSize, bool bold, engin
 
     // Lines: broken at newlines, and between words where a line would run past the rect.
     const std::vector<char32_t> chars = TextAtlas::Decode(content);
-    std::vector<std::pair<std::size_t, std::size_t>> lines; // [begin, end) into chars
-    const float maxWidth = wrap ? r.width / k : 1e30f;
-    std::size_t lineStart = 0;
-    std::size_t lastBreak = std::string::npos;
-    float width = 0.0f;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\n') {
-            lines.emplace_back(lineStart, i);
-            lineStart = i + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            continue;
-        }
-        if (chars[i] == U' ') {
-            lastBreak = i;
-        }
-        width += text.Get(bold, pixelSize, chars[i]).advance;
-        if (width > maxWidth && lastBreak != std::string::npos && lastBreak >= lineStart) {
-            lines.emplace_back(lineStart, lastBreak);
-            lineStart = lastBreak + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            for (std::size_t j = lineStart; j <= i; ++j) {
-                width += text.Get(bold, pixelSize, chars[j]).advance;
-            }
-        }
-    }
-    lines.emplace_back(lineStart, chars.size());
+    const std::vector<engine::LineBreaker::Line> lines = engine::LineBreaker::Break(
+        chars, wrap ? r.width / k : 1e30f, [&](char32_t c) { return text.Get(bold, pixelSize, c).advance; });
 
     const bool upright = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f;
     const float blockHeight =
         (static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender) *
         k;
     float baseline = r.y + (r.height + blockHeight) * 0.5f - metrics.ascender * k;
-    for (const auto& [begin, end] : lines) {
+    for (const engine::LineBreaker::Line& line : lines) {
         float lineWidth = 0.0f;
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
             lineWidth += text.Get(bold, pixelSize, chars[i]).advance * k;
         }
         float pen = r.x;
@@ -374,7 +349,7 @@ void UiPass::DrawText(std::string_view content, float fontSize, bool bold, engin
         } else if (align == engine::TextAlign::Right) {
             pen += r.width - lineWidth;
         }
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = text.Get(bold, pixelSize, chars[i]);
             if (g.drawable) {
                 const float x0 = pen + g.bearing.x * k;
@@ -502,7 +477,8 @@ void UiPass::EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float
 Rect UiPass::DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
                            glm::vec4 color, float bottom, const engine::WidgetPlacement& placement) {
     const Rect& r = placement.rect;
-    const float labelWidth = fontSize * 3.2f;
+    // Room for the widest label, but the plot keeps at least half the chart's width.
+    const float labelWidth = std::min(engine::ValueAxisLabelWidth(ticks, fontSize), r.width * 0.5f);
     const float top = fontSize * 0.6f;
     const Rect plot{r.x + labelWidth, r.y + bottom, std::max(r.width - labelWidth - fontSize * 0.5f, 1.0f),
                     std::max(r.height - bottom - top, 1.0f)};
@@ -535,7 +511,16 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         label.rect = {x - fs * 2.0f, plot.y - fs * 1.35f, fs * 4.0f, fs * 1.2f};
         DrawText(tick.label, fs, false, engine::TextAlign::Center, axis, label, false);
     }
-    float legendX = plot.x;
+    // The legend, centred under the whole chart (the value axis's labels may leave the plot narrow).
+    const auto legendWidth = [fs](const std::string& name) {
+        return fs * 0.62f * static_cast<float>(name.size()) + fs;
+    };
+    float legendTotal = 0.0f;
+    for (const engine::LineChart::Series& s : chart.series) {
+        legendTotal += fs * 1.4f + legendWidth(s.name);
+    }
+    const Rect& whole = placement.rect;
+    float legendX = whole.x + std::max(0.0f, (whole.width - legendTotal) * 0.5f);
     for (const engine::LineChart::Series& s : chart.series) {
         const glm::vec4 color = Shade(s.color, style);
         const std::size_t n = std::min(s.values.size(), chart.points);
@@ -554,7 +539,7 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
         swatch.color = color;
         Emit(placement.toScreen, swatch.shape, swatch);
         engine::WidgetPlacement label = placement;
-        const float width = fs * 0.62f * static_cast<float>(s.name.size()) + fs;
+        const float width = legendWidth(s.name);
         label.rect = {legendX + fs, plot.y - fs * 2.9f, width, fs * 1.2f};
         DrawText(s.name, fs, false, engine::TextAlign::Left, axis, label, false);
         legendX += fs * 1.4f + width;
@@ -627,12 +612,42 @@ void UiPass::DrawLabels(const FrameContents& contents, const engine::Camera& cam
     }
 }
 
+void UiPass::DrawWorldImages(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen) {
+    struct Placed {
+        const WorldImageInstance* instance;
+        glm::vec3 point; // screen x, y and depth
+    };
+    std::vector<Placed> placed;
+    for (const WorldImageInstance& instance : contents.images) {
+        const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(camera, screen, instance.position);
+        if (p.z > camera.nearClip && p.z < camera.farClip) {
+            placed.push_back({&instance, p});
+        }
+    }
+    // Farthest first; a bar's back and its fill share a point and keep their scene order.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.point.z > b.point.z; });
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const Placed& p : placed) {
+        const float pixelsPerUnit = camera.orthographic ? screen.y / (2.0f * camera.orthographicSize)
+                                                        : screen.y / (2.0f * p.point.z * tanHalf);
+        const glm::vec2 size = p.instance->size * pixelsPerUnit;
+        if (size.x < 1.0f || size.y < 1.0f) {
+            continue;
+        }
+        engine::WidgetPlacement placement;
+        placement.rect = {p.point.x - size.x * 0.5f, p.point.y - size.y * 0.5f, size.x, size.y};
+        DrawImage(*p.instance->image, placement, Style{}, false, false);
+    }
+}
+
 void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen,
                    double now) {
     vertices.clear();
     text.BeginFrame();
     sprites.Refresh(engine::SpriteLibrary::Instance());
     if (camera) {
+        DrawWorldImages(contents, *camera, screen);
         DrawLabels(contents, *camera, screen);
     }
     for (const engine::Canvas* canvas : contents.canvases) {

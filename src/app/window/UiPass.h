@@ -69,6 +69,8 @@ private:
     void DrawText(std::string_view text, float fontSize, bool bold, engine::TextAlign align, glm::vec4 color,
                   const engine::WidgetPlacement& placement, bool wrap);
     void DrawLabels(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen);
+    // The images in the 3D scene (the bars over visitors' heads), the farthest first, under the labels.
+    void DrawWorldImages(const FrameContents& contents, const engine::Camera& camera, glm::vec2 screen);
     // Simulated cut-outs (--safe-area) over everything: a notch in the top inset, a home bar in
     // the bottom one, so that screenshots show what the layout keeps clear of.
     void DrawCutOuts(glm::vec2 screen);

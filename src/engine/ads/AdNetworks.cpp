@@ -177,6 +177,27 @@ void AdNetworks::CloseShown() {
     }
 }
 
+bool AdNetworks::ClickShown() {
+    return Click(shown);
+}
+
+bool AdNetworks::ClickBanner() {
+    return Click(banner);
+}
+
+bool AdNetworks::Click(const AdHandle& ad) {
+    if (!ad || ad->state != Ad::State::Showing) {
+        return false;
+    }
+    ++counts[Index(ad->network)].clicks;
+    if (ad->onClicked) {
+        // A copy: the event may drop the ad, or its own events.
+        const std::function<void()> event = ad->onClicked;
+        event();
+    }
+    return true;
+}
+
 void AdNetworks::ClearEvents() {
     auto clear = [](const AdHandle& ad) {
         if (ad) {
@@ -184,6 +205,7 @@ void AdNetworks::ClearEvents() {
             ad->onFailedToLoad = {};
             ad->onOpened = {};
             ad->onEnded = {};
+            ad->onClicked = {};
         }
     };
     for (const AdHandle& ad : loading) {

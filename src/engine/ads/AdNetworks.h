@@ -60,6 +60,7 @@ public:
     std::function<void(const std::string&)> onFailedToLoad;
     std::function<void()> onOpened;        // a full-screen ad came on screen
     std::function<void(AdEnding)> onEnded; // it went off the screen again, and how
+    std::function<void()> onClicked;       // the player tapped it (on screen, or the banner)
 
 private:
     friend class AdNetworks;
@@ -104,6 +105,11 @@ public:
 
     // The player closes the ad on screen (the overlay's close button): it ends as closed early.
     void CloseShown();
+    // The player taps the full-screen ad on screen, or the banner shown: the ad hears the click (a
+    // real network would open the advertiser's page; these have none) and stays on. False when
+    // there is no such ad.
+    bool ClickShown();
+    bool ClickBanner();
     // Drops the events of every ad this module still tracks (their owner is going away).
     void ClearEvents();
     // Delivers the loads and endings due at game time `now` (seconds).
@@ -115,13 +121,14 @@ public:
 
     struct Counts {
         int requests = 0, fills = 0, noFills = 0, shows = 0, finished = 0, skipped = 0, failed = 0,
-            closed = 0;
+            closed = 0, clicks = 0;
     };
     const Counts& CountsOf(AdNetworkId network) const { return counts[Index(network)]; }
 
 private:
     static std::size_t Index(AdNetworkId network) { return static_cast<std::size_t>(network); }
     void End(const AdHandle& ad, AdEnding ending);
+    bool Click(const AdHandle& ad);
 
     std::array<AdPlan, 3> plans;
     std::array<Counts, 3> counts;

@@ -1,16 +1,19 @@
 // The engine's walkable mesh and its agents: the mesh is built from a scene's walkable surfaces
-// when the scene loads (and again on request), and the enabled agents walk once a frame, in the
+// when the scene loads (and again on request), the tiles under surfaces that come or go later are
+// built again before the agents' next step, and the enabled agents walk once a frame, in the
 // order they were enabled.
 #pragma once
 
 #include "engine/nav/NavMesh.h"
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
 
 class NavAgent;
+class NavSurface;
 class Scene;
 
 class Navigation {
@@ -19,20 +22,39 @@ public:
     const NavMesh& Mesh() const { return mesh; }
     NavMeshSettings settings;
 
-    // Builds the mesh from `scene` (agents find their place on the new mesh in their next step).
-    bool Rebuild(const Scene& scene) { return mesh.Build(scene, settings); }
+    // Builds the whole mesh from `scene` (agents find their place on the new mesh in their next
+    // step); changes waiting for a tile rebuild are part of it.
+    bool Rebuild(const Scene& scene);
 
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
     std::size_t AgentCount() const { return live; }
+
+    // The enabled surfaces (NavSurface calls these as it is enabled and disabled). One that is
+    // not in the mesh as it comes, or is in it as it goes, marks its place as changed.
+    void AddSurface(NavSurface& surface);
+    void RemoveSurface(NavSurface& surface);
+    std::size_t SurfaceCount() const { return liveSurfaces; }
+    bool HasChanges() const { return !changes.empty(); }
+    // Builds the tiles under the changed places again, from the enabled surfaces; Run does this
+    // before it moves the agents. How many such rebuilds there were since the last whole build.
+    void RebuildChanged();
+    std::size_t TileRebuilds() const { return tileRebuilds; }
+
     // Moves every agent that was enabled when the call began by `dt` seconds.
     void Run(double dt);
 
 private:
+    void MarkChanged(glm::vec3 min, glm::vec3 max);
+
     NavMesh mesh;
     std::vector<NavAgent*> agents; // null where one left during a run
     std::size_t live = 0;
     bool holes = false;
+    std::vector<NavSurface*> surfaces; // null where one left
+    std::size_t liveSurfaces = 0;
+    std::vector<NavBounds> changes; // the places where surfaces came or went, one box each
+    std::size_t tileRebuilds = 0;
 };
 
 } // namespace engine

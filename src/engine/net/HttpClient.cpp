@@ -131,6 +131,9 @@ HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& lim
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Parkhaven/0.1");
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts the decoded bytes
+    if (!limits.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     HttpResponse response;

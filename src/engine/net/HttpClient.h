@@ -50,6 +50,9 @@ struct HttpLimits {
     std::size_t maxBodyBytes = 1u << 20;  // texts: the blocking GET and text downloads
     std::size_t maxImageBytes = 8u << 20; // picture downloads
     int maxImageSide = 2048;              // pixels, width and height
+    // The certificate authorities to trust, as a PEM file (a local test server's own, say);
+    // empty: the system's. Certificates and host names are always checked.
+    std::string caFile;
 };
 
 struct HttpResponse {

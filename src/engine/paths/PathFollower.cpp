@@ -203,11 +203,7 @@ void PathFollower::Place() {
     glm::vec3 direction;
     spline->Evaluate(distance, hint, position, direction);
     Object* self = GetObject();
-    if (self->Parent()) {
-        self->SetWorldPosition(position);
-    } else {
-        self->transform.position = position;
-    }
+    self->SetWorldPosition(position);
     Face(direction, 0.0f);
 }
 
@@ -246,11 +242,7 @@ void PathFollower::Tick(float dt, Micros now) {
         const glm::vec3 to = spline->Waypoint(static_cast<std::size_t>(nextPoint));
         const glm::vec3 along = to - leadFrom;
         const glm::vec3 at = leadFrom + along * (leadLength > 0.0f ? leadDone / leadLength : 1.0f);
-        if (self->Parent()) {
-            self->SetWorldPosition(at);
-        } else {
-            self->transform.position = at;
-        }
+        self->SetWorldPosition(at);
         Face(along, dt);
         if (leadDone < leadLength) {
             return;
@@ -270,11 +262,7 @@ void PathFollower::Tick(float dt, Micros now) {
             glm::vec3 position;
             glm::vec3 direction;
             spline->Evaluate(distance, hint, position, direction);
-            if (self->Parent()) {
-                self->SetWorldPosition(position);
-            } else {
-                self->transform.position = position;
-            }
+            self->SetWorldPosition(position);
             Face(direction, dt);
             return;
         }

@@ -69,6 +69,12 @@ void Object::SetParent(Object* newParent) {
     scene->RefreshEnabled(*this);
 }
 
+void Object::SetAsLastSibling() {
+    auto& siblings = parent ? parent->children : scene->roots;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 std::size_t Object::SiblingIndex() const {
     const auto& siblings = parent ? parent->children : scene->Roots();
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());

@@ -51,6 +51,8 @@ public:
     Object* Child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
     const std::vector<Object*>& Children() const { return children; }
     std::size_t SiblingIndex() const;
+    // Moves the object after its siblings, so that it draws over them.
+    void SetAsLastSibling();
     // The first of `objects` named `part`; "Name#k" names the k-th of several that share a name,
     // as state dumps write them.
     static Object* FindAmong(const std::vector<Object*>& objects, std::string_view part);

@@ -107,22 +107,8 @@ std::uint64_t MirroredStore::NewEpoch() {
     return ++last;
 }
 
-void MirroredStore::SetString(const StoreKey& key, std::string_view value) {
-    if (Entry* e = Slot(key)) {
-        if (auto* text = std::get_if<std::string>(&e->node->second)) {
-            if (*text == value) {
-                return;
-            }
-            text->assign(value);
-            e->warned = false;
-            Changed(*e);
-            return;
-        }
-    }
-    Put(key, std::string(value));
-}
-
-void MirroredStore::SetString(std::string_view key, std::string_view value) {
+template <typename K>
+void MirroredStore::PutText(const K& key, std::string_view value) {
     if (Entry* e = Slot(key)) {
         if (auto* text = std::get_if<std::string>(&e->node->second)) {
             if (*text == value) {
@@ -135,6 +121,14 @@ void MirroredStore::SetString(std::string_view key, std::string_view value) {
         }
     }
     Put(key, std::string(value));
+}
+
+void MirroredStore::SetString(const StoreKey& key, std::string_view value) {
+    PutText(key, value);
+}
+
+void MirroredStore::SetString(std::string_view key, std::string_view value) {
+    PutText(key, value);
 }
 
 void MirroredStore::DeleteAll() {

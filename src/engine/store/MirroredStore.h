@@ -90,6 +90,9 @@ protected:
     ValueMap values;
 
 private:
+    // SetString for either kind of key: a text already stored is overwritten in place.
+    template <typename K>
+    void PutText(const K& key, std::string_view value);
     template <typename T>
     T Read(std::string_view key, T def) const {
         const T* v = Read<T>(key);

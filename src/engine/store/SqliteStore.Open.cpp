@@ -515,6 +515,15 @@ bool HasCompanions(const fs::path& file) {
     return false;
 }
 
+// Removes `file` and its companions, whichever are there.
+void RemoveWithCompanions(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::remove(WithSuffix(file, suffix), ignored);
+    }
+}
+
 // A name beside `stem` that neither it nor any companion is taken by: `stem`, `stem-2`, ...
 fs::path FreeName(const std::string& stem) {
     for (int n = 1;; ++n) {
@@ -555,21 +564,14 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
 // half-made save behind. On failure nothing of it is left.
 bool CreateFresh(const fs::path& file, std::string* why) {
     const fs::path fresh = WithSuffix(file, ".new");
-    auto removeFresh = [&] {
-        std::error_code ignored;
-        fs::remove(fresh, ignored);
-        for (const char* suffix : kCompanionSuffixes) {
-            fs::remove(WithSuffix(fresh, suffix), ignored);
-        }
-    };
-    removeFresh();
+    RemoveWithCompanions(fresh);
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
         *why = raw ? sqlite3_errmsg(raw) : "out of memory";
         db.reset();
-        removeFresh();
+        RemoveWithCompanions(fresh);
         return false;
     }
     rc = Exec(raw, "PRAGMA synchronous = FULL", why);
@@ -581,19 +583,19 @@ bool CreateFresh(const fs::path& file, std::string* why) {
             *why = trouble + " (" + *why + ")";
         }
         db.reset();
-        removeFresh();
+        RemoveWithCompanions(fresh);
         return false;
     }
     if (sqlite3_close(db.release()) != SQLITE_OK) {
         *why = "the new save did not close";
-        removeFresh();
+        RemoveWithCompanions(fresh);
         return false;
     }
     std::error_code ec;
     fs::rename(fresh, file, ec);
     if (ec) {
         *why = ec.message();
-        removeFresh();
+        RemoveWithCompanions(fresh);
         return false;
     }
     SyncFolder(file);
@@ -936,13 +938,6 @@ std::optional<fs::path> SqliteStore::KeepCopy(std::string_view label, std::strin
     const fs::path target = FreeName(realFile.string() + "." + std::string(label) + "-" + UtcStamp());
     // Written under a temporary name and renamed, so that a copy that is there is whole.
     const fs::path partial = WithSuffix(target, ".tmp");
-    auto removePartial = [&] {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        for (const char* suffix : kCompanionSuffixes) {
-            fs::remove(WithSuffix(partial, suffix), ignored);
-        }
-    };
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle copy(raw);
@@ -970,19 +965,19 @@ std::optional<fs::path> SqliteStore::KeepCopy(std::string_view label, std::strin
             }
         }
         copy.reset();
-        removePartial();
+        RemoveWithCompanions(partial);
         return std::nullopt;
     }
     if (sqlite3_close(copy.release()) != SQLITE_OK) {
         *why = "the copy did not close";
-        removePartial();
+        RemoveWithCompanions(partial);
         return std::nullopt;
     }
     std::error_code ec;
     fs::rename(partial, target, ec);
     if (ec) {
         *why = ec.message();
-        removePartial();
+        RemoveWithCompanions(partial);
         return std::nullopt;
     }
     SyncFolder(target);

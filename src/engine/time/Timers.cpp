@@ -20,30 +20,25 @@ void Timers::Repeat(TimerOwner owner, std::string_view name, double firstDelay, 
     }
 }
 
-void Timers::Cancel(const void* owner, std::string_view name) {
-    const auto matches = [&](const Timer& t) { return t.owner == owner && t.name == name; };
+template <typename Matches>
+void Timers::CancelWhere(const Matches& matches) {
     std::erase_if(queue, [&](const auto& entry) { return matches(entry.second); });
     std::erase_if(held, [&](const auto& entry) { return matches(entry.second); });
     if (firing && matches(*firing)) {
         firingCancelled = true;
     }
+}
+
+void Timers::Cancel(const void* owner, std::string_view name) {
+    CancelWhere([&](const Timer& t) { return t.owner == owner && t.name == name; });
 }
 
 void Timers::CancelAll(const void* owner) {
-    std::erase_if(queue, [&](const auto& entry) { return entry.second.owner == owner; });
-    std::erase_if(held, [&](const auto& entry) { return entry.second.owner == owner; });
-    if (firing && firing->owner == owner) {
-        firingCancelled = true;
-    }
+    CancelWhere([&](const Timer& t) { return t.owner == owner; });
 }
 
 void Timers::CancelAll(const void* owner, const Object* object) {
-    const auto matches = [&](const Timer& t) { return t.owner == owner && t.object == object; };
-    std::erase_if(queue, [&](const auto& entry) { return matches(entry.second); });
-    std::erase_if(held, [&](const auto& entry) { return matches(entry.second); });
-    if (firing && matches(*firing)) {
-        firingCancelled = true;
-    }
+    CancelWhere([&](const Timer& t) { return t.owner == owner && t.object == object; });
 }
 
 bool Timers::IsRunning(const void* owner, std::string_view name) const {

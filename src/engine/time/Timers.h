@@ -73,6 +73,9 @@ private:
         Handler handler;
     };
     using Queue = std::map<Key, Timer>;
+    // Cancels the timers `matches(timer)` is true of, the one firing now included.
+    template <typename Matches>
+    void CancelWhere(const Matches& matches);
 
     // Due timers come off the front of the queue; timers set while Run() runs wait in `held`
     // for the next Run(), so a handler that sets a timer of no delay cannot loop for ever.

@@ -17,6 +17,10 @@ struct ChartTick {
     std::string label;
 };
 
+// The room a value axis keeps for its labels, left of the plot: the widest label (as the window
+// draws it, estimated on the wide side) and a little space, and never less than 3.2 font sizes.
+float ValueAxisLabelWidth(const std::vector<ChartTick>& ticks, float fontSize);
+
 class LineChart final : public ComponentOf<LineChart> {
 public:
     struct Series {

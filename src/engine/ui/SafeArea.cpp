@@ -37,9 +37,15 @@ void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
     }
     // The safe area in the parent's units (widgets on a canvas are upright and unturned).
     const Rect& whole = parentPlacement->rect;
+    // The design: a widget on a canvas is laid out on the whole canvas, also when the canvas
+    // leaves a strip free at its foot (an ad banner), so that what stood apart stays apart.
+    Rect design = whole;
+    if (const Canvas* c = parent->GetComponent<Canvas>()) {
+        const float height = screen.y / CanvasLayout::Scale(*c, screen);
+        design = {whole.x, 0.0f, whole.width, height};
+    }
     const glm::mat3 toLocal = glm::inverse(parentPlacement->toScreen);
-    // Only where the parent has room too: a canvas that leaves a strip free at its foot (an ad
-    // banner) is fitted above the strip, not centred over it.
+    // Only where the parent has room too: above the strip, not over it.
     const glm::vec2 wholeLo{whole.x, whole.y};
     const glm::vec2 wholeHi{whole.x + whole.width, whole.y + whole.height};
     const glm::vec2 lo = glm::clamp(glm::vec2(toLocal * glm::vec3(safe.x, safe.y, 1.0f)), wholeLo, wholeHi);
@@ -48,15 +54,15 @@ void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
     const glm::vec2 safeSize = glm::max(hi - lo, glm::vec2(0.0f));
 
     float s = 1.0f;
-    if (whole.width > 0.0f && whole.height > 0.0f) {
-        s = std::min({1.0f, safeSize.x / whole.width, safeSize.y / whole.height});
+    if (design.width > 0.0f && design.height > 0.0f) {
+        s = std::min({1.0f, safeSize.x / design.width, safeSize.y / design.height});
     }
     s = std::max(s, 0.01f);
-    const glm::vec2 origin = lo + (safeSize - glm::vec2(whole.width, whole.height) * s) * 0.5f;
+    const glm::vec2 origin = lo + (safeSize - glm::vec2(design.width, design.height) * s) * 0.5f;
 
-    const Rect r = designed.Compute(whole);
+    const Rect r = designed.Compute(design);
     const glm::vec2 pivotAt{r.x + r.width * designed.pivot.x, r.y + r.height * designed.pivot.y};
-    const glm::vec2 fittedPivot = origin + (pivotAt - glm::vec2(whole.x, whole.y)) * s;
+    const glm::vec2 fittedPivot = origin + (pivotAt - glm::vec2(design.x, design.y)) * s;
 
     // Pinned at the parent's corner: the fitted pivot and the designed size, scaled about the pivot.
     layout->anchorMin = layout->anchorMax = glm::vec2(0.0f);

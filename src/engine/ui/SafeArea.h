@@ -1,9 +1,9 @@
 // Fits its widget into the screen's safe area, the part that no cut-out covers. Every widget
 // that carries it is laid out as designed on the whole canvas, and then the canvas is mapped
-// into the safe area: scaled by the same factor for all (only when the safe area is smaller) and
-// centred in it. Widgets that did not overlap on the whole screen do not overlap in the safe
-// area, and none reaches under a cut-out. On a desktop the safe area is the window, and the
-// layout stays exactly as designed.
+// into the safe area (above a strip the canvas leaves free at its foot, for an ad banner):
+// scaled by the same factor for all (only when that room is smaller) and centred in it. Widgets that did not
+// overlap on the whole screen do not overlap in the safe area, and none reaches under a cut-out. On a desktop
+// the safe area is the window, and the layout stays exactly as designed.
 #pragma once
 
 #include "engine/scene/Behaviour.h"

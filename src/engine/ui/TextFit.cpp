@@ -1,8 +1,9 @@
 #include "engine/ui/TextFit.h"
 
+#include "engine/ui/LineBreaker.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -49,46 +50,17 @@ bool TextFit::Fits(std::string_view content, float fontSize, bool bold, const Re
     if (content.empty() || fontSize <= 0.0f) {
         return true;
     }
-    // The same breaking as the window's: at newlines, and at the last space before a line
-    // would run past the rect; a word longer than the rect stays whole (and does not fit).
+    // Broken into lines as the window breaks them; a word wider than the rect does not fit.
     const std::vector<char32_t> chars = Decode(content);
     const float maxWidth = rect.width / fontSize;
-    int lines = 1;
-    float width = 0.0f;
+    const std::vector<LineBreaker::Line> lines =
+        LineBreaker::Break(chars, maxWidth, [bold](char32_t c) { return Advance(c, bold); });
     float widest = 0.0f;
-    std::size_t lineStart = 0;
-    std::size_t lastBreak = std::string::npos;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\n') {
-            widest = std::max(widest, width);
-            ++lines;
-            lineStart = i + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            continue;
-        }
-        if (chars[i] == U' ') {
-            lastBreak = i;
-        }
-        width += Advance(chars[i], bold);
-        if (width > maxWidth && lastBreak != std::string::npos && lastBreak >= lineStart) {
-            float before = 0.0f;
-            for (std::size_t j = lineStart; j < lastBreak; ++j) {
-                before += Advance(chars[j], bold);
-            }
-            widest = std::max(widest, before);
-            ++lines;
-            lineStart = lastBreak + 1;
-            lastBreak = std::string::npos;
-            width = 0.0f;
-            for (std::size_t j = lineStart; j <= i; ++j) {
-                width += Advance(chars[j], bold);
-            }
-        }
+    for (const LineBreaker::Line& line : lines) {
+        widest = std::max(widest, line.width);
     }
-    widest = std::max(widest, width);
     return widest <= maxWidth + 1e-4f &&
-           static_cast<float>(lines) * lineHeight * fontSize <= rect.height + 1e-3f;
+           static_cast<float>(lines.size()) * lineHeight * fontSize <= rect.height + 1e-3f;
 }
 
 float TextFit::FontSize(const Text& text, const Rect& rect, float textScale) {

@@ -49,6 +49,26 @@ TEST(StateDumpTest, ShowsTheTutorialOnScreenWithItsLine) {
     EXPECT_TRUE(state.at("tutorial").is_null()) << "none on screen";
 }
 
+TEST(StateDumpTest, ShowsTheWalkableMeshWithItsTilesAndTheirRebuilds) {
+    testing::PlayFixture play;
+    play.own.SetInt("t0", 1);
+    play.own.SetInt("_LevelUnlock", 1);
+    play.own.SetString("_score", "999999999999");
+    play.Start();
+    nlohmann::json mesh =
+        nlohmann::json::parse(app::StateJson(*play.engine)).at("walkers").at("walkableMesh");
+    EXPECT_EQ(mesh.at("built"), true);
+    EXPECT_GT(mesh.at("tiles").get<int>(), 40) << "the whole park";
+    EXPECT_GT(mesh.at("polygons").get<int>(), 300);
+    // One rebuild in the first frame, for all that the start showed (the first two shops).
+    EXPECT_EQ(mesh.at("tileRebuilds"), 1);
+
+    play.gm->OnClickBuyIsland();
+    play.Run(0.02);
+    mesh = nlohmann::json::parse(app::StateJson(*play.engine)).at("walkers").at("walkableMesh");
+    EXPECT_EQ(mesh.at("tileRebuilds"), 2) << "the new island's tiles";
+}
+
 TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     testing::PlayFixture play;
     play.own.SetInt("t0", 1);

@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/SafeArea.h"
+#include "ui/AdOverlay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -120,10 +122,19 @@ protected:
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         engine.Step(0.02);
         park = engine.ActiveScene();
-        // The stand-in ad banner may have loaded by the time of the picture: its strip counts as
-        // interface either way.
+        // The stand-in ad banner has loaded by the time of the picture: its strip is interface,
+        // and the park's interface is fitted into the room above it.
         if (engine::Object* banner = park->FindPath("AdCanvas/Banner")) {
             banner->SetActive(true);
+        }
+        if (engine::Object* ads = park->FindPath("AdCanvas")) {
+            if (auto* overlay = ads->GetComponent<parkhaven::AdOverlay>();
+                overlay && overlay->parkCanvas.Get()) {
+                overlay->parkCanvas->bottomInset = overlay->bannerHeight;
+            }
+        }
+        for (engine::SafeArea* fit : park->FindObjectsOfType<engine::SafeArea>()) {
+            fit->Fit();
         }
         camera = engine::CameraMath::Main(*park);
         ASSERT_NE(camera, nullptr);

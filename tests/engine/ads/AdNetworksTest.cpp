@@ -84,6 +84,38 @@ TEST(AdNetworksTest, TheCloseButtonEndsTheVideoEarlyAndReleasingTwiceIsHarmless)
     EXPECT_EQ(ads.CountsOf(AdNetworkId::Admob).closed, 1);
 }
 
+TEST(AdNetworksTest, ATapOnTheAdOnScreenOrTheBannerIsAClickThatLeavesItOn) {
+    AdNetworks ads;
+    AdHandle banner = ads.Load(AdNetworkId::Fb, AdFormat::Banner, "b");
+    AdHandle video = ads.Load(AdNetworkId::Admob, AdFormat::RewardedVideo, "v");
+    ads.Advance(5.0);
+    EXPECT_FALSE(ads.ClickShown()) << "nothing on screen";
+    EXPECT_FALSE(ads.ClickBanner()) << "loaded, not shown";
+    int bannerClicks = 0, videoClicks = 0;
+    banner->onClicked = [&] { ++bannerClicks; };
+    video->onClicked = [&] {
+        ++videoClicks;
+        video->onClicked = {}; // an event may drop its own events
+    };
+    ASSERT_TRUE(ads.Show(banner));
+    ASSERT_TRUE(ads.Show(video));
+    EXPECT_TRUE(ads.ClickBanner());
+    EXPECT_TRUE(ads.ClickShown());
+    EXPECT_TRUE(ads.ClickShown());
+    EXPECT_EQ(bannerClicks, 1);
+    EXPECT_EQ(videoClicks, 1);
+    EXPECT_EQ(ads.CountsOf(AdNetworkId::Fb).clicks, 1);
+    EXPECT_EQ(ads.CountsOf(AdNetworkId::Admob).clicks, 2);
+    EXPECT_EQ(ads.Shown(), video.get()) << "a click does not end the ad";
+    EXPECT_EQ(ads.Banner(), banner.get());
+
+    ads.Advance(5.0 + AdNetworks::videoSeconds);
+    ads.Release(banner);
+    EXPECT_FALSE(ads.ClickShown()) << "it ended";
+    EXPECT_FALSE(ads.ClickBanner()) << "released";
+    EXPECT_EQ(ads.CountsOf(AdNetworkId::Admob).clicks, 2);
+}
+
 TEST(AdNetworksTest, PlacementsReloadAfterEachShow) {
     AdNetworks ads;
     ads.PreparePlacements({"rewardedVideo", "video"});

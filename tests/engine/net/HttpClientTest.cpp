@@ -10,8 +10,11 @@
 #include "support/net/TestTlsServer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using engine::HttpClient;
@@ -136,6 +139,40 @@ TEST(HttpClient, HttpsChecksTheServersCertificate) {
         EXPECT_TRUE(response.body.empty());
     }
     EXPECT_EQ(tls.Handshakes(), 0); // no request went out over a connection that was not trusted
+}
+
+TEST(HttpClient, HttpsFetchesFromAServerWhoseCertificateIsTrusted) {
+    parkhaven::testing::TestTlsServer tls(page);
+    parkhaven::testing::TestTlsServer stranger(page); // a certificate of its own, not trusted
+    TestHttpServer server({{"/to-tls", 302, "", {{"Location", tls.Address()}}}});
+    const std::filesystem::path ca =
+        std::filesystem::temp_directory_path() / ("parkhaven-test-ca-" + std::to_string(::getpid()) + ".pem");
+    std::ofstream(ca) << tls.CertificatePem();
+    HttpLimits limits = TestLimits();
+    limits.caFile = ca.string();
+    engine::MemoryStore store;
+    engine::Engine e(store);
+    e.GetHttp().SetLimits(limits);
+
+    for (const std::string& address : {tls.Address(), server.Address("/to-tls")}) {
+        const engine::HttpResponse response = e.GetHttp().Get(address);
+        EXPECT_EQ(ToString(response.outcome), ToString(HttpOutcome::Ok)) << address << ": " << response.error;
+        EXPECT_EQ(response.status, 200) << address;
+        EXPECT_EQ(response.body, page) << address;
+    }
+    auto download = e.GetHttp().DownloadText(tls.Address());
+    ASSERT_TRUE(e.GetHttp().WaitForDownloads(20s));
+    e.Step(0.02);
+    ASSERT_TRUE(download->IsDone());
+    EXPECT_EQ(download->Response().body, page) << download->Response().error;
+    EXPECT_EQ(tls.Handshakes(), 3);
+
+    // Trusting one server's certificate trusts no other.
+    const engine::HttpResponse refused = e.GetHttp().Get(stranger.Address());
+    EXPECT_EQ(refused.outcome, HttpOutcome::Failed);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_EQ(stranger.Handshakes(), 0);
+    std::filesystem::remove(ca);
 }
 
 TEST(HttpClient, OfflineFailsEveryRequestAtOnceWithoutSendingIt) {

@@ -74,6 +74,15 @@ TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndMoveAsLastChild) {
     EXPECT_EQ(hud->Child(1), gems);
     EXPECT_EQ(hud->Child(2), nullptr);
     EXPECT_EQ(gems->SiblingIndex(), 1u);
+    coins->SetAsLastSibling();
+    EXPECT_EQ(hud->Children(), (std::vector<Object*>{gems, coins}));
+    otherCoins->SetAsLastSibling();
+    EXPECT_EQ(scene->Roots(), (std::vector<Object*>{canvas, otherCoins}));
+    coins->SetAsLastSibling();
+    gems->SetAsLastSibling();
+    EXPECT_EQ(hud->Children(), (std::vector<Object*>{coins, gems}));
+    gems->SetParent(hud); // already there: stays last
+    EXPECT_EQ(hud->Children(), (std::vector<Object*>{coins, gems}));
 
     coins->SetParent(shop);
     EXPECT_EQ(hud->Children(), (std::vector<Object*>{gems}));

@@ -22,6 +22,8 @@ protected:
         Widget("Level", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 130.0f});
         Widget("Panel", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1020.0f, 1250.0f});
         Widget("Hands", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        // A dialog pinned under the top, its foot just above the big panel's top.
+        Widget("Dialog", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -300.0f}, {1020.0f, 330.0f});
         for (Object* w : widgets) {
             designed.push_back(On(*w));
         }
@@ -122,6 +124,8 @@ TEST_F(SafeAreaTest, ACanvasStripLeftFreeAtTheFootIsKeptFreeAndTheTopStaysPut) {
             EXPECT_TRUE(Inside(r, safe)) << w->Name();
             EXPECT_GE(r.y, 75.0f - 0.01f) << w->Name() << " reaches into the strip";
         }
+        // What stood apart on the whole screen stays apart above the strip.
+        EXPECT_FALSE(Overlap(On(*widgets[2]), On(*widgets[4]))) << "the dialog over the big panel";
         const float top = screen.y - insets.top;
         EXPECT_NEAR(On(*widgets[0]).y + On(*widgets[0]).height, top - 20.0f * On(*widgets[0]).height / 65.0f,
                     0.01f)

@@ -2,12 +2,11 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,27 +15,6 @@ namespace parkhaven::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Listen(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        throw std::runtime_error("socket failed");
-    }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind or listen failed");
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    return fd;
-}
 
 std::string Reason(int status) {
     switch (status) {
@@ -80,45 +58,35 @@ std::string Head(int status, const std::vector<std::pair<std::string, std::strin
 } // namespace
 
 TestHttpServer::TestHttpServer(std::vector<Route> serverRoutes, std::chrono::seconds lifetime)
-    : routes(std::move(serverRoutes)) {
+    : routes(std::move(serverRoutes)), server(16, true) {
     // A proxy in the environment must not stand between a test and its own server.
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-    listener = Listen(port);
-    const auto end = Clock::now() + lifetime;
-    thread = std::thread([this, end] { Serve(end); });
+    server.Start(lifetime, [this] { Serve(); });
 }
 
 TestHttpServer::~TestHttpServer() {
-    stop = true;
-    thread.join();
-    ::close(listener);
+    server.Stop();
 }
 
 std::string TestHttpServer::Address(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+    return "http://127.0.0.1:" + std::to_string(server.Port()) + std::string(path);
 }
 
 int TestHttpServer::RefusedPort() {
     int port = 0;
-    const int fd = Listen(port);
+    const int fd = LoopbackServer::Listen(16, true, port);
     ::close(fd); // nobody listens there now; the port is not handed out again at once
     return port;
 }
 
 TestHttpServer::FullPort::FullPort() {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listener = LoopbackServer::Listen(0, false, port);
+    // One connection fills the queue of a listener with a backlog of 0.
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 0) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        throw std::runtime_error("cannot make a full port");
-    }
-    port = ntohs(addr.sin_port);
-    // One connection fills the queue of a listener with a backlog of 0.
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
     filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     ::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     pollfd p{filler, POLLOUT, 0};
@@ -130,12 +98,12 @@ TestHttpServer::FullPort::~FullPort() {
     ::close(listener);
 }
 
-void TestHttpServer::Serve(Clock::time_point end) {
+void TestHttpServer::Serve() {
     constexpr std::size_t endlessCap = 256u << 20;
     std::vector<Connection> connections;
-    while (!stop && Clock::now() < end) {
+    while (server.Serving()) {
         std::vector<pollfd> fds;
-        fds.push_back({listener, POLLIN, 0});
+        fds.push_back({server.Listener(), POLLIN, 0});
         for (const auto& c : connections) {
             short events = POLLIN;
             if (!c.out.empty() && (c.route == nullptr || c.route->behaviour != Behaviour::Trickle)) {
@@ -145,7 +113,7 @@ void TestHttpServer::Serve(Clock::time_point end) {
         }
         ::poll(fds.data(), fds.size(), 20);
         if (fds[0].revents & POLLIN) {
-            const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            const int fd = server.Accept(std::chrono::milliseconds(0));
             if (fd >= 0) {
                 Connection c;
                 c.fd = fd;

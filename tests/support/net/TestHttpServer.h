@@ -3,11 +3,12 @@
 // It runs on its own thread, and stops when destroyed or after its lifetime, whichever is first.
 #pragma once
 
+#include "support/net/LoopbackServer.h"
+
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     TestHttpServer& operator=(const TestHttpServer&) = delete;
     ~TestHttpServer();
 
-    int Port() const { return port; }
+    int Port() const { return server.Port(); }
     std::string Address(std::string_view path) const;
     // Requests that reached a route (any route; unknown paths answer 404).
     int Requests() const { return requests; }
@@ -67,14 +68,11 @@ public:
     };
 
 private:
-    void Serve(std::chrono::steady_clock::time_point end);
+    void Serve();
 
     std::vector<Route> routes;
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
     std::atomic<int> requests{0};
-    std::thread thread;
+    LoopbackServer server;
 };
 
 } // namespace parkhaven::testing

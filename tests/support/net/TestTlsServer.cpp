@@ -1,12 +1,11 @@
 #include "support/net/TestTlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,8 +14,9 @@ namespace parkhaven::testing {
 
 namespace {
 
-// A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for a day.
-SSL_CTX* MakeContext() {
+// A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for a day; `pem` receives
+// the certificate.
+SSL_CTX* MakeContext(std::string& pem) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
@@ -35,6 +35,14 @@ SSL_CTX* MakeContext() {
         X509_EXTENSION_free(san);
     }
     X509_sign(cert, key, EVP_sha256());
+    if (BIO* out = BIO_new(BIO_s_mem())) {
+        if (PEM_write_bio_X509(out, cert) == 1) {
+            char* text = nullptr;
+            const long size = BIO_get_mem_data(out, &text);
+            pem.assign(text, static_cast<std::size_t>(size));
+        }
+        BIO_free(out);
+    }
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     const bool ok = ctx && SSL_CTX_use_certificate(ctx, cert) == 1 && SSL_CTX_use_PrivateKey(ctx, key) == 1;
     X509_free(cert);
@@ -48,38 +56,20 @@ SSL_CTX* MakeContext() {
 
 } // namespace
 
-TestTlsServer::TestTlsServer(std::string page, std::chrono::seconds lifetime) : body(std::move(page)) {
-    context = MakeContext();
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 8) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        SSL_CTX_free(static_cast<SSL_CTX*>(context));
-        throw std::runtime_error("cannot listen for the TLS test server");
-    }
-    port = ntohs(addr.sin_port);
-    const auto end = std::chrono::steady_clock::now() + lifetime;
-    thread = std::thread([this, end] { Serve(end); });
+TestTlsServer::TestTlsServer(std::string page, std::chrono::seconds lifetime)
+    : body(std::move(page)), server(8, false) {
+    context = MakeContext(certificatePem);
+    server.Start(lifetime, [this] { Serve(); });
 }
 
 TestTlsServer::~TestTlsServer() {
-    stop = true;
-    thread.join();
-    ::close(listener);
+    server.Stop();
     SSL_CTX_free(static_cast<SSL_CTX*>(context));
 }
 
-void TestTlsServer::Serve(std::chrono::steady_clock::time_point end) {
-    while (!stop && std::chrono::steady_clock::now() < end) {
-        pollfd p{listener, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) {
-            continue;
-        }
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+void TestTlsServer::Serve() {
+    while (server.Serving()) {
+        const int fd = server.Accept(std::chrono::milliseconds(20));
         if (fd < 0) {
             continue;
         }

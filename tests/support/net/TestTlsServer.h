@@ -1,12 +1,13 @@
 // An HTTPS server on 127.0.0.1 for tests, with a certificate it makes for itself (so no client
-// trusts it). It answers every request with one page, one connection at a time, and stops when
-// destroyed or after its lifetime.
+// trusts it unless told to, by its PEM text). It answers every request with one page, one connection at a
+// time, and stops when destroyed or after its lifetime.
 #pragma once
+
+#include "support/net/LoopbackServer.h"
 
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace parkhaven::testing {
 
@@ -17,20 +18,20 @@ public:
     TestTlsServer& operator=(const TestTlsServer&) = delete;
     ~TestTlsServer();
 
-    std::string Address() const { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string Address() const { return "https://127.0.0.1:" + std::to_string(server.Port()) + "/"; }
+    // The server's certificate in PEM form: a client that trusts it reaches the server.
+    const std::string& CertificatePem() const { return certificatePem; }
     // TLS handshakes the server completed (a client that refuses the certificate completes none).
     int Handshakes() const { return handshakes; }
 
 private:
-    void Serve(std::chrono::steady_clock::time_point end);
+    void Serve();
 
     std::string body;
+    std::string certificatePem;
     void* context = nullptr; // SSL_CTX
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
     std::atomic<int> handshakes{0};
-    std::thread thread;
+    LoopbackServer server;
 };
 
 } // namespace parkhaven::testing

@@ -1,0 +1,24 @@
+// A walkable surface or obstacle joins the engine's list of them while it is enabled; one that
+// comes or goes after the mesh was built marks the mesh's tiles under it for a rebuild.
+#include "engine/nav/NavSurface.h"
+
+#include "engine/Engine.h"
+#include "engine/nav/Navigation.h"
+
+namespace engine {
+
+void NavSurface::OnEnable() {
+    if (!registry) {
+        registry = &GetEngine().GetNavigation();
+        registry->AddSurface(*this);
+    }
+}
+
+void NavSurface::OnDisable() {
+    if (registry) {
+        registry->RemoveSurface(*this);
+        registry = nullptr;
+    }
+}
+
+} // namespace engine
