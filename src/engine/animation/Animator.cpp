@@ -124,22 +124,28 @@ void Animator::Update() {
             leg.object = nullptr; // found again below
         }
     }
-    for (const Leg& leg : legState) {
-        Prefetch(leg.object ? &leg.object->transform : nullptr); // written below, after the sums
+    const std::size_t count = legState.size(); // legs.size(), made so above
+    const Ref<Object>* refs = legs.data();
+    Leg* states = legState.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(states[i].object ? &states[i].object->transform : nullptr); // written below, after the sums
     }
     // One swing for all legs, every second one the other way.
     const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
     // A turn about x by the swing and one by minus the swing: one sine and cosine of the half
-    // angle. The product of a leg's rest rotation with (c, ±s, 0, 0), written out: the terms of
-    // the general product that are multiplied by zero add nothing.
-    const float half = glm::radians(swing) * 0.5f;
+    // angle. radians(swing) * 0.5 as one product: halving is exact, so scaling the factor
+    // instead rounds the same (the swing is never so small that the product is subnormal).
+    constexpr float halfRadian = glm::radians(1.0f) * 0.5f;
+    const float half = swing * halfRadian;
     const float c = std::cos(half);
     const float s = std::sin(half);
-    for (std::size_t i = 0; i < legs.size(); ++i) {
-        const Ref<Object>& ref = legs[i];
-        const Leg& state = legState[i];
-        Object* leg =
-            ref.scene == found.scene && state.object && state.id == ref.id ? state.object : LegObject(i);
+    // The product of a leg's rest rotation with (c, ±s, 0, 0), written out: the terms of the
+    // general product that are multiplied by zero add nothing.
+    const Scene* scene = found.scene;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ref<Object>& ref = refs[i];
+        const Leg& state = states[i];
+        Object* leg = ref.scene == scene && state.object && state.id == ref.id ? state.object : LegObject(i);
         if (leg) {
             const float t = i % 2 == 0 ? s : -s;
             const glm::quat& r = state.rest;
