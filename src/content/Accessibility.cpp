@@ -49,12 +49,14 @@ void SettingsRows(Builder& b, GameManager& gm, AccessibilitySettings& settings) 
     settings.reducedMotionLabel = motion->GetObject()->Find("Label")->GetComponent<engine::Text>();
 }
 
-// A screen-wide cover that is not clicked and only shows while it fades out.
+// A screen-wide cover with nothing on it: one that is not clicked and only shows while it fades
+// out, or the dim behind a modal panel, which takes every press under the panel (cut-outs and
+// all, so it is not fitted into the safe area).
 bool IsCover(const engine::Object& o) {
     const auto* image = o.GetComponent<engine::Image>();
     const auto* layout = o.GetComponent<engine::RectTransform>();
-    return image && !image->raycastTarget && layout && layout->anchorMin == glm::vec2(0.0f) &&
-           layout->anchorMax == glm::vec2(1.0f);
+    return image && (!image->raycastTarget || o.Children().empty()) && layout &&
+           layout->anchorMin == glm::vec2(0.0f) && layout->anchorMax == glm::vec2(1.0f);
 }
 
 } // namespace

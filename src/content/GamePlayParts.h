@@ -44,6 +44,10 @@ void BuildOfferVehicles(Builder& b, GameManager& gm);
 // The offers' and services' buttons, the settings' links, the ad mediation, the no-video notice and
 // the cross-promotion slots.
 void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Object* canvas);
+// Moves the small panels (each over its dim) over everything built on the canvas before, the
+// heads-up display's later buttons included; the no-video notice and the note of a purchase the
+// balance does not cover stay over them.
+void RaiseSmallPanels(GameManager& gm, engine::Object* canvas);
 
 // Makes the button call `handler` on a click; `name` says which handler that is
 // (e.g. "GameManager.OnClickBuyIsland").

@@ -100,6 +100,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
     BuildHud(b, *gm, canvas);
     BuildPanels(b, *gm, canvas);
     BuildOffers(b, *gm, engine, canvas);
+    RaiseSmallPanels(*gm, canvas);
 
     engine::Image* fade = b.Panel("FadeEffectPanel", canvas, Layout::Fill(), {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
     auto* fadeAnimation = fade->GetObject()->AddComponent<engine::TweenAnimation>();

@@ -5,6 +5,7 @@
 #include "content/ParkData.h"
 #include "game/GameManager.h"
 #include "ui/AutoDisable.h"
+#include "ui/PanelDim.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "ui/TypingHandler.h"
@@ -20,6 +21,7 @@ constexpr glm::vec4 closeRed{0.88f, 0.30f, 0.28f, 1.0f};
 constexpr glm::vec4 doneGreen{0.30f, 0.72f, 0.40f, 1.0f};
 constexpr glm::vec4 cardGrey{0.62f, 0.65f, 0.70f, 0.55f};
 constexpr glm::vec4 cream{1.0f, 0.98f, 0.93f, 0.97f};
+constexpr glm::vec4 dimColour{0.0f, 0.0f, 0.0f, 0.55f}; // the screen behind a small panel
 constexpr glm::vec4 frameColour{0.10f, 0.18f, 0.30f,
                                 1.0f}; // the park and the buttons below do not show through
 
@@ -386,11 +388,17 @@ struct Small {
     engine::Text* line;
     engine::Button* button;
 };
+// While it is open, a dim over the whole screen lies just below it and takes the presses there:
+// nothing behind (the heads-up display, a tutorial's dialog, the park) can be pressed, and a
+// press on the dim does nothing.
 Small SmallPanel(Builder& b, engine::Object* canvas, const std::string& name, const char* title,
                  const char* icon, const char* action) {
+    engine::Object* dim = b.Panel(name + "Dim", canvas, Layout::Fill(), dimColour, 0.0f)->GetObject();
+    dim->SetActive(false);
     engine::Object* panel =
         b.Panel(name, canvas, Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 620.0f}), frameColour, 40.0f)
             ->GetObject();
+    panel->AddComponent<PanelDim>()->dim = dim;
     panel->SetTag(GameManager::panelTag);
     b.Label("Title", panel, Layout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 80.0f}), title, 54.0f)->bold =
         true;
@@ -531,6 +539,27 @@ void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     note->GetObject()->AddComponent<AutoDisable>()->time = 2.0f;
     note->GetObject()->SetActive(false);
     gm.notEnoughCoins = note->GetObject();
+}
+
+void RaiseSmallPanels(GameManager& gm, engine::Object* canvas) {
+    // In the order they were built, each just over its own dim.
+    const std::vector<engine::Object*> children = canvas->Children();
+    for (engine::Object* child : children) {
+        if (const auto* dimmed = child->GetComponent<PanelDim>()) {
+            if (engine::Object* dim = dimmed->dim.Get()) {
+                dim->SetAsLastSibling();
+            }
+            child->SetAsLastSibling();
+        }
+    }
+    // The notice that no video is there dims the offer panel that asked for one; the note of a
+    // purchase the balance does not cover stays over every panel.
+    if (engine::Object* noVideo = canvas->Find("NoVideoPanel")) {
+        noVideo->SetAsLastSibling();
+    }
+    if (engine::Object* note = gm.notEnoughCoins.Get()) {
+        note->SetAsLastSibling();
+    }
 }
 
 } // namespace parkhaven::content

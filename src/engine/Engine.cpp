@@ -33,6 +33,7 @@ Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
     current = this;
     http->SetOffline(options.offline);
     device.SetPackageId(options.services.packageId);
+    lastCommit = CommitClock();
 }
 
 Engine::~Engine() {
@@ -40,6 +41,9 @@ Engine::~Engine() {
         scene->Shutdown();
         tweens->KillScene(scene.get());
         scene.reset();
+    }
+    if (options.commitInterval > 0.0) {
+        store.Commit(); // what the last frames and the scene's end wrote is not held back
     }
     if (current == this) {
         current = nullptr;
@@ -58,6 +62,32 @@ std::int64_t Engine::WallClock() const {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+std::int64_t Engine::CommitClock() const {
+    if (options.commitClock) {
+        return options.commitClock();
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Engine::CommitStore() {
+    store.Commit();
+    lastCommit = CommitClock();
+}
+
+void Engine::CommitIfDue() {
+    if (options.commitInterval <= 0.0) {
+        store.Commit();
+        return;
+    }
+    const std::int64_t now = CommitClock();
+    if (static_cast<double>(now - lastCommit) >= options.commitInterval * 1e6) {
+        store.Commit();
+        lastCommit = now;
+    }
 }
 
 bool Engine::ChangeService(std::string_view setting, std::string& error) {
@@ -83,6 +113,8 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
         tweens->KillScene(scene.get());
         scene.reset();
     }
+    // What the old scene wrote, up to its end, is durable before the next one starts.
+    CommitStore();
     scene = std::move(next);
     if (scene) {
         navigation->Rebuild(*scene); // before any behaviour runs, so agents find the mesh
@@ -178,7 +210,7 @@ void Engine::Step(double dt) {
     if (scene) {
         scene->RemoveDestroyed();
     }
-    store.Commit();
+    CommitIfDue();
     stepping = false;
     if (pendingSwitch) {
         SwitchTo(std::move(pendingSwitch));

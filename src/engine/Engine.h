@@ -63,6 +63,14 @@ struct EngineOptions {
     // Wall-clock seconds since 1970; empty: the system clock. Headless runs give one of their own
     // so that a run repeats exactly.
     std::function<std::int64_t()> wallClock;
+    // Wall-clock seconds between the store's commits; 0: every frame commits what it wrote. A
+    // headless run, far faster than real time, would otherwise sync its save to disk tens of
+    // thousands of times a minute: with an interval, a kill loses at most that much wall time.
+    // Whatever is pending is committed at once before a scene switch and when the engine ends.
+    double commitInterval = 0.0;
+    // A monotonic wall clock in microseconds that paces the commits; empty: the steady system
+    // clock. Not `wallClock`: a headless run's follows game time in whole seconds.
+    std::function<std::int64_t()> commitClock;
 };
 
 class Engine {
@@ -112,9 +120,12 @@ public:
 
     // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences, tweens, path
     // followers and agents, removal of destroyed objects, and the store's commit of what the frame
-    // wrote.
+    // wrote (or, with a commit interval, of what the frames since the last commit wrote).
     void Step(double dt);
     std::uint64_t PhysicsSteps() const { return physicsSteps; }
+    // Commits what the store holds pending now, whatever the commit interval, and starts the
+    // interval again.
+    void CommitStore();
 
     // Runs blocking `work` (a network call, say) on a worker thread and waits for its result
     // here, calling the pump about every 16 ms meanwhile, so that a window keeps answering the
@@ -135,6 +146,9 @@ public:
 private:
     void SwitchTo(std::unique_ptr<Scene> next);
     void AdvanceSceneLoad();
+    // The end of a frame's commit: every frame, or once the commit interval has passed.
+    void CommitIfDue();
+    std::int64_t CommitClock() const;
 
     KeyValueStore& store;
     EngineOptions options;
@@ -158,6 +172,7 @@ private:
     std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;
+    std::int64_t lastCommit = 0; // CommitClock() at the last commit (or the engine's start)
 };
 
 } // namespace engine

@@ -45,6 +45,19 @@ RunResult RunGame(const std::string& args, const std::string& before = "") {
     return result;
 }
 
+// Every key of the save at `save` with its value; null when the save cannot be opened.
+nlohmann::json SavedKeys(const fs::path& save) {
+    auto store = engine::SqliteStore::Open(save);
+    if (!store) {
+        return nullptr;
+    }
+    nlohmann::json saved = nlohmann::json::object();
+    store->ForEach([&](const std::string& key, const engine::StoredValue& value) {
+        std::visit([&](const auto& v) { saved[key] = v; }, value);
+    });
+    return saved;
+}
+
 // The game as a child process whose output is read as it comes.
 class Child {
 public:
@@ -535,17 +548,29 @@ TEST_F(HeadlessRunTest, AStopSignalEndsTheRunCleanlyAndSavesIt) {
 
         // What the game held at the stop is saved: the last frame was committed.
         const auto state = nlohmann::json::parse(ReadFile(out));
-        auto store = engine::SqliteStore::Open(save);
-        ASSERT_TRUE(store) << "the save is whole and free again";
-        nlohmann::json saved = nlohmann::json::object();
-        store->ForEach([&](const std::string& key, const engine::StoredValue& value) {
-            std::visit([&](const auto& v) { saved[key] = v; }, value);
-        });
+        const nlohmann::json saved = SavedKeys(save);
+        ASSERT_TRUE(saved.is_object()) << "the save is whole and free again";
         EXPECT_FALSE(state["keys"].empty());
         for (const auto& [key, entry] : state["keys"].items()) {
             EXPECT_EQ(saved[key], entry["value"]) << key;
         }
     }
+}
+
+TEST_F(HeadlessRunTest, ACompletedRunSavesEveryKeyItEndedWith) {
+    // A headless run commits once per interval of wall time: the end of the run commits the rest.
+    const fs::path save = dir / "save.db";
+    const fs::path out = dir / "state.json";
+    const RunResult r = RunGame("--headless --fresh --autoplay cheapest --seconds 300 --save " +
+                                Quoted(save) + " --state-out " + Quoted(out));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto state = nlohmann::json::parse(ReadFile(out));
+    nlohmann::json ended = nlohmann::json::object();
+    for (const auto& [key, entry] : state["keys"].items()) {
+        ended[key] = entry["value"];
+    }
+    EXPECT_GT(ended.size(), 10u);
+    EXPECT_EQ(SavedKeys(save), ended);
 }
 
 TEST_F(HeadlessRunTest, ProgressSurvivesARestart) {

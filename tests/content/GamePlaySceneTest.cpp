@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerDispatch.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace parkhaven {
@@ -439,6 +441,173 @@ TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverW
     ASSERT_TRUE(gm.upgradePanel->ActiveSelf());
     ASSERT_TRUE(dialog->ActiveSelf());
     EXPECT_EQ(topmostAt(centre(rectOf(*next))), next);
+}
+
+// While a small panel is open, a dim over the whole screen lies just below it and takes every
+// press there: no button behind it (the heads-up display, the tutorial's Next, an edge of it
+// that shows beside the panel) can be pressed, and no press reaches the park. Once the panel
+// closes, all of it works again.
+TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
+    testing::PlayFixture park;
+    park.Start(); // a new game: the opening tutorial shows
+    const glm::vec2 screen{540.0f, 960.0f};
+    park.engine->GetInput().SetScreenSize(screen);
+    GameManager& gm = *park.gm;
+    engine::Scene& scene = *park.engine->ActiveScene();
+    engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
+    const auto under = [](const engine::Object* o, const engine::Object* ancestor) {
+        for (; o; o = o->Parent()) {
+            if (o == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Every active button on the screen, and a point where a press reaches the park's objects.
+    std::vector<engine::Object*> buttons;
+    std::vector<engine::Object*> open(scene.Roots());
+    while (!open.empty()) {
+        engine::Object* o = open.back();
+        open.pop_back();
+        if (o->GetComponent<engine::Button>()) {
+            buttons.push_back(o);
+        }
+        open.insert(open.end(), o->Children().begin(), o->Children().end());
+    }
+    const auto onScreen = [&](const engine::Object& o) {
+        const auto placed = engine::CanvasLayout::Place(o, screen);
+        if (!o.ActiveInHierarchy() || !placed) {
+            return false;
+        }
+        const engine::Rect r = placed->ScreenBounds();
+        const glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        return c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
+    };
+    std::optional<glm::vec2> parkPoint;
+    for (float y = 40; y < screen.y && !parkPoint; y += 40) {
+        for (float x = 40; x < screen.x && !parkPoint; x += 40) {
+            engine::PointerDispatch probe;
+            probe.Down(scene, {x, y}, screen);
+            if (probe.PressedObject()) {
+                parkPoint = glm::vec2(x, y);
+            }
+            probe.Reset();
+        }
+    }
+    ASSERT_TRUE(parkPoint) << "somewhere on the screen a press reaches the park";
+
+    const struct Case {
+        const char* what;
+        const char* dim;
+        std::function<engine::Object*()> open;
+        std::function<void()> close;
+    } panels[] = {
+        {"settings", "Canvas/SettingsPanelDim", [&] { return gm.OnClickSettings(), gm.settingsPanel.Get(); },
+         [&] { gm.OnClickCloseSettings(); }},
+        {"level up", "Canvas/LevelUpPanelDim",
+         [&] { return gm.LevelUpdatePanel->SetActive(true), gm.LevelUpdatePanel.Get(); },
+         [&] { gm.LevelUpdatePanel->SetActive(false); }},
+        {"investor", "Canvas/InvestorPanelDim",
+         [&] { return gm.rewardedPanel->SetActive(true), gm.rewardedPanel.Get(); },
+         [&] { gm.rewardedPanel->SetActive(false); }},
+        {"ship", "Canvas/ShipPanelDim",
+         [&] { return gm.shipRewardedPanel->SetActive(true), gm.shipRewardedPanel.Get(); },
+         [&] { gm.shipRewardedPanel->SetActive(false); }},
+        {"welcome back", "Canvas/WelcomeBackPanelDim",
+         [&] { return gm.welcomeBackPanel->SetActive(true), gm.welcomeBackPanel.Get(); },
+         [&] { gm.welcomeBackPanel->SetActive(false); }},
+    };
+    for (const Case& c : panels) {
+        SCOPED_TRACE(c.what);
+        engine::Object* dim = park.Path(c.dim);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_FALSE(dim->ActiveSelf()) << "no dim while the panel is shut";
+        engine::Object* panel = c.open();
+        EXPECT_TRUE(dim->ActiveSelf()) << "the dim shows at once, with the panel";
+        park.Run(0.1);
+        ASSERT_TRUE(gm.tutorials->GetObject()->ActiveSelf());
+        for (engine::Object* button : buttons) {
+            if (!onScreen(*button) || under(button, panel) || under(button, park.Path("AdCanvas"))) {
+                continue;
+            }
+            const engine::Object* cover = engine::CanvasLayout::CoveredBy(scene, *button, screen);
+            EXPECT_TRUE(cover == dim || under(cover, panel)) << button->Path();
+        }
+        // Where the tutorial's Next shows beside the panel, and on the park.
+        const engine::Rect n = engine::CanvasLayout::Place(*next, screen)->ScreenBounds();
+        const engine::Rect p = engine::CanvasLayout::Place(*panel, screen)->ScreenBounds();
+        const glm::vec2 points[] = {{n.x + 2, n.y + n.height / 2},
+                                    {n.x + n.width - 2, n.y + n.height / 2},
+                                    *parkPoint,
+                                    {2, 2},
+                                    {screen.x - 2, screen.y - 2}};
+        for (const glm::vec2 point : points) {
+            if (p.x <= point.x && point.x <= p.x + p.width && p.y <= point.y && point.y <= p.y + p.height) {
+                continue; // on the panel itself
+            }
+            EXPECT_EQ(engine::CanvasLayout::ScreenCover(scene, point, screen), dim)
+                << point.x << "," << point.y;
+            engine::PointerDispatch press;
+            press.Down(scene, point, screen);
+            EXPECT_EQ(press.PressedObject(), nullptr) << "the park is out of reach";
+            EXPECT_EQ(press.PressedButton(), nullptr) << "a press on the dim does nothing";
+            press.Up(scene, point, screen);
+        }
+
+        c.close();
+        GameManager::isPanelOpen = false;
+        EXPECT_FALSE(dim->ActiveSelf()) << "the dim goes with the panel";
+        EXPECT_EQ(engine::CanvasLayout::CoveredBy(scene, *next, screen), nullptr);
+        EXPECT_EQ(engine::CanvasLayout::ScreenCover(scene, *parkPoint, screen), nullptr);
+        engine::PointerDispatch press;
+        press.Down(scene, *parkPoint, screen);
+        EXPECT_NE(press.PressedObject(), nullptr) << "the park takes presses again";
+        press.Reset();
+    }
+}
+
+// The order the canvas draws in: each small panel just over its dim, the no-video notice and the
+// note of a purchase the balance does not cover over every panel, the fades over all of that;
+// the ads' canvas over the park's, its full-screen ad over its banner.
+TEST(GamePlayOrderTest, TheNoticesOverThePanelsTheFadesOverAllAndTheAdsOverEverything) {
+    testing::PlayFixture park;
+    park.Start();
+    engine::Object* canvas = park.Path("Canvas");
+    const auto at = [&](const char* name) {
+        const engine::Object* o = canvas->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->SiblingIndex() : 0u;
+    };
+    std::size_t topPanel = 0;
+    for (const char* panel :
+         {"LevelUpPanel", "InvestorPanel", "ShipPanel", "WelcomeBackPanel", "SettingsPanel"}) {
+        SCOPED_TRACE(panel);
+        EXPECT_EQ(at((std::string(panel) + "Dim").c_str()) + 1, at(panel)) << "just over its dim";
+        topPanel = std::max(topPanel, at(panel));
+    }
+    for (const char* other :
+         {"TutorialPanel", "UpgradePanel", "OfficePanel", "SettingsButton", "CloseCamButton"}) {
+        EXPECT_LT(at(other), at("LevelUpPanelDim")) << other << " is behind every dim";
+    }
+    EXPECT_GT(at("NoVideoPanel"), topPanel);
+    EXPECT_GT(at("NotEnoughCoins"), at("NoVideoPanel"));
+    EXPECT_GT(at("FadeEffectPanel"), at("NotEnoughCoins"));
+    EXPECT_GT(at("MotionFadePanel"), at("NotEnoughCoins"));
+    EXPECT_GE(std::min(at("FadeEffectPanel"), at("MotionFadePanel")) + 2, canvas->Children().size())
+        << "the fades are the canvas's last two";
+
+    // With the settings open and a full-screen ad showing, the ad takes the settings' button.
+    const glm::vec2 screen{540.0f, 960.0f};
+    park.engine->GetInput().SetScreenSize(screen);
+    park.gm->OnClickSettings();
+    engine::Object* done = park.Path("Canvas/SettingsPanel/ActionButton");
+    engine::Object* ad = park.Path("AdCanvas/FullScreenAd");
+    engine::Scene& scene = *park.engine->ActiveScene();
+    EXPECT_EQ(engine::CanvasLayout::CoveredBy(scene, *done, screen), nullptr);
+    ad->SetActive(true);
+    park.Path("AdCanvas/Banner")->SetActive(true);
+    EXPECT_EQ(engine::CanvasLayout::CoveredBy(scene, *done, screen), ad);
+    EXPECT_EQ(engine::CanvasLayout::ScreenCover(scene, {270, 40}, screen), ad) << "over the banner too";
 }
 
 // Every panel as the player sees it, at every text size and on screens with cut-outs: inside the

@@ -1,8 +1,10 @@
-// The engine's frame: physics steps for the time owed (bounded after a stall), and switching
-// scenes, at once or by a background load whose switch is held back.
+// The engine's frame: physics steps for the time owed (bounded after a stall), switching scenes,
+// at once or by a background load whose switch is held back, and the store's commits, every
+// frame or paced by the wall clock.
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/MirroredStore.h"
 #include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
@@ -133,6 +135,164 @@ TEST_F(SceneSwitchTest, UnknownScenesAreRefusedAndTheSceneRunsOn) {
     EXPECT_EQ(engine->ActiveScene()->Name(), "Test");
     EXPECT_EQ(Take(), (Journal{"Old.Update"}));
     EXPECT_EQ(built, 0);
+}
+
+// A store that keeps what each commit made durable, and counts the commits that had writes and
+// the attempts that failed (while `failing`, as a full disk would: the writes stay pending).
+class LedgerStore final : public MirroredStore {
+public:
+    void Save() override { Commit(); }
+    void Commit() override {
+        if (dirty && failing) {
+            ++failures;
+        } else if (dirty) {
+            durable = values;
+            ++commits;
+            dirty = false;
+        }
+    }
+    bool LastCommitFailed() const override { return dirty && failing; }
+    int Durable(const std::string& key) const {
+        auto it = durable.find(key);
+        return it == durable.end() ? -1 : std::get<std::int32_t>(it->second);
+    }
+
+    ValueMap durable;
+    int commits = 0;
+    int failures = 0;
+    bool failing = false;
+
+private:
+    void Changed(Entry&) override { dirty = true; }
+    bool dirty = false;
+};
+
+// An engine on a ledger store whose commit clock the test moves by hand (in microseconds), with
+// the scene "Test" running the recorder "Old" and a scene "Next" to switch to.
+class CommitPacingTest : public ::testing::Test {
+protected:
+    void Start(double interval) {
+        EngineOptions options;
+        options.commitInterval = interval;
+        options.commitClock = [this] { return now; };
+        engine = std::make_unique<Engine>(store, options);
+        auto test = std::make_unique<Scene>("Test");
+        old = test->Create("Old")->AddComponent<Recorder>();
+        engine->RegisterScene("Next", [](Engine&) { return std::make_unique<Scene>("Next"); });
+        engine->LoadScene(std::move(test));
+    }
+    // `count` frames, each writing the frame's number to "frame" and taking `wall` µs.
+    void WritingFrames(int count, std::int64_t wall) {
+        for (int i = 0; i < count; ++i) {
+            store.SetInt("frame", ++written);
+            now += wall;
+            engine->Step(0.02);
+        }
+    }
+
+    LedgerStore store;
+    std::int64_t now = 1'000'000;
+    int written = 0;
+    std::unique_ptr<Engine> engine;
+    Recorder* old = nullptr;
+};
+
+struct PacingCase {
+    const char* name;
+    double interval;   // wall seconds; 0: every frame
+    std::int64_t wall; // µs of wall time each frame takes
+    int frames;
+    int commits; // commits of those frames
+};
+
+class CommitPacingCaseTest : public CommitPacingTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(CommitPacingCaseTest, CommitsAtMostOncePerInterval) {
+    const PacingCase& c = GetParam();
+    Start(c.interval);
+    const int atStart = store.commits;
+    WritingFrames(c.frames, c.wall);
+    EXPECT_EQ(store.commits - atStart, c.commits);
+    if (c.commits > 0) {
+        // The last commit holds the last frame that ended an interval, whole.
+        const std::int64_t perCommit = c.frames / c.commits;
+        EXPECT_EQ(store.Durable("frame"), static_cast<int>(c.commits * perCommit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, CommitPacingCaseTest,
+                         ::testing::Values(PacingCase{"NoIntervalCommitsEveryFrame", 0.0, 0, 10, 10},
+                                           PacingCase{"FastFramesShareACommit", 0.02, 5'000, 100, 25},
+                                           PacingCase{"SlowFramesEachCommit", 0.02, 50'000, 10, 10},
+                                           PacingCase{"AFrozenClockHoldsEveryWriteBack", 0.02, 0, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommitPacingTest, TheEngineEndCommitsWhatIsPending) {
+    Start(0.02);
+    WritingFrames(3, 0);
+    EXPECT_EQ(store.Durable("frame"), -1);
+    old->onDestroy = [this](Recorder&) { store.SetInt("ended", 1); };
+    engine.reset();
+    EXPECT_EQ(store.Durable("frame"), 3);
+    EXPECT_EQ(store.Durable("ended"), 1) << "what the scene wrote as it ended";
+}
+
+TEST_F(CommitPacingTest, AnExplicitSaveIsNotHeldBack) {
+    Start(0.02);
+    old->onUpdate = [this](Recorder&) {
+        store.SetInt("bought", 1);
+        engine->Store().Save();
+        store.SetInt("after", 1);
+    };
+    WritingFrames(1, 0);
+    EXPECT_EQ(store.Durable("bought"), 1);
+    EXPECT_EQ(store.Durable("after"), -1) << "written after the save: waits for the interval";
+}
+
+TEST_F(CommitPacingTest, AFailedCommitIsRetriedAtTheNextInterval) {
+    Start(0.02);
+    store.failing = true;
+    WritingFrames(4, 5'000); // the fourth ends the interval: its commit fails
+    EXPECT_EQ(store.failures, 1);
+    EXPECT_TRUE(store.LastCommitFailed());
+    store.failing = false;
+    WritingFrames(3, 5'000);
+    EXPECT_EQ(store.Durable("frame"), -1) << "the failed attempt started the interval again";
+    WritingFrames(1, 5'000);
+    EXPECT_EQ(store.Durable("frame"), 8) << "the retry saves the failed frames and those since";
+    EXPECT_FALSE(store.LastCommitFailed());
+
+    // Still failing when the engine ends: the writes stay pending for whoever owns the store.
+    store.failing = true;
+    WritingFrames(1, 0);
+    engine.reset();
+    EXPECT_EQ(store.failures, 2);
+    EXPECT_TRUE(store.LastCommitFailed());
+    EXPECT_EQ(store.Durable("frame"), 8);
+}
+
+TEST_F(CommitPacingTest, ASceneSwitchCommitsFirst) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "at once");
+        store.durable.clear();
+        Start(0.02);
+        old->onDisable = [this](Recorder&) { store.SetInt("left", written); };
+        old->onUpdate = [this, async](Recorder&) {
+            if (async) {
+                engine->LoadSceneAsync("Next")->allowSceneActivation = true;
+            } else {
+                engine->LoadScene("Next");
+            }
+        };
+        WritingFrames(1, 0);
+        ASSERT_EQ(engine->ActiveScene()->Name(), "Next");
+        EXPECT_EQ(store.Durable("frame"), written);
+        EXPECT_EQ(store.Durable("left"), written) << "what the old scene wrote as it ended";
+        // The switch starts the interval again: the next frame, in the same wall instant, waits.
+        WritingFrames(1, 0);
+        EXPECT_EQ(store.Durable("frame"), written - 1);
+        engine.reset();
+    }
 }
 
 TEST(BlockingWorkTest, TheFrontEndIsPumpedWhileTheGameWaits) {

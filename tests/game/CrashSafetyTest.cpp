@@ -1,5 +1,6 @@
 // A game that earns and spends is killed at random moments: every save it leaves behind opens,
-// holds a digit balance, and has every purchase applied whole or not at all.
+// holds a digit balance, and has every purchase applied whole or not at all, whether it commits
+// every frame (as a window does) or several frames in one commit (as a headless run does).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
@@ -61,28 +62,38 @@ pid_t StartChild(Play play) {
 }
 
 // The child: opens the save, loads the park, says it is ready, then plays frames until it is
-// killed: in each, `turn(store, gameManager, frame)` and one step, which commits what it wrote.
+// killed: in each, `turn(store, gameManager, frame)` and one step, which commits what it wrote or,
+// with `framesPerCommit` above 0, what that many frames wrote (the commit clock moves a millisecond
+// a frame). Spared most syncs, a paced child plays several times the frames: they are shorter by as
+// much, so that a round stays as short in game time and the park's own traffic, which would earn
+// beside the test's cars, has not started.
 template <typename Turn>
-[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready, Turn turn) {
+[[noreturn]] void PlayUntilKilled(const fs::path& save, int ready, int framesPerCommit, Turn turn) {
     auto store = engine::SqliteStore::Open(save);
     if (!store) {
         _exit(3);
     }
-    engine::Engine engine(*store);
+    std::int64_t frames = 0;
+    engine::EngineOptions options;
+    options.commitInterval = framesPerCommit * 0.001;
+    options.commitClock = [&frames] { return frames * 1000; };
+    engine::Engine engine(*store, options);
     engine.LoadScene(content::BuildGamePlay(engine));
     engine.Step(0.02);
     SayReady(ready);
     for (int frame = 0;; ++frame) {
         turn(*store, *GameManager::_instance, frame);
-        engine.Step(0.02);
+        ++frames;
+        engine.Step(framesPerCommit > 0 ? 0.02 / framesPerCommit : 0.02);
     }
 }
 
 // Plays `turn` in a child and kills it `pause` after it said it was ready; false when the child
 // could not start or stopped by itself.
 template <typename Turn>
-bool KilledWhilePlaying(const fs::path& save, std::chrono::milliseconds pause, Turn turn) {
-    const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready, turn); });
+bool KilledWhilePlaying(const fs::path& save, std::chrono::milliseconds pause, int framesPerCommit,
+                        Turn turn) {
+    const pid_t child = StartChild([&](int ready) { PlayUntilKilled(save, ready, framesPerCommit, turn); });
     if (child < 0) {
         return false;
     }
@@ -108,14 +119,19 @@ void PayAndBuyALevel(engine::KeyValueStore& store, GameManager& gm, int) {
     }
 }
 
-TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
+// The frames in each commit: 0, every frame commits; more, a kill lands among commits of that many
+// frames, and what the frames since the last commit wrote is lost whole.
+class CrashSafetyTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
     const engine::test::TempFolder folder; // removed however the test ends
     const fs::path save = folder / "save.db";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pause(0, 25);
     int lastCars = 0;
     for (int round = 0; round < 50; ++round) {
-        ASSERT_TRUE(KilledWhilePlaying(save, std::chrono::milliseconds(5 + pause(random)), PayAndBuyALevel))
+        ASSERT_TRUE(KilledWhilePlaying(save, std::chrono::milliseconds(5 + pause(random)), GetParam(),
+                                       PayAndBuyALevel))
             << "round " << round << ": the game did not start or stopped by itself";
 
         engine::OpenResult result;
@@ -136,6 +152,9 @@ TEST(CrashSafetyTest, KilledGamesLeaveWholeSaves) {
         EXPECT_EQ(stats.AllTime().carsParked, cars) << "round " << round;
         EXPECT_EQ(stats.AllTime().earned[0], std::to_string(10LL * cars)) << "round " << round;
         EXPECT_GE(cars, lastCars) << "a committed frame was lost";
+        if (GetParam() > 0) {
+            EXPECT_EQ((cars - lastCars) % GetParam(), 0) << "round " << round << ": part of a commit";
+        }
         lastCars = cars;
     }
     EXPECT_GT(lastCars, 0) << "the games never got to play";
@@ -221,7 +240,7 @@ long long SpentOn(engine::KeyValueStore& store) {
     return spent;
 }
 
-TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
+TEST_P(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     const engine::test::TempFolder folder; // removed however the test ends
     const fs::path save = folder / "save.db";
     std::mt19937 random(678);
@@ -229,7 +248,8 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     long long lastSpent = 0;
     long long lastExtras = 0;
     for (int round = 0; round < 30; ++round) {
-        ASSERT_TRUE(KilledWhilePlaying(save, std::chrono::milliseconds(10 + pause(random)), EarnAndBuy))
+        ASSERT_TRUE(
+            KilledWhilePlaying(save, std::chrono::milliseconds(10 + pause(random)), GetParam(), EarnAndBuy))
             << "round " << round << ": the game did not start or stopped by itself";
 
         auto store = engine::SqliteStore::Open(save);
@@ -245,6 +265,9 @@ TEST(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     EXPECT_GT(lastSpent, 0) << "the games never bought anything";
     EXPECT_GT(lastExtras, 0) << "the games never bought an extra";
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, CrashSafetyTest, ::testing::Values(0, 4),
+                         [](const auto& info) { return info.param > 0 ? "Paced" : "EveryFrame"; });
 
 } // namespace
 } // namespace parkhaven

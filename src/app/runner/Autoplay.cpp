@@ -5,8 +5,10 @@
 #include "app/runner/Script.h"
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
@@ -74,12 +76,13 @@ const char* const tutorialNext = "Canvas/TutorialPanel/NextButton";
 const char* const levelUp = "Canvas/LevelPanel/LevelUpButton";
 const char* const levelCollect = "Canvas/LevelUpPanel/ActionButton";
 
-// Whether the button at `path` shows and takes clicks.
+// Whether the button at `path` shows and takes clicks, with nothing drawn over it.
 bool Clickable(engine::Engine& engine, const char* path) {
     engine::Scene* scene = engine.ActiveScene();
     engine::Object* o = scene ? scene->FindPath(path) : nullptr;
     const auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-    return button && o->ActiveInHierarchy() && button->interactable;
+    return button && o->ActiveInHierarchy() && button->interactable &&
+           !engine::CanvasLayout::CoveredBy(*scene, *o, engine.GetInput().ScreenSize());
 }
 
 GameManager* Controller(engine::Engine& engine) {

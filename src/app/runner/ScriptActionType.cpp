@@ -65,6 +65,11 @@ bool RunClick(ScriptContext& context, const ScriptAction& action, std::string& e
         engine::Log::Warning(where + "the button " + action.text + " is not active: nothing happens");
     } else if (!button->interactable) {
         engine::Log::Warning(where + "the button " + action.text + " is not interactable: nothing happens");
+    } else if (const engine::Object* cover = engine::CanvasLayout::CoveredBy(
+                   *context.engine.ActiveScene(), *o, context.engine.GetInput().ScreenSize())) {
+        // A player's finger lands on what is drawn over the button (the dim behind a modal panel).
+        engine::Log::Warning(where + "the button " + action.text + " is covered by " + cover->Path() +
+                             ": nothing happens");
     } else {
         button->Click();
     }
@@ -155,21 +160,29 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
     // the item with nothing in front of it, and presses the item itself otherwise.
     const glm::vec2 screen = context.engine.GetInput().ScreenSize();
     glm::vec2 point = screen * 0.5f;
-    bool seen = false;
-    if (const engine::Camera* camera = engine::CameraMath::Main(*scene)) {
+    const engine::Camera* camera = engine::CameraMath::Main(*scene);
+    bool shown = false; // the item's centre is on the screen
+    if (camera) {
         const glm::vec3 centre = glm::vec3(target.WorldMatrix() * glm::vec4(collider->center, 1.0f));
         const glm::vec3 onScreen = engine::CameraMath::WorldToScreenPoint(*camera, screen, centre);
-        if (onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < screen.x &&
-            onScreen.y < screen.y) {
+        shown = onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < screen.x &&
+                onScreen.y < screen.y;
+        if (shown) {
             point = {onScreen.x, onScreen.y};
-            engine::RaycastHit hit;
-            seen =
-                !engine::CanvasLayout::RaycastTarget(*scene, point, screen) &&
-                engine::Physics::Raycast(*scene, engine::CameraMath::ScreenPointToRay(*camera, screen, point),
-                                         hit, camera->farClip) &&
-                hit.object == &target;
         }
     }
+    // A layer over the whole screen (the dim behind a modal panel, a full-screen ad) takes the
+    // finger wherever it lands, on the panel over it too: the park behind it is out of reach.
+    if (const engine::Object* cover = engine::CanvasLayout::ScreenCover(*scene, point, screen)) {
+        engine::Log::Warning(where + item + " is covered by " + cover->Path() + ": nothing happens");
+        return true;
+    }
+    engine::RaycastHit hit;
+    const bool seen =
+        shown && !engine::CanvasLayout::RaycastTarget(*scene, point, screen) &&
+        engine::Physics::Raycast(*scene, engine::CameraMath::ScreenPointToRay(*camera, screen, point), hit,
+                                 camera->farClip) &&
+        hit.object == &target;
     context.fingers.Tap(context.engine, point, seen ? nullptr : &target);
     return true;
 }

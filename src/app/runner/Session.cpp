@@ -97,6 +97,12 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
             return start + static_cast<std::int64_t>(now - origin);
         };
     }
+    if (options.headless) {
+        // A headless run goes far faster than real time: its commits are paced by the wall clock
+        // (a kill loses at most this much wall time; the end of the run and a stop signal commit
+        // everything).
+        engineOptions.commitInterval = headlessCommitInterval;
+    }
     engineOptions.dataFolder = dataFolder;
     session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);
     session->engine->GetInput().SetSafeInsets(options.safeArea);

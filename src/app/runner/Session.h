@@ -11,6 +11,10 @@
 
 namespace parkhaven::app {
 
+// Wall-clock seconds between a headless run's commits of its save (see
+// EngineOptions::commitInterval); a window commits every frame.
+inline constexpr double headlessCommitInterval = 0.02;
+
 class Session {
 public:
     // Opens the save and starts the engine on the loading screen; null with `error` set when the

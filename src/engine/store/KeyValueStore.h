@@ -2,7 +2,8 @@
 //
 // Reads come from an in-memory mirror and are cheap. Writes go to the mirror at once and are
 // remembered as pending; Commit() makes everything pending durable in one step, which the engine
-// calls at the end of every frame, so what one frame wrote is saved whole or not at all.
+// calls at the end of every frame (or of the frame that ends a commit interval, see
+// EngineOptions::commitInterval), so what one frame wrote is saved whole or not at all.
 #pragma once
 
 #include <cstdint>

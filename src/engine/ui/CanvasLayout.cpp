@@ -47,6 +47,21 @@ Object* TopmostIn(Object& object, const WidgetPlacement& placement, glm::vec2 po
     return nullptr;
 }
 
+// Every target in `object`'s subtree under the point, the topmost first.
+void TargetsIn(Object& object, const WidgetPlacement& placement, glm::vec2 point,
+               std::vector<std::pair<Object*, WidgetPlacement>>& found) {
+    for (auto it = object.Children().rbegin(); it != object.Children().rend(); ++it) {
+        Object& child = **it;
+        if (child.ActiveSelf() && !child.IsDestroyed()) {
+            TargetsIn(child, CanvasLayout::Child(placement, child), point, found);
+        }
+    }
+    const Image* image = object.GetComponent<Image>();
+    if (image && image->raycastTarget && placement.Contains(point)) {
+        found.emplace_back(&object, placement);
+    }
+}
+
 } // namespace
 
 glm::vec2 WidgetPlacement::ToScreen(glm::vec2 canvasPoint) const {
@@ -161,6 +176,44 @@ Object* CanvasLayout::RaycastTarget(const Scene& scene, glm::vec2 point, glm::ve
         Object& object = *(*it)->GetObject();
         if (Object* hit = TopmostIn(object, Root(**it, screen), point)) {
             return hit;
+        }
+    }
+    return nullptr;
+}
+
+Object* CanvasLayout::CoveredBy(const Scene& scene, const Object& widget, glm::vec2 screen) {
+    const std::optional<WidgetPlacement> placement = Place(widget, screen);
+    if (!placement) {
+        return nullptr;
+    }
+    const Rect& r = placement->rect;
+    const glm::vec2 centre = placement->ToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screen.x || centre.y >= screen.y) {
+        return nullptr;
+    }
+    Object* hit = RaycastTarget(scene, centre, screen);
+    for (const Object* o = hit; o; o = o->Parent()) {
+        if (o == &widget) {
+            return nullptr; // the widget or one of its own parts
+        }
+    }
+    return hit;
+}
+
+Object* CanvasLayout::ScreenCover(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<std::pair<Object*, WidgetPlacement>> targets;
+        TargetsIn(*(*it)->GetObject(), Root(**it, screen), point, targets);
+        const Rect whole = Root(**it, screen).ScreenBounds();
+        for (const auto& [target, placement] : targets) {
+            const Rect r = placement.ScreenBounds();
+            constexpr float slack = 0.5f; // pixels of rounding
+            if (r.x <= whole.x + slack && r.y <= whole.y + slack &&
+                r.x + r.width >= whole.x + whole.width - slack &&
+                r.y + r.height >= whole.y + whole.height - slack) {
+                return target;
+            }
         }
     }
     return nullptr;

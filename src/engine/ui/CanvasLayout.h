@@ -46,6 +46,15 @@ public:
     // The topmost active image with raycastTarget under a screen point, over every canvas;
     // nullptr when the point is over no widget.
     static Object* RaycastTarget(const Scene& scene, glm::vec2 point, glm::vec2 screen);
+    // What a press on `widget` lands on instead: the topmost target at the centre of its rect when
+    // that is neither the widget nor a widget below it (something is drawn over it, such as the dim
+    // behind a modal panel); nullptr when a press there reaches the widget, when no target is
+    // there, or when the centre is off the screen.
+    static Object* CoveredBy(const Scene& scene, const Object& widget, glm::vec2 screen);
+    // The topmost target under `point` that spans its whole canvas, whatever is drawn over it
+    // there: it keeps every press at that point from the scene behind (the dim behind a modal
+    // panel, under the panel too; a full-screen ad). nullptr when there is none.
+    static Object* ScreenCover(const Scene& scene, glm::vec2 point, glm::vec2 screen);
 };
 
 } // namespace engine

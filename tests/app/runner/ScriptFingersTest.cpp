@@ -4,10 +4,13 @@
 
 #include "camera/ClickOnItemHandler.h"
 #include "camera/LookAtObjects.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/CanvasLayout.h"
 #include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,63 @@ TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
          std::to_string(p.y) + " 0.3\nwait 0.1\n");
     EXPECT_EQ(park.gm->currentItemSelected, 0);
     Play("tap 103\nwait 0.1\n");
+    EXPECT_EQ(park.gm->currentItemSelected, 103);
+}
+
+// With the settings open over the first tutorial, the dim behind the panel takes the script's
+// fingers as it takes a player's: a click on the tutorial's Next and a tap on an item are refused
+// with a warning, a finger on the edge of Next that shows beside the panel clicks nothing; once
+// the panel is closed, all three work again.
+TEST_F(ScriptFingersTest, WhileTheSettingsAreOpenTheTutorialAndTheParkBehindThemTakeNoPresses) {
+    engine::Object* office = Item(103);
+    ASSERT_NE(office, nullptr);
+    auto* presses = office->AddComponent<PressCounter>();
+    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
+    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
+    Tutorials& tutorial = *park.gm->tutorials;
+    const auto where = [&] {
+        return std::make_pair(tutorial.GetObject()->ActiveSelf(), tutorial.currentIndex);
+    };
+    ASSERT_TRUE(where().first) << "the opening tutorial shows";
+
+    // A point on Next that the settings panel leaves free, in screen pixels.
+    const glm::vec2 screen = park.engine->GetInput().ScreenSize();
+    engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
+    const engine::Rect n = engine::CanvasLayout::Place(*next, screen)->ScreenBounds();
+    const engine::Rect p = engine::CanvasLayout::Place(*park.gm->settingsPanel, screen)->ScreenBounds();
+    const glm::vec2 edge = n.x + n.width > p.x + p.width + 4
+                               ? glm::vec2(n.x + n.width - 2, n.y + n.height / 2)
+                               : glm::vec2(n.x + n.width / 2, n.y + n.height - 2);
+    const std::string fingerOnNext = "drag " + std::to_string(edge.x) + " " + std::to_string(edge.y) + " " +
+                                     std::to_string(edge.x) + " " + std::to_string(edge.y) +
+                                     " 0.1\nwait 0.1\n";
+
+    Play("click Canvas/SettingsButton\nwait 0.1\n");
+    ASSERT_TRUE(park.gm->settingsPanel->ActiveSelf());
+    const auto before = where();
+    engine::Log::Instance().Clear();
+    Play("click Canvas/TutorialPanel/NextButton\ntap 103\nwait 0.1\n" + fingerOnNext);
+    EXPECT_EQ(where(), before) << "the tutorial stays where it was";
+    EXPECT_EQ(presses->downs, 0) << "the park behind the dim is out of reach";
+    EXPECT_EQ(park.gm->currentItemSelected, 0);
+    EXPECT_TRUE(park.gm->settingsPanel->ActiveSelf());
+    EXPECT_TRUE(engine::Log::Instance().Contains(
+        engine::LogLevel::Warning,
+        "the button Canvas/TutorialPanel/NextButton is covered by Canvas/SettingsPanel")) // or its dim
+        << "Next's centre is under the panel or beside it";
+    EXPECT_TRUE(engine::Log::Instance().Contains(
+        engine::LogLevel::Warning, "item 103 is covered by Canvas/SettingsPanelDim: nothing happens"));
+
+    Play("click Canvas/SettingsPanel/ActionButton\nwait 0.1\n");
+    ASSERT_FALSE(park.gm->settingsPanel->ActiveSelf());
+    Play(fingerOnNext);
+    const auto afterFinger = where();
+    EXPECT_NE(afterFinger, before) << "a finger on Next moves the tutorial on";
+    Play("click Canvas/TutorialPanel/NextButton\nwait 0.1\n");
+    EXPECT_NE(where(), afterFinger) << "and so does a click";
+    GameManager::isPanelOpen = false; // whichever tutorial shows now
+    Play("tap 103\nwait 0.1\n");
+    EXPECT_EQ(presses->downs, 1);
     EXPECT_EQ(park.gm->currentItemSelected, 103);
 }
 

@@ -116,4 +116,40 @@ TEST_F(CanvasLayoutTest, ThePointerIsOverTheTopmostActiveTarget) {
     EXPECT_EQ(CanvasLayout::RaycastTarget(scene, centre, screen), popup);
 }
 
+// A press on a button reaches it unless something else is drawn over its centre; a target that
+// spans its whole canvas takes every press, wherever the point is.
+TEST_F(CanvasLayoutTest, AWidgetOverACentreCoversItAndAWholeCanvasTargetCoversEverything) {
+    Object* button = AddWidget("Button", canvasObject, {300, 0}, {200, 100});
+    Object* icon = AddWidget("Icon", button, {0, 0}, {50, 50});           // the button's own picture
+    Object* edge = AddWidget("Edge", canvasObject, {380, 0}, {100, 100}); // over its right end only
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *button, screen), nullptr) << "its own icon is part of it";
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *icon, screen), nullptr);
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {420, 480}, screen), nullptr) << "a widget is not a cover";
+
+    Object* dim = scene.Create("Dim", canvasObject);
+    auto* fill = dim->AddComponent<RectTransform>();
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {1, 1};
+    dim->AddComponent<Image>();
+    Object* panel = AddWidget("Panel", canvasObject, {-200, 0}, {400, 400}); // the modal panel
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *button, screen), dim);
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *edge, screen), dim);
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *panel, screen), nullptr) << "the panel is over the dim";
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {420, 480}, screen), dim);
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {5, 5}, screen), dim);
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {170, 480}, screen), dim)
+        << "on the panel, the dim below it still keeps the press from the scene";
+
+    // With a banner's strip left free at the canvas's foot, the dim spans what is left.
+    canvasObject->GetComponent<Canvas>()->bottomInset = 150;
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {420, 480}, screen), dim);
+    EXPECT_EQ(CanvasLayout::ScreenCover(scene, {420, 30}, screen), nullptr) << "the strip is the banner's";
+
+    dim->SetActive(false);
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *button, screen), nullptr);
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *edge, screen), nullptr);
+    button->transform.position = {2000, 0, 0}; // off the screen: nothing can be said
+    EXPECT_EQ(CanvasLayout::CoveredBy(scene, *button, screen), nullptr);
+}
+
 } // namespace
