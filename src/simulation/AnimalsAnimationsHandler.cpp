@@ -14,7 +14,7 @@ constexpr std::uint32_t groundOnly = 1u; // area 0
 
 void AnimalsAnimationsHandler::Start() {
     animator = GetObject()->GetComponent<engine::Animator>();
-    agent = GetObject()->GetComponent<engine::NavAgent>();
+    found.agent = GetObject()->GetComponent<engine::NavAgent>();
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
@@ -23,7 +23,8 @@ void AnimalsAnimationsHandler::Update() {
     if (!controller) {
         return;
     }
-    controller->SetBool("isWalking", agent && agent->IsOnNavMesh() && agent->RemainingDistance() > 0.05f);
+    controller->SetBool("isWalking", found.agent && found.agent->IsOnNavMesh() &&
+                                         found.agent->RemainingDistance() > 0.05f);
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
@@ -31,11 +32,11 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
-    if (!agent) {
+    if (!found.agent) {
         return;
     }
-    agent->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
-                                            : GetObject()->WorldPosition());
+    found.agent->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
+                                                  : GetObject()->WorldPosition());
 }
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {

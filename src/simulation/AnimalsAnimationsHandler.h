@@ -33,7 +33,15 @@ public:
     void VisitRefs(engine::RefVisitor& v) override { v(animator); }
 
 private:
-    engine::NavAgent* agent = nullptr; // on the same object (components stay for its life); set at start
+    // The agent on the same object (components stay for its life), found at start. A copy finds
+    // its own: the original's pointer would move the original.
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this; }
+        engine::NavAgent* agent = nullptr;
+    };
+    Found found;
 };
 
 } // namespace parkhaven

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -12,10 +13,12 @@ inline void Prefetch(const void* address, std::size_t lines = 1) {
     if (!address) {
         return;
     }
-    const char* at = static_cast<const char*>(address);
+    // The sum on an integer: a pointer past the end of the object would be undefined, and a
+    // prefetch of any address is harmless.
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     for (std::size_t i = 0; i < lines; ++i) {
 #if defined(__GNUC__) || defined(__clang__)
-        __builtin_prefetch(at + 64 * i);
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * i));
 #endif
     }
 }

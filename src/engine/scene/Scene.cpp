@@ -229,6 +229,9 @@ void Scene::MarkDestroyed(Object& object) {
                     engine->GetTimers().CancelAll(b);
                 }
                 StopSequences(*b);
+                // Out of the frame's walks now: an OnDisable above may have shown its object
+                // again, which put it back in them.
+                Left(*b);
             }
         }
         stack.insert(stack.end(), o->children.begin(), o->children.end());

@@ -169,5 +169,79 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Late.Start", "A.Update", "B.Update", "C.Update", "Late.Update"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An earlier one whose entry was already tidied away (it was disabled a frame before) comes back
+// at a new place ahead of the one being called: the walk goes on after the caller, which is not
+// called again, in the per-frame walk and in the physics step's.
+TEST_F(FrameListTest, EnablingAnEarlierTidiedAwayOneDoesNotCallTheCallerAgain) {
+    Recorder* a = Recorded("A");
+    Recorder* b = Recorded("B");
+    Recorder* c = Recorded("C");
+    Run();
+    Frames(1);
+    a->SetEnabled(false);
+    Frames(1); // the walks drop A's empty entry
+    c->onUpdate = [a](Recorder&) { a->SetEnabled(true); };
+    Take();
+    Frames(1);
+    Journal updates;
+    for (const std::string& line : Take()) {
+        if (line.ends_with(".Update")) {
+            updates.push_back(line);
+        }
+    }
+    EXPECT_EQ(updates, (Journal{"B.Update", "C.Update"}));
+
+    c->onUpdate = nullptr;
+    a->SetEnabled(false);
+    Frames(1);
+    const int aBefore = a->fixedUpdates, bBefore = b->fixedUpdates, cBefore = c->fixedUpdates;
+    c->onFixedUpdate = [a](Recorder&) { a->SetEnabled(true); };
+    Frames(1, frame); // one physics step
+    EXPECT_EQ(a->fixedUpdates - aBefore, 0);
+    EXPECT_EQ(b->fixedUpdates - bBefore, 1);
+    EXPECT_EQ(c->fixedUpdates - cBefore, 1);
+}
+
+// A destroyed object's behaviour is out of the walks at once, also when its OnDisable (run as it
+// is destroyed) shows the object again.
+TEST_F(FrameListTest, ADestroyedOneWhoseOnDisableShowsItsObjectAgainIsNotCalled) {
+    Recorder* a = Recorded("A");
+    Run();
+    Frames(1);
+    int fixedAfter = 0;
+    a->onDisable = [](Recorder& me) { me.GetObject()->SetActive(true); };
+    a->onFixedUpdate = [&fixedAfter](Recorder&) { ++fixedAfter; };
+    scene->Destroy(a->GetObject());
+    EXPECT_EQ(scene->UpdatingCount(), 0u);
+    EXPECT_EQ(scene->FixedUpdatingCount(), 0u);
+    Take();
+    Frames(1, 2 * frame); // two physics steps and an update before it is freed
+    const Journal lines = Take();
+    EXPECT_FALSE(Has(lines, "A.Update"));
+    EXPECT_TRUE(Has(lines, "A.OnDestroy"));
+    EXPECT_EQ(fixedAfter, 0);
+}
+
+// Made during an Update and destroyed at once, before its Start: freed at the end of the frame
+// and never started.
+TEST_F(FrameListTest, OneMadeAndDestroyedInAFrameNeverStarts) {
+    Recorder* a = Recorded("A");
+    Run();
+    Frames(1);
+    bool made = false;
+    a->onUpdate = [&made](Recorder& me) {
+        if (!std::exchange(made, true)) {
+            Object* o = me.GetScene().Create("N");
+            o->AddComponent<Recorder>(me.journal);
+            me.GetScene().Destroy(o);
+        }
+    };
+    Take();
+    Frames(2);
+    const Journal lines = Take();
+    EXPECT_TRUE(Has(lines, "N.OnDestroy"));
+    EXPECT_FALSE(Has(lines, "N.Start"));
+}
+
 } // namespace
 } // namespace engine::test
