@@ -95,7 +95,10 @@ void Navigation::Run(double dt) {
         if (i + prefetchAhead / 2 < count) {
             if (const NavAgent* soon = agents[i + prefetchAhead / 2]) {
                 if (const Object* object = soon->GetObject()) {
-                    Prefetch(&object->transform, 2); // and the parent after it
+                    // Two lines from its transform (the object's first 128 bytes). Its parent
+                    // pointer lies 128 bytes on, in a third line; loading that one as well
+                    // measured no faster in the traffic bench.
+                    Prefetch(&object->transform, 2);
                 }
             }
         }
