@@ -8,7 +8,9 @@
 // the walkable mesh to random points of the entrance island (a new one on arrival).
 // `ns_per_visitor` is the frame's time divided by N.
 // BM_FullParkHour: one hour of game time of the full park (twelve islands, three counters, the
-// largest parking lot, walk-ins and cars) at 50 frames a second, headless.
+// largest parking lot, walk-ins and cars) at 50 frames a second, headless and offline (as the
+// headless runs with --offline: the level-ups' connectivity checks fail at once instead of the
+// hour waiting on name lookups, which measured the network and not the park).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
@@ -24,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,8 +35,9 @@ using namespace parkhaven;
 // Walks its agent to random walkable points near the ticket office, a new one on arrival.
 class Wander final : public engine::BehaviourOf<Wander> {
 public:
+    engine::NavAgent* agent = nullptr;
+    void Start() override { agent = GetObject()->GetComponent<engine::NavAgent>(); }
     void Update() override {
-        auto* agent = GetObject()->GetComponent<engine::NavAgent>();
         if (!agent->IsOnNavMesh() || agent->RemainingDistance() > 0.5f) {
             return;
         }
@@ -58,7 +62,9 @@ struct Park {
             }
             Preferences(store).SetUnlockLevel(12);
         }
-        engine = std::make_unique<engine::Engine>(store);
+        engine::EngineOptions options;
+        options.offline = true;
+        engine = std::make_unique<engine::Engine>(store, std::move(options));
         engine->LoadScene(content::BuildGamePlay(*engine));
         gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
         engine->Step(0.02);

@@ -14,6 +14,7 @@ constexpr std::uint32_t groundOnly = 1u; // area 0
 
 void AnimalsAnimationsHandler::Start() {
     animator = GetObject()->GetComponent<engine::Animator>();
+    found.agent = GetObject()->GetComponent<engine::NavAgent>();
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
@@ -22,8 +23,8 @@ void AnimalsAnimationsHandler::Update() {
     if (!controller) {
         return;
     }
-    const engine::NavAgent* agent = GetObject()->GetComponent<engine::NavAgent>();
-    controller->SetBool("isWalking", agent && agent->IsOnNavMesh() && agent->RemainingDistance() > 0.05f);
+    controller->SetBool("isWalking", found.agent && found.agent->IsOnNavMesh() &&
+                                         found.agent->RemainingDistance() > 0.05f);
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
@@ -31,12 +32,11 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
-    engine::NavAgent* agent = GetObject()->GetComponent<engine::NavAgent>();
-    if (!agent) {
+    if (!found.agent) {
         return;
     }
-    agent->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
-                                            : GetObject()->WorldPosition());
+    found.agent->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
+                                                  : GetObject()->WorldPosition());
 }
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {

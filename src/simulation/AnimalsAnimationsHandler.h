@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -30,6 +31,17 @@ public:
     glm::vec3 RandomNavmeshLocation(float radius);
 
     void VisitRefs(engine::RefVisitor& v) override { v(animator); }
+
+private:
+    // The agent on the same object (components stay for its life), found at start. A copy finds
+    // its own: the original's pointer would move the original.
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this; }
+        engine::NavAgent* agent = nullptr;
+    };
+    Found found;
 };
 
 } // namespace parkhaven

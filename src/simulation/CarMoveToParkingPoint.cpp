@@ -63,6 +63,7 @@ engine::Object* CarMoveToParkingPoint::Point() const {
 }
 
 void CarMoveToParkingPoint::Start() {
+    found.agent = GetObject()->GetComponent<engine::NavAgent>();
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
@@ -83,15 +84,14 @@ void CarMoveToParkingPoint::Start() {
         return;
     }
     parkingPoint = GetScene().Find("Parking Points");
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
         follower->Stop();
     }
     point = FindStopPoint(gameManager->_ParkingQueue);
-    if (agent) {
-        agent->SetEnabled(true);
+    if (found.agent) {
+        found.agent->SetEnabled(true);
         if (engine::Object* target = Point()) {
-            agent->SetDestination(target->WorldPosition());
+            found.agent->SetDestination(target->WorldPosition());
         }
     }
     gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 1;
@@ -113,13 +113,12 @@ std::int32_t CarMoveToParkingPoint::FindStopPoint(const std::vector<std::int32_t
 }
 
 void CarMoveToParkingPoint::Update() {
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
-    if (!agent || !agent->IsOnNavMesh()) {
+    if (!found.agent || !found.agent->IsOnNavMesh()) {
         return;
     }
-    const float remaining = agent->RemainingDistance();
+    const float remaining = found.agent->RemainingDistance();
     if (remaining < 1.0f && !exit) {
-        agent->SetEnabled(false);
+        found.agent->SetEnabled(false);
         arrived = true;
         if (engine::Object* target = Point()) {
             engine::Tweens& tweens = GetEngine().GetTweens();
@@ -213,13 +212,15 @@ void CarMoveToParkingPoint::CreateCharacter() {
 void CarMoveToParkingPoint::Leave() {
     Reparent(*GetObject(), nullptr);
     parked = false;
-    auto* agent = GetObject()->GetComponent<engine::NavAgent>();
+    if (!found.agent) {
+        found.agent = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
+    }
     engine::Object* wm = GetScene().Find("Waypoint Manager");
     engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
-    if (agent) {
-        agent->SetEnabled(true);
+    if (found.agent) {
+        found.agent->SetEnabled(true);
         if (road && road->Child(0)) {
-            agent->SetDestination(road->Child(0)->WorldPosition());
+            found.agent->SetDestination(road->Child(0)->WorldPosition());
         }
     }
     exit = true;

@@ -3,6 +3,7 @@
 // visitor a second later, and when the visitor is back drives to the "Parking Exit" road.
 #pragma once
 
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -46,6 +47,15 @@ public:
 
 private:
     engine::Object* Point() const;
+    // The agent on the same object (components stay for its life), found at start. A copy finds
+    // its own: the original's pointer would move the original.
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this; }
+        engine::NavAgent* agent = nullptr;
+    };
+    Found found;
     bool arrived = false;
     bool turnedAway = false;
 };

@@ -118,5 +118,26 @@ TEST(AnimalsAnimationsHandlerTest, AWalkingAnimalWandersAndStandsStillInTheOther
     EXPECT_TRUE(agent->IsOnNavMesh());
 }
 
+// A copy of a started animal (a new one made from one in the park) moves its own agent: before its
+// own start it has none, and the original's walk is left alone.
+TEST(AnimalsAnimationsHandlerTest, ACopyOfAStartedAnimalNeverMovesTheOriginalsAgent) {
+    Meadow m;
+    m.Ground({0, 0, 0}, 25.0f);
+    AnimalsAnimationsHandler* a = m.Animal({0, 0, 0}, true);
+    const auto* agent = a->GetObject()->GetComponent<engine::NavAgent>();
+    m.Load();
+    engine::Object* copy = m.engine.ActiveScene()->Instantiate(*a->GetObject());
+    copy->transform.position = {10, 0, 10};
+    const glm::vec3 destination = agent->Destination();
+    copy->GetComponent<AnimalsAnimationsHandler>()->ChangeAnimation(); // before the copy's start
+    EXPECT_EQ(agent->Destination(), destination);
+    m.Run(0.1);
+    EXPECT_EQ(agent->Destination(), destination);
+    const auto* own = copy->GetComponent<engine::NavAgent>();
+    EXPECT_TRUE(own->IsOnNavMesh());
+    EXPECT_LE(glm::length(own->Destination() - glm::vec3(10, 0, 10)), 50.5f)
+        << "its own walk, from where it is";
+}
+
 } // namespace
 } // namespace parkhaven

@@ -137,5 +137,22 @@ TEST_F(CarTest, AVisitorFindsItsCarWhereItParkedAfterTheLotGrewAndItsPlaceIsFree
         << "gone by the \"Parking Exit\" road";
 }
 
+// A copy of a car on its way to its place, sent off before its own start, drives its own agent
+// to the exit; the original drives on to its place.
+TEST_F(CarTest, ACopyOfADrivingCarLeavesWithItsOwnAgent) {
+    engine::Object* car = CarAtTheLot();
+    engine->Step(frame); // started: on its way to its place
+    const auto* agent = car->GetComponent<engine::NavAgent>();
+    ASSERT_TRUE(agent->HasPath());
+    const glm::vec3 place = agent->Destination();
+    engine::Object* copy = Scene().Instantiate(*car);
+    copy->GetComponent<CarMoveToParkingPoint>()->Leave();
+    EXPECT_EQ(agent->Destination(), place);
+    const auto* own = copy->GetComponent<engine::NavAgent>();
+    ASSERT_TRUE(own->HasPath());
+    EXPECT_NEAR(glm::length(own->Destination() - PathNamed("Parking Exit")->Child(0)->WorldPosition()), 0.0f,
+                0.5f);
+}
+
 } // namespace
 } // namespace parkhaven

@@ -52,6 +52,9 @@ TEST(BulkBuyTest, ABulkBuyIsTheSameAsThatManySinglePurchases) {
         // One game at a time: the controller and the profile are the running game's.
         auto play = [&c](bool inBulk) {
             PanelFixture park;
+            // Both games at the same wall-clock second: the saves compared below hold the time of
+            // the last frame.
+            park.options.wallClock = [] { return std::int64_t{1'700'000'000}; };
             park.SetBalance(c.balance);
             park.store.SetInt(c.key, c.level);
             park.Start();

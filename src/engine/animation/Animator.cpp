@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -22,10 +24,14 @@ void Animator::Set(std::string_view name, Kind kind, int value) {
         if (p.name == name) {
             p.kind = kind;
             p.value = value;
+            if (walkSlotKnown && static_cast<std::size_t>(&p - parameters.data()) == walkSlot) {
+                walking = value != 0;
+            }
             return;
         }
     }
     parameters.push_back({std::string(name), kind, value});
+    walkSlotKnown = false; // it may be the walk parameter
 }
 
 int Animator::Get(std::string_view name) const {
@@ -42,44 +48,109 @@ float Animator::LegAngle(std::size_t index) const {
     return side * swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
 }
 
-void Animator::Update() {
-    const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
-    // The walk parameter's place in the list, found once: parameters are never removed.
-    if (walkSlot >= parameters.size() || parameters[walkSlot].name != walkParameter) {
-        walkSlot = parameters.size();
-        for (std::size_t i = 0; i < parameters.size(); ++i) {
-            if (parameters[i].name == walkParameter) {
-                walkSlot = i;
-                break;
-            }
+void Animator::FindWalkSlot() {
+    walkSlot = parameters.size();
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].name == walkParameter) {
+            walkSlot = i;
+            break;
         }
     }
-    const bool walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
+    walkSlotKnown = true;
+    walking = walkSlot < parameters.size() && parameters[walkSlot].value != 0;
+}
+
+Object* Animator::LegObject(std::size_t index) {
+    const Ref<Object>& ref = legs[index];
+    if (ref.scene != found.scene) {
+        return ref.Get(); // a leg in another scene (or none): not kept
+    }
+    if (found.destroyed != found.scene->DestroyedSoFar()) {
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr; // found again as they are used
+        }
+    }
+    Leg& leg = legState[index];
+    if (!leg.object || leg.id != ref.id) {
+        leg.id = ref.id;
+        leg.object = ref.Get();
+    }
+    return leg.object;
+}
+
+void Animator::Update() {
+    if (!found.clock) {
+        found.scene = &GetScene();
+        found.clock = &GetEngine().Time();
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr;
+        }
+    }
+    const float dt = static_cast<float>(found.clock->DeltaTime());
+    // The walk parameter's place in the list, found again only when a parameter was added or the
+    // walk parameter changed: parameters are never removed.
+    if (!walkSlotKnown) {
+        FindWalkSlot();
+    }
     const float rate = blendSeconds > 0.0f ? dt / blendSeconds : 1.0f;
     weight = std::clamp(weight + (walking ? rate : -rate), 0.0f, 1.0f);
     if (weight > 0.0f) {
-        phase = std::fmod(phase + dt * stepsPerSecond, 1.0f);
+        // The same as fmod(phase + step, 1) while the step is under a whole cycle (x - 1 is exact
+        // for x in [1, 2)), without its cost.
+        const float next = phase + dt * stepsPerSecond;
+        phase = next < 1.0f && next >= 0.0f   ? next
+                : next < 2.0f && next >= 1.0f ? next - 1.0f
+                                              : std::fmod(next, 1.0f);
     } else {
         phase = 0.0f;
     }
-    if (rest.size() != legs.size()) {
-        rest.clear();
-        for (const Ref<Object>& leg : legs) {
-            const Object* o = leg.Get();
-            rest.push_back(o ? o->transform.rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (legState.size() != legs.size()) {
+        legState.assign(legs.size(), Leg{});
+        for (std::size_t i = 0; i < legs.size(); ++i) {
+            if (const Object* o = LegObject(i)) {
+                legState[i].rest = o->transform.rotation;
+            }
         }
         atRest = false;
     }
     if (weight == 0.0f && atRest) {
         return; // standing, legs already at rest
     }
+    if (found.destroyed != found.scene->DestroyedSoFar()) {
+        found.destroyed = found.scene->DestroyedSoFar();
+        for (Leg& leg : legState) {
+            leg.object = nullptr; // found again below
+        }
+    }
+    const std::size_t count = legState.size(); // legs.size(), made so above
+    const Ref<Object>* refs = legs.data();
+    Leg* states = legState.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(states[i].object ? &states[i].object->transform : nullptr); // written below, after the sums
+    }
     // One swing for all legs, every second one the other way.
     const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
-    const glm::quat forward = glm::angleAxis(glm::radians(swing), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat back = glm::angleAxis(glm::radians(-swing), glm::vec3(1.0f, 0.0f, 0.0f));
-    for (std::size_t i = 0; i < legs.size(); ++i) {
-        if (Object* leg = legs[i].Get()) {
-            leg->transform.rotation = rest[i] * (i % 2 == 0 ? forward : back);
+    // A turn about x by the swing and one by minus the swing: one sine and cosine of the half
+    // angle. radians(swing) * 0.5 as one product: halving is exact, so scaling the factor
+    // instead rounds the same (the swing is never so small that the product is subnormal).
+    constexpr float halfRadian = glm::radians(1.0f) * 0.5f;
+    const float half = swing * halfRadian;
+    const float c = std::cos(half);
+    const float s = std::sin(half);
+    // The product of a leg's rest rotation with (c, ±s, 0, 0), written out: the terms of the
+    // general product that are multiplied by zero add nothing.
+    const Scene* scene = found.scene;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ref<Object>& ref = refs[i];
+        const Leg& state = states[i];
+        Object* leg = ref.scene == scene && state.object && state.id == ref.id ? state.object : LegObject(i);
+        if (leg) {
+            const float t = i % 2 == 0 ? s : -s;
+            const glm::quat& r = state.rest;
+            leg->transform.rotation =
+                glm::quat(r.w * c - r.x * t, r.w * t + r.x * c, r.y * c + r.z * t, r.z * c - r.y * t);
         }
     }
     atRest = weight == 0.0f;

@@ -10,9 +10,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+class Clock;
 
 class Animator final : public BehaviourOf<Animator> {
 public:
@@ -32,10 +35,15 @@ public:
     bool HasParameter(std::string_view name) const;
     const std::vector<Parameter>& Parameters() const { return parameters; }
 
-    std::string walkParameter = "isWalking"; // the bool that makes the figure walk
-    float stepsPerSecond = 1.8f;             // full walk cycles (two steps) per second
-    float swingDegrees = 28.0f;              // how far a leg swings forward and back
-    float blendSeconds = 0.15f;              // time to go from standing to walking and back
+    // The bool that makes the figure walk ("isWalking" unless set).
+    const std::string& WalkParameter() const { return walkParameter; }
+    void SetWalkParameter(std::string name) {
+        walkParameter = std::move(name);
+        walkSlotKnown = false;
+    }
+    float stepsPerSecond = 1.8f; // full walk cycles (two steps) per second
+    float swingDegrees = 28.0f;  // how far a leg swings forward and back
+    float blendSeconds = 0.15f;  // time to go from standing to walking and back
     // Legs swing about their local x axis, every second one in the opposite phase. A leg is best a
     // pivot object at the hip with its solid hanging below it, so that it swings from the hip.
     std::vector<Ref<Object>> legs;
@@ -50,15 +58,42 @@ public:
     void Update() override;
 
 private:
+    // What a frame needs that lives elsewhere, found once: the scene and its clock (the walker's
+    // object is not read for them), and whether the legs' objects found last are still good (no
+    // object of the scene was destroyed since). A copy finds them afresh.
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this; }
+        const Scene* scene = nullptr;
+        const Clock* clock = nullptr;
+        std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when the legs were found
+    };
+    // A leg: its object as last found (resolving every handle of every walker every frame cost
+    // more than the swing itself) and its rotation when standing.
+    struct Leg {
+        ObjectId id;
+        Object* object = nullptr;
+        glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     void Set(std::string_view name, Kind kind, int value);
     int Get(std::string_view name) const;
+    void FindWalkSlot();
+    Object* LegObject(std::size_t index);
 
-    std::vector<Parameter> parameters;
-    std::vector<glm::quat> rest; // each leg's rotation when standing
+    // Read every frame: kept together, next to the fields above.
     float phase = 0.0f;
     float weight = 0.0f;
+    bool walking = false;       // the walk parameter's value
+    bool walkSlotKnown = false; // `walkSlot` is up to date
+    bool atRest = false;        // the legs stand at their rest rotation
+    std::vector<Leg> legState;  // one per leg
+    Found found;
+    // Read when parameters change.
+    std::vector<Parameter> parameters;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
-    bool atRest = false;             // the legs stand at their rest rotation
+    std::string walkParameter = "isWalking";
 };
 
 } // namespace engine

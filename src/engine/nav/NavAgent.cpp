@@ -11,15 +11,48 @@ namespace engine {
 
 namespace {
 
-void PutAt(Object& object, const glm::vec3& world) {
-    if (object.Parent()) {
-        object.SetWorldPosition(world);
-    } else {
-        object.transform.position = world;
-    }
+bool Same(const Transform& a, const Transform& b) {
+    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
 }
 
 } // namespace
+
+const NavAgent::ParentSpace& NavAgent::Space(const Object& parent) const {
+    ParentSpace& space = parentSpace;
+    bool same = !space.chain.empty();
+    std::size_t depth = 0;
+    for (const Object* p = &parent; p && same; p = p->Parent(), ++depth) {
+        same = depth < space.chain.size() && Same(space.chain[depth], p->transform);
+    }
+    if (same && depth == space.chain.size()) {
+        return space;
+    }
+    space.chain.clear();
+    for (const Object* p = &parent; p; p = p->Parent()) {
+        space.chain.push_back(p->transform);
+    }
+    space.world = parent.WorldMatrix();
+    space.inverse = glm::inverse(space.world);
+    space.rotation = parent.WorldRotation();
+    return space;
+}
+
+glm::vec3 NavAgent::WorldPosition() const {
+    const Object& self = *GetObject();
+    if (!self.Parent()) {
+        return self.transform.position;
+    }
+    return glm::vec3(Space(*self.Parent()).world * glm::vec4(self.transform.position, 1.0f));
+}
+
+void NavAgent::PutAt(const glm::vec3& world) {
+    Object& self = *GetObject();
+    if (!self.Parent()) {
+        self.transform.position = world;
+        return;
+    }
+    self.transform.position = glm::vec3(Space(*self.Parent()).inverse * glm::vec4(world, 1.0f));
+}
 
 NavAgent::NavAgent(const NavAgent& other)
     : BehaviourOf<NavAgent>(other), speed(other.speed), turnSpeed(other.turnSpeed), areaMask(other.areaMask),
@@ -57,7 +90,7 @@ void NavAgent::Attach() {
     Object& self = *GetObject();
     glm::vec3 found;
     if (mesh.SamplePosition(self.WorldPosition(), placeDistance, areaMask, found)) {
-        PutAt(self, found);
+        PutAt(found);
         onMesh = true;
     }
     facing.Forget();
@@ -103,7 +136,7 @@ float NavAgent::RemainingDistance() const {
     if (!HasPath()) {
         return 0.0f;
     }
-    return glm::length(corner - GetObject()->WorldPosition()) + cornerAfter;
+    return glm::length(corner - WorldPosition()) + cornerAfter;
 }
 
 void NavAgent::Tick(float dt) {
@@ -121,7 +154,7 @@ void NavAgent::Tick(float dt) {
         return;
     }
     Object& self = *GetObject();
-    glm::vec3 at = self.WorldPosition();
+    glm::vec3 at = WorldPosition();
     glm::vec3 heading(0.0f);
     float move = std::max(0.0f, speed) * dt;
     while (next < cornerCount) {
@@ -139,14 +172,14 @@ void NavAgent::Tick(float dt) {
         ++next;
         Aim();
     }
-    PutAt(self, at);
+    PutAt(at);
     if (!facing.Known()) {
         facing.From(self.WorldRotation());
     }
     if (facing.TurnTowards({heading.x, heading.z}, turnSpeed, dt)) {
         const glm::quat world = facing.Rotation();
         self.transform.rotation =
-            self.Parent() ? glm::inverse(self.Parent()->WorldRotation()) * world : world;
+            self.Parent() ? glm::inverse(Space(*self.Parent()).rotation) * world : world;
     }
     if (!HasPath()) {
         ResetPath(); // arrived: RemainingDistance() is 0

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Heading.h"
+#include "engine/scene/Transform.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -54,6 +55,22 @@ private:
     glm::vec3 corner{0.0f};
     float cornerAfter = 0.0f;
     void Aim();
+    // The world transform of the agent's parent, kept while the parent and its ancestors stand
+    // as they did: an animal deep in its island's tree walked the whole chain of matrices (and
+    // inverted it) several times a frame. The same sums as Object's, so the same results.
+    struct ParentSpace {
+        ParentSpace() = default;
+        ParentSpace(const ParentSpace&) {}
+        ParentSpace& operator=(const ParentSpace&) { return *this; }
+        std::vector<Transform> chain; // the parent's transform, then its parent's, and on up
+        glm::mat4 world{1.0f};
+        glm::mat4 inverse{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    const ParentSpace& Space(const Object& parent) const;
+    glm::vec3 WorldPosition() const;
+    void PutAt(const glm::vec3& world);
+    mutable ParentSpace parentSpace;
     glm::vec3 destination{0.0f};
     bool wantsDestination = false;
     bool onMesh = false;

@@ -1,5 +1,6 @@
 #include "engine/nav/Navigation.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Object.h"
@@ -87,6 +88,20 @@ void Navigation::Run(double dt) {
     const float step = static_cast<float>(dt);
     const std::size_t count = agents.size(); // enabled during the run: from the next one
     for (std::size_t i = 0; i < count; ++i) {
+        // Load the agents a few steps ahead, and the objects they move half as far ahead.
+        if (i + prefetchAhead < count) {
+            Prefetch(agents[i + prefetchAhead], 4);
+        }
+        if (i + prefetchAhead / 2 < count) {
+            if (const NavAgent* soon = agents[i + prefetchAhead / 2]) {
+                if (const Object* object = soon->GetObject()) {
+                    // Two lines from its transform (the object's first 128 bytes). Its parent
+                    // pointer lies 128 bytes on, in a third line; loading that one as well
+                    // measured no faster in the traffic bench.
+                    Prefetch(&object->transform, 2);
+                }
+            }
+        }
         if (NavAgent* a = agents[i]) {
             a->Tick(step);
         }

@@ -60,36 +60,6 @@ PathSpline::PathSpline(std::vector<glm::vec3> waypoints) : points(std::move(wayp
     }
 }
 
-void PathSpline::Evaluate(float distance, std::size_t& hint, glm::vec3& position,
-                          glm::vec3& direction) const {
-    if (segments.empty()) {
-        position = points.empty() ? glm::vec3(0.0f) : points.front();
-        direction = glm::vec3(0.0f);
-        return;
-    }
-    const std::size_t last = samples.size() - 2; // the last sample that starts an interval
-    distance = std::clamp(distance, 0.0f, Length());
-    std::size_t k = std::min(hint, last);
-    while (k > 0 && samples[k].distance > distance) {
-        --k;
-    }
-    while (k < last && samples[k + 1].distance < distance) {
-        ++k;
-    }
-    hint = k;
-    const float from = samples[k].distance;
-    const float span = samples[k + 1].distance - from;
-    const float u = span > 0.0f ? (distance - from) / span : 0.0f;
-    // Within one segment the two samples share it; across a join (no length) the first one counts.
-    const Sample& a = samples[k];
-    const Sample& b = samples[k + 1];
-    const bool sameSegment = a.segment == b.segment;
-    const Segment& s = segments[a.segment];
-    const float t = sameSegment ? a.t + (b.t - a.t) * u : a.t;
-    position = ((s.a * t + s.b) * t + s.c) * t + s.d;
-    direction = (3.0f * s.a * t + 2.0f * s.b) * t + s.c;
-}
-
 Path& Path::Of(Object& object) {
     if (Path* own = object.GetComponent<Path>()) {
         return *own;

@@ -18,19 +18,30 @@ namespace {
 // short of whole distances, and a walker should not arrive a frame late because of it.
 constexpr float reachTolerance = 1e-4f;
 
+} // namespace
+
 template <typename Call>
-void CallHooks(Object& object, Call call) {
-    // Handlers may add components: walk the ones there now, by index.
-    const auto& components = object.Components();
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-        if (auto* hooks = dynamic_cast<PathFollowerHooks*>(components[i].get())) {
-            call(*hooks);
+void PathFollower::CallHooks(Call call) {
+    const Object* self = GetObject();
+    if (!self) {
+        return;
+    }
+    const auto& components = self->Components();
+    if (hooksFor != components.size()) {
+        hooks.clear();
+        for (const auto& c : components) {
+            if (auto* h = dynamic_cast<PathFollowerHooks*>(c.get())) {
+                hooks.push_back(h);
+            }
         }
+        hooksFor = components.size();
+    }
+    // A handler that adds a component finds them again: the ones found here stay the first ones.
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count && i < hooks.size(); ++i) {
+        call(*hooks[i]);
     }
 }
-
-} // namespace
 
 PathFollower::PathFollower(const PathFollower& other)
     : BehaviourOf<PathFollower>(other), path(other.path), speed(other.speed), reverse(other.reverse),
@@ -110,9 +121,7 @@ void PathFollower::Resume() {
     pauseUntil = 0;
     heading.Forget(); // it may have been turned while it stood
     const std::uint64_t before = ++course;
-    if (Object* self = GetObject()) {
-        CallHooks(*self, [this](PathFollowerHooks& h) { h.OnPathResume(*this); });
-    }
+    CallHooks([this](PathFollowerHooks& h) { h.OnPathResume(*this); });
     if (course == before && state == State::Paused) {
         state = beforePause == State::Moving ? State::Moving : beforePause;
     }
@@ -153,9 +162,7 @@ void PathFollower::NextPointFromHere() {
 }
 
 void PathFollower::Start() {
-    if (Object* self = GetObject()) {
-        CallHooks(*self, [this](PathFollowerHooks& h) { h.OnPathFollowerStart(*this); });
-    }
+    CallHooks([this](PathFollowerHooks& h) { h.OnPathFollowerStart(*this); });
     if (playOnStart && state == State::Idle && !spline && path.Get()) {
         StartFollowing();
     }
@@ -204,14 +211,14 @@ bool PathFollower::Reached(int index) {
     lastPoint = index;
     nextPoint = index + Step();
     const std::uint64_t before = course;
-    CallHooks(*GetObject(), [index](PathFollowerHooks& h) { h.OnReachPoint(index); });
+    CallHooks([index](PathFollowerHooks& h) { h.OnReachPoint(index); });
     return course == before && state == State::Moving;
 }
 
 void PathFollower::ReachEnd() {
     state = State::Ended;
     ++course;
-    CallHooks(*GetObject(), [](PathFollowerHooks& h) { h.OnReachEnd(); });
+    CallHooks([](PathFollowerHooks& h) { h.OnReachEnd(); });
 }
 
 void PathFollower::Tick(float dt, Micros now) {

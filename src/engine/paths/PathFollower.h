@@ -11,11 +11,14 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Clock.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class PathFollowers;
+class PathFollowerHooks;
 
 class PathFollower final : public BehaviourOf<PathFollower> {
 public:
@@ -80,6 +83,10 @@ private:
     bool Reached(int index); // calls the hooks; false when they changed the follower's course
     void ReachEnd();
     int Step() const { return reverse ? -1 : 1; }
+    // Calls `call` on each PathFollowerHooks behaviour of the object that is there when the call
+    // begins (handlers may add components).
+    template <typename Call>
+    void CallHooks(Call call);
 
     std::shared_ptr<const PathSpline> spline;
     State state = State::Idle;
@@ -98,6 +105,11 @@ private:
     Heading heading;
     PathFollowers* registry = nullptr;
     std::size_t slot = 0;
+    // The object's hooks, found again when its components change (they are only ever added): a
+    // walker reaches a waypoint every second or so, and a cast over every component each time
+    // was a good part of that.
+    std::vector<PathFollowerHooks*> hooks;
+    std::size_t hooksFor = SIZE_MAX; // the component count `hooks` was found for
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/paths/PathFollowers.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/paths/PathFollower.h"
+#include "engine/scene/Object.h"
 
 #include <algorithm>
 
@@ -24,6 +26,17 @@ void PathFollowers::Run(double dt, Micros now) {
     const float step = static_cast<float>(dt);
     const std::size_t count = followers.size(); // enabled during the run: from the next one
     for (std::size_t i = 0; i < count; ++i) {
+        // Load the followers a few steps ahead, and the objects they move half as far ahead.
+        if (i + prefetchAhead < count) {
+            Prefetch(followers[i + prefetchAhead], 4);
+        }
+        if (i + prefetchAhead / 2 < count) {
+            if (const PathFollower* soon = followers[i + prefetchAhead / 2]) {
+                if (const Object* object = soon->GetObject()) {
+                    Prefetch(&object->transform, 2); // and the parent after it
+                }
+            }
+        }
         if (PathFollower* f = followers[i]) {
             f->Tick(step, now);
         }

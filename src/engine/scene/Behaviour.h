@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Sequence.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -29,6 +30,8 @@ public:
     virtual void OnPointerUp() {}
     // Called when the object is freed (or the scene ends).
     virtual void OnDestroy() {}
+
+    Behaviour* AsBehaviour() final { return this; }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -59,11 +62,14 @@ protected:
 
 private:
     friend class Scene;
+    friend class FrameList;
+    std::uint64_t order = 0; // when it joined its scene: the frame calls behaviours in this order
     bool enabled = true;
     bool started = false;
     bool notifiedEnabled = false; // OnEnable was called and OnDisable not yet
     bool hasUpdate = true;        // false once the default Update ran: this kind has none
     bool hasFixedUpdate = true;   // the same for FixedUpdate
+    bool inStarting = false;      // waiting in the scene's list of behaviours to start
 };
 
 template <typename Derived>

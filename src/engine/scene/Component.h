@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Object;
 class RefVisitor;
 
@@ -19,6 +20,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Lists every object reference this component holds (see RefVisitor).
     virtual void VisitRefs(RefVisitor&) {}
+    // This component as a behaviour, or nullptr: what a dynamic_cast tells, for the scene's walks
+    // over components (enabling a subtree, destroying one), without its cost.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

@@ -128,10 +128,7 @@ glm::mat4 Object::WorldMatrix() const {
     return m;
 }
 
-glm::vec3 Object::WorldPosition() const {
-    if (!parent) {
-        return transform.position;
-    }
+glm::vec3 Object::WorldPositionUnderParent() const {
     return glm::vec3(parent->WorldMatrix() * glm::vec4(transform.position, 1.0f));
 }
 
@@ -143,11 +140,7 @@ glm::quat Object::WorldRotation() const {
     return q;
 }
 
-void Object::SetWorldPosition(const glm::vec3& world) {
-    if (!parent) {
-        transform.position = world;
-        return;
-    }
+void Object::SetWorldPositionUnderParent(const glm::vec3& world) {
     transform.position = glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
@@ -159,7 +152,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     component->object = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* behaviour = raw->AsBehaviour()) {
         scene->RegisterBehaviour(*behaviour);
     }
 }

@@ -63,9 +63,16 @@ public:
 
     Transform transform;
     glm::mat4 WorldMatrix() const;
-    glm::vec3 WorldPosition() const;
+    glm::vec3 WorldPosition() const { return parent ? WorldPositionUnderParent() : transform.position; }
     glm::quat WorldRotation() const;
-    void SetWorldPosition(const glm::vec3& world);
+    // Walkers are mostly roots and move every frame: the root case costs no call.
+    void SetWorldPosition(const glm::vec3& world) {
+        if (parent) {
+            SetWorldPositionUnderParent(world);
+        } else {
+            transform.position = world;
+        }
+    }
     void SetWorldRotation(const glm::quat& world);
 
     template <typename T, typename... Args>
@@ -123,6 +130,8 @@ public:
 private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
+    glm::vec3 WorldPositionUnderParent() const;
+    void SetWorldPositionUnderParent(const glm::vec3& world);
 
     Scene* scene;
     ObjectId id;

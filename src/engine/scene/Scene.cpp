@@ -50,13 +50,13 @@ Object* Scene::Create(std::string objectName, Object* parent) {
     }
     Slot& slot = slots[index];
     slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(objectName));
+    slot.live = true;
     Object* object = slot.object.get();
     object->parent = parent;
     (parent ? parent->children : roots).push_back(object);
     ++liveObjects;
     if (parent && parent->destroyed) {
-        object->destroyed = true; // it goes with its parent at the end of the frame
-        anyDestroyed = true;
+        Doom(*object); // it goes with its parent at the end of the frame
     }
     return object;
 }
@@ -66,10 +66,7 @@ Object* Scene::Resolve(ObjectId id) const {
         return nullptr;
     }
     const Slot& slot = slots[id.index];
-    if (slot.generation != id.generation || !slot.object || slot.object->destroyed) {
-        return nullptr;
-    }
-    return slot.object.get();
+    return slot.generation == id.generation && slot.live ? slot.object.get() : nullptr;
 }
 
 namespace {
@@ -197,6 +194,16 @@ Object* Scene::Instantiate(const Object& original, Object* parent) {
     return copy;
 }
 
+void Scene::Doom(Object& object) {
+    if (object.destroyed) {
+        return;
+    }
+    object.destroyed = true;
+    slots[object.id.index].live = false;
+    ++destroyedSoFar;
+    doomed.push_back(&object);
+}
+
 void Scene::MarkDestroyed(Object& object) {
     if (object.destroyed) {
         return;
@@ -210,23 +217,25 @@ void Scene::MarkDestroyed(Object& object) {
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
-        o->destroyed = true;
+        Doom(*o);
         // Its timers and sequences end now, not at the end of the frame; so does a delayed
         // destruction of it that is still waiting.
         if (engine) {
             engine->GetTimers().CancelAll(this, o);
         }
         for (const auto& c : o->components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 if (engine) {
                     engine->GetTimers().CancelAll(b);
                 }
                 StopSequences(*b);
+                // Out of the frame's walks now: an OnDisable above may have shown its object
+                // again, which put it back in them.
+                Left(*b);
             }
         }
         stack.insert(stack.end(), o->children.begin(), o->children.end());
     }
-    anyDestroyed = true;
 }
 
 void Scene::Destroy(Object* object, double delay) {
@@ -263,9 +272,11 @@ void Scene::UpdateEnabled(Behaviour& behaviour) {
     bool should = objectActive && behaviour.enabled;
     if (should && !behaviour.notifiedEnabled) {
         behaviour.notifiedEnabled = true;
+        Joined(behaviour); // before its handler, which may disable it again
         behaviour.OnEnable();
     } else if (!should && behaviour.notifiedEnabled) {
         behaviour.notifiedEnabled = false;
+        Left(behaviour);
         behaviour.OnDisable();
     }
     if (!objectActive) {
@@ -277,62 +288,132 @@ void Scene::RefreshEnabled(Object& object) {
     if (!engine || building) {
         return;
     }
-    // Handlers may change the hierarchy while we walk it: walk copies of the lists.
-    std::vector<Behaviour*> own;
-    for (const auto& c : object.components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            own.push_back(b);
+    // Handlers may change the hierarchy while we walk it: walk copies of the lists (most objects
+    // of a walker's subtree have no behaviours or no children: nothing to copy then).
+    if (!object.components.empty()) {
+        std::vector<Behaviour*> own;
+        for (const auto& c : object.components) {
+            if (auto* b = c->AsBehaviour()) {
+                own.push_back(b);
+            }
+        }
+        for (Behaviour* b : own) {
+            UpdateEnabled(*b);
         }
     }
-    for (Behaviour* b : own) {
-        UpdateEnabled(*b);
-    }
-    std::vector<Object*> children = object.children;
-    for (Object* child : children) {
-        RefreshEnabled(*child);
+    if (!object.children.empty()) {
+        std::vector<Object*> children = object.children;
+        for (Object* child : children) {
+            RefreshEnabled(*child);
+        }
     }
 }
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
-    if (!engine) {
-        behaviours.push_back(&behaviour);
-        return;
-    }
-    joiningBehaviours.push_back(&behaviour);
-    if (!building) {
+    behaviour.order = nextOrder++;
+    if (engine && !building) {
         UpdateEnabled(behaviour);
     }
 }
 
-void Scene::FixedUpdate() {
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b && b->started && b->hasFixedUpdate && b->IsActiveAndEnabled()) {
-            b->FixedUpdate();
+void Scene::Joined(Behaviour& behaviour) {
+    if (!behaviour.started) {
+        if (!behaviour.inStarting) {
+            behaviour.inStarting = true;
+            starting.push_back(&behaviour);
         }
+        return;
     }
+    if (behaviour.hasUpdate) {
+        updating.Insert(behaviour);
+    }
+    if (behaviour.hasFixedUpdate) {
+        fixedUpdating.Insert(behaviour);
+    }
+}
+
+void Scene::Left(Behaviour& behaviour) {
+    // One still waiting to start stays in `starting`: the start walk passes over it.
+    updating.Remove(behaviour);
+    fixedUpdating.Remove(behaviour);
+}
+
+void Scene::FixedUpdate() {
+    fixedUpdating.Walk([this](Behaviour& b) {
+        b.FixedUpdate();
+        if (!b.hasFixedUpdate) {
+            fixedUpdating.Remove(b); // it has none: the default ran
+        }
+    });
 }
 
 void Scene::BeginFrame() {
-    behaviours.insert(behaviours.end(), joiningBehaviours.begin(), joiningBehaviours.end());
-    joiningBehaviours.clear();
+    joinedBefore = nextOrder;
+}
+
+void Scene::RunStarts() {
+    if (starting.empty()) {
+        return;
+    }
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->order < b->order; };
+    std::sort(starting.begin(), starting.end(), byOrder);
+    std::vector<Behaviour*> later; // made during this frame, or enabled behind the walk: next frame
+    std::uint64_t reached = 0;
+    for (std::size_t i = 0; i < starting.size(); ++i) {
+        Behaviour* b = starting[i];
+        if (b->order >= joinedBefore || b->order < reached) {
+            later.push_back(b);
+            continue;
+        }
+        reached = b->order;
+        b->inStarting = false;
+        if (b->started || !b->IsActiveAndEnabled()) {
+            continue; // disabled since: it comes back when it is enabled again
+        }
+        b->started = true;
+        if (b->hasUpdate) {
+            updating.Insert(*b);
+        }
+        if (b->hasFixedUpdate) {
+            fixedUpdating.Insert(*b);
+        }
+        const std::size_t waiting = starting.size();
+        b->Start();
+        if (starting.size() > waiting) {
+            // Its Start enabled others: those made after it start in this walk, in making order.
+            const auto newer = starting.begin() + static_cast<std::ptrdiff_t>(waiting);
+            std::sort(newer, starting.end(), byOrder);
+            std::inplace_merge(starting.begin() + static_cast<std::ptrdiff_t>(i + 1), newer, starting.end(),
+                               byOrder);
+        }
+    }
+    starting = std::move(later);
 }
 
 void Scene::StartAndUpdate() {
-    // Behaviours made during this walk join the list next frame, so the indexes stay valid.
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b && !b->started && b->IsActiveAndEnabled()) {
-            b->started = true;
-            b->Start();
+    RunStarts();
+    updating.Walk([this](Behaviour& b) {
+        b.Update();
+        if (!b.hasUpdate) {
+            updating.Remove(b); // it has none: the default ran
+        }
+    });
+}
+
+std::vector<Behaviour*> Scene::AllBehaviours() const {
+    std::vector<Behaviour*> all;
+    for (const Slot& slot : slots) {
+        if (slot.object) {
+            for (const auto& c : slot.object->components) {
+                if (auto* b = c->AsBehaviour()) {
+                    all.push_back(b);
+                }
+            }
         }
     }
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b && b->started && b->hasUpdate && b->IsActiveAndEnabled()) {
-            b->Update();
-        }
-    }
+    std::sort(all.begin(), all.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->order < b->order; });
+    return all;
 }
 
 void Scene::Schedule(RunningSequence& running) {
@@ -410,62 +491,69 @@ void Scene::RunSequences() {
 }
 
 void Scene::RemoveDestroyed() {
-    if (!anyDestroyed) {
+    if (doomed.empty()) {
         return;
     }
-    anyDestroyed = false;
     // OnDestroy handlers may destroy more, or make objects under a dying parent: gather until no
-    // new object is doomed, so that everything freed below goes together.
-    std::vector<Object*> doomed;
+    // new object is doomed, so that everything freed below goes together. Each round goes in the
+    // order of the pool's slots.
+    std::vector<Object*> freeing;
     std::vector<Behaviour*> dying;
-    for (std::size_t seen = 0;;) {
-        for (auto& slot : slots) {
-            if (slot.object && slot.object->destroyed && !slot.object->leaving) {
-                slot.object->leaving = true;
-                doomed.push_back(slot.object.get());
+    const auto bySlot = [](const Object* a, const Object* b) { return a->id.index < b->id.index; };
+    for (;;) {
+        std::vector<Object*> round;
+        round.swap(doomed);
+        std::sort(round.begin(), round.end(), bySlot);
+        const std::size_t seen = freeing.size();
+        for (Object* o : round) {
+            if (!o->leaving) {
+                o->leaving = true;
+                freeing.push_back(o);
             }
         }
-        if (doomed.size() == seen) {
+        if (freeing.size() == seen) {
             break;
         }
         const std::size_t first = dying.size();
-        for (std::size_t i = seen; i < doomed.size(); ++i) {
-            for (const auto& c : doomed[i]->components) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        for (std::size_t i = seen; i < freeing.size(); ++i) {
+            for (const auto& c : freeing[i]->components) {
+                if (auto* b = c->AsBehaviour()) {
                     dying.push_back(b);
                 }
             }
         }
-        seen = doomed.size();
         for (std::size_t i = first; i < dying.size(); ++i) {
             dying[i]->OnDestroy();
         }
     }
-    anyDestroyed = false;
     // Only after every OnDestroy: one of them may have set timers on another dying behaviour.
+    bool anyStarting = false;
     for (Behaviour* b : dying) {
         if (engine) {
             engine->GetTimers().CancelAll(b);
         }
         StopSequences(*b);
-        std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
-        std::erase(joiningBehaviours, b);
+        updating.Remove(*b);
+        fixedUpdating.Remove(*b);
+        anyStarting = anyStarting || b->inStarting;
     }
-    for (Object* o : doomed) {
+    if (anyStarting) {
+        std::erase_if(starting, [](const Behaviour* b) { return b->GetObject()->leaving; });
+    }
+    for (Object* o : freeing) {
         if (!o->parent) {
             std::erase(roots, o);
         } else if (!o->parent->destroyed) {
             std::erase(o->parent->children, o);
         }
     }
-    for (Object* o : doomed) {
+    for (Object* o : freeing) {
         Slot& slot = slots[o->id.index];
         slot.generation++;
         freeSlots.push_back(o->id.index);
         slot.object.reset();
         --liveObjects;
     }
-    std::erase(behaviours, nullptr);
 }
 
 void Scene::Shutdown() {
@@ -475,16 +563,11 @@ void Scene::Shutdown() {
     sequences.clear();
     joiningSequences.clear();
     // Handlers may make behaviours while the scene ends: walk one list of all that were there.
-    std::vector<Behaviour*> all;
-    for (Behaviour* b : behaviours) {
-        if (b) {
-            all.push_back(b);
-        }
-    }
-    all.insert(all.end(), joiningBehaviours.begin(), joiningBehaviours.end());
+    const std::vector<Behaviour*> all = AllBehaviours();
     for (Behaviour* b : all) {
         if (b->notifiedEnabled) {
             b->notifiedEnabled = false;
+            Left(*b);
             b->OnDisable();
         }
     }
@@ -492,12 +575,7 @@ void Scene::Shutdown() {
         b->OnDestroy();
     }
     // Only after every OnDestroy: one of them may have set timers on another behaviour.
-    for (Behaviour* b : behaviours) {
-        if (b) {
-            engine->GetTimers().CancelAll(b);
-        }
-    }
-    for (Behaviour* b : joiningBehaviours) {
+    for (Behaviour* b : AllBehaviours()) {
         engine->GetTimers().CancelAll(b);
     }
     engine->GetTimers().CancelAll(this);

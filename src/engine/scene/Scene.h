@@ -1,8 +1,11 @@
-// A scene: the pool that owns its objects, the list of behaviours it runs, look-up by name,
-// template copies and deferred destruction.
+// A scene: the pool that owns its objects, the lists of behaviours it runs each frame, look-up by
+// name, template copies and deferred destruction. The frame walks only the behaviours that have
+// something to do: those waiting to start, and the enabled ones with a per-frame or a
+// per-physics-step handler, each list in the order the behaviours were made.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FrameList.h"
 #include "engine/scene/Object.h"
 
 #include <memory>
@@ -92,6 +95,12 @@ public:
     void Shutdown();
 
     std::size_t ObjectCount() const { return liveObjects; }
+    // How many objects have been marked destroyed in this scene so far. While it stays the same,
+    // a pointer to a live object of the scene stays good: a cache of resolved handles checks it.
+    std::uint64_t DestroyedSoFar() const { return destroyedSoFar; }
+    // Behaviours the frame calls now: per frame (Update) and per physics step (FixedUpdate).
+    std::size_t UpdatingCount() const { return updating.Count(); }
+    std::size_t FixedUpdatingCount() const { return fixedUpdating.Count(); }
     // Sequences that are waiting to go on.
     std::size_t SequenceCount() const;
 
@@ -106,6 +115,7 @@ private:
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 0;
+        bool live = false; // holds an object that is not destroyed: handles resolve without reading it
     };
     struct RunningSequence {
         Behaviour* owner;
@@ -116,6 +126,11 @@ private:
     };
 
     void UpdateEnabled(Behaviour& behaviour);
+    void Joined(Behaviour& behaviour); // it became enabled on an active object
+    void Left(Behaviour& behaviour);   // it stopped being so
+    void RunStarts();
+    std::vector<Behaviour*> AllBehaviours() const; // in making order
+    void Doom(Object& object);                     // marks it destroyed, to be freed this frame
     void MarkDestroyed(Object& object);
     void Schedule(RunningSequence& running);
     Object* CopySubtree(const Object& original, Object* parent,
@@ -127,11 +142,15 @@ private:
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Object*> roots;
-    std::vector<Behaviour*> behaviours;        // in the order they were made
-    std::vector<Behaviour*> joiningBehaviours; // made during this frame: run from the next
+    std::uint64_t nextOrder = 1;      // Behaviour::order of the next behaviour made
+    std::uint64_t joinedBefore = 1;   // behaviours made before this take part in this frame
+    std::vector<Behaviour*> starting; // enabled but not started yet (sorted while they start)
+    FrameList updating;               // started, enabled, with an Update
+    FrameList fixedUpdating;          // started, enabled, with a FixedUpdate
+    std::vector<Object*> doomed;      // marked destroyed since the last RemoveDestroyed
+    std::uint64_t destroyedSoFar = 0;
     std::vector<RunningSequence> sequences;
     std::vector<RunningSequence> joiningSequences;
-    bool anyDestroyed = false;
     bool walkingSequences = false;
     bool building = false; // copying a template: no handlers until the copy is whole
     std::size_t liveObjects = 0;

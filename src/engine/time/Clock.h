@@ -22,13 +22,14 @@ public:
 
     Micros Now() const { return now; }
     double Time() const { return ToSeconds(now); }
-    double DeltaTime() const { return ToSeconds(delta); }
+    double DeltaTime() const { return deltaSeconds; }
     double FixedDeltaTime() const { return ToSeconds(fixedStep); }
     std::uint64_t FrameCount() const { return frames; }
 
     // Starts a frame that is `dt` long.
     void Advance(Micros dt) {
         delta = dt;
+        deltaSeconds = ToSeconds(dt); // read by every animator and walker each frame
         now += dt;
         ++frames;
     }
@@ -36,6 +37,7 @@ public:
 private:
     Micros now = 0;
     Micros delta = 0;
+    double deltaSeconds = 0.0; // ToSeconds(delta)
     std::uint64_t frames = 0;
 };
 

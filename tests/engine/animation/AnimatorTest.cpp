@@ -67,5 +67,23 @@ TEST_F(AnimatorTest, AWalkingFigureSwingsItsLegsInTurnAndAStandingOneComesToRest
     EXPECT_NEAR(Swing(1), 0.0f, 1e-3f);
 }
 
+// A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
+// object takes its place in the scene's pool.
+TEST_F(AnimatorTest, ADestroyedLegIsLeftAloneAndItsSlotsNewcomerIsNotSwung) {
+    animator->SetBool("isWalking", true);
+    Frames(10);
+    Object* leg = animator->legs[0].Get();
+    const ObjectId old = leg->Id();
+    scene->Destroy(leg);
+    Frames(1); // freed at the end of this frame
+    Object* newcomer = Make("Newcomer", animator->GetObject());
+    ASSERT_EQ(newcomer->Id().index, old.index);
+    const glm::quat before = newcomer->transform.rotation;
+    Frames(10);
+    EXPECT_EQ(newcomer->transform.rotation, before);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(rest) * animator->legs[1]->transform.rotation)), 1.0f)
+        << "the other leg still swings";
+}
+
 } // namespace
 } // namespace engine::test

@@ -101,5 +101,33 @@ TEST_F(NavAgentTest, FindsItsWayAgainWhenTheMeshIsRebuiltAroundANewBuilding) {
     EXPECT_NEAR(glm::length(agent->GetObject()->transform.position - glm::vec3(15, 0, 12)), 0.0f, 0.3f);
 }
 
+// An agent under a parent that moves and turns while it walks: it is carried with the parent, then
+// walks on from where it was carried to, and arrives at the destination in the world.
+TEST_F(NavAgentTest, AnAgentUnderAMovingParentWalksOnFromWhereItIsCarried) {
+    Object* island = Make("Island");
+    island->transform.position = {-3, 0, 12};
+    NavAgent* agent = MakeAgent({0, 0, 0});
+    Object* self = agent->GetObject();
+    self->SetParent(island);
+    self->transform.position = {-12, 0, 0}; // at (-15, 0, 12) in the world
+    Run();
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({15, 0, 12}));
+    Frames(20);
+    island->transform.position += glm::vec3(0, 0, 2);
+    Frames(1);
+    EXPECT_NEAR(self->WorldPosition().z, 14.0f, 0.05f) << "it walks on from where it was carried";
+    EXPECT_NEAR(agent->RemainingDistance(), glm::length(glm::vec3(15, 0, 12) - self->WorldPosition()), 1e-3f);
+    Frames(20);
+    island->transform.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(0, 1, 0));
+    int frames = 0;
+    while (agent->HasPath() && frames < 1000) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_NEAR(glm::length(self->WorldPosition() - glm::vec3(15, 0, 12)), 0.0f, 0.3f);
+}
+
 } // namespace
 } // namespace engine::test

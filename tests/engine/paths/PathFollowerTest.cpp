@@ -311,5 +311,15 @@ TEST_F(PathFollowerTest, APathWithoutWaypointsLeavesTheFollowerIdle) {
     EXPECT_EQ(Take(), (Journal{"start"}));
 }
 
+TEST_F(PathFollowerTest, HooksAddedAfterTheFirstCallAreCalledToo) {
+    MakeWalker(MakePath("Road", {{0, 0}, {10, 0}, {10, 10}}));
+    Run();
+    Frames(1); // the follower's start hooks found the first one
+    Journal later;
+    walker->AddComponent<Hooks>(&later);
+    FramesUntilStill();
+    EXPECT_EQ(later, (Journal{"point 1", "point 2", "end"}));
+}
+
 } // namespace
 } // namespace engine::test
