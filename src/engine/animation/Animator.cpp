@@ -5,8 +5,13 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/constants.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -65,13 +70,14 @@ Object* Animator::LegObject(std::size_t index) {
     if (ref.scene != found.scene) {
         return ref.Get(); // a leg in another scene (or none): not kept
     }
+    Leg* states = LegStates();
     if (found.destroyed != found.scene->DestroyedSoFar()) {
         found.destroyed = found.scene->DestroyedSoFar();
-        for (Leg& leg : legState) {
-            leg.object = nullptr; // found again as they are used
+        for (std::size_t i = 0; i < legCount; ++i) {
+            states[i].object = nullptr; // found again as they are used
         }
     }
-    Leg& leg = legState[index];
+    Leg& leg = states[index];
     if (!leg.object || leg.id != ref.id) {
         leg.id = ref.id;
         leg.object = ref.Get();
@@ -84,8 +90,9 @@ void Animator::Update() {
         found.scene = &GetScene();
         found.clock = &GetEngine().Time();
         found.destroyed = found.scene->DestroyedSoFar();
-        for (Leg& leg : legState) {
-            leg.object = nullptr;
+        Leg* states = LegStates();
+        for (std::size_t i = 0; i < legCount; ++i) {
+            states[i].object = nullptr;
         }
     }
     const float dt = static_cast<float>(found.clock->DeltaTime());
@@ -106,11 +113,14 @@ void Animator::Update() {
     } else {
         phase = 0.0f;
     }
-    if (legState.size() != legs.size()) {
-        legState.assign(legs.size(), Leg{});
-        for (std::size_t i = 0; i < legs.size(); ++i) {
+    const std::size_t count = legs.size();
+    if (legCount != count) {
+        legCount = count;
+        std::fill(std::begin(inlineLegs), std::end(inlineLegs), Leg{});
+        moreLegs.assign(count > legsKeptInline ? count : 0, Leg{});
+        for (std::size_t i = 0; i < count; ++i) {
             if (const Object* o = LegObject(i)) {
-                legState[i].rest = o->transform.rotation;
+                LegStates()[i].rest = o->transform.rotation;
             }
         }
         atRest = false;
@@ -118,15 +128,14 @@ void Animator::Update() {
     if (weight == 0.0f && atRest) {
         return; // standing, legs already at rest
     }
+    Leg* states = LegStates();
     if (found.destroyed != found.scene->DestroyedSoFar()) {
         found.destroyed = found.scene->DestroyedSoFar();
-        for (Leg& leg : legState) {
-            leg.object = nullptr; // found again below
+        for (std::size_t i = 0; i < count; ++i) {
+            states[i].object = nullptr; // found again below
         }
     }
-    const std::size_t count = legState.size(); // legs.size(), made so above
     const Ref<Object>* refs = legs.data();
-    Leg* states = legState.data();
     for (std::size_t i = 0; i < count; ++i) {
         Prefetch(states[i].object ? &states[i].object->transform : nullptr); // written below, after the sums
     }
@@ -139,18 +148,37 @@ void Animator::Update() {
     const float half = swing * halfRadian;
     const float c = std::cos(half);
     const float s = std::sin(half);
-    // The product of a leg's rest rotation with (c, ±s, 0, 0), written out: the terms of the
-    // general product that are multiplied by zero add nothing.
+    // The product of a leg's rest rotation r with (c, t, 0, 0), t = ±s, written out (the terms of
+    // the general product that are multiplied by zero add nothing):
+    //     w = r.w c - r.x t,  x = r.x c + r.w t,  y = r.y c + r.z t,  z = r.z c - r.y t.
     const Scene* scene = found.scene;
+#if defined(__SSE2__)
+    // All four at once: r c plus r reversed (w, z, y, x) times (t, t, -t, -t). Each part is the
+    // same product and the same sum as written above (a - b t is a + b (-t) exactly), so the
+    // rotations come out the same to the bit.
+    static_assert(offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 3 * sizeof(float),
+                  "a quaternion is stored x, y, z, w");
+    const __m128 cs = _mm_set1_ps(c);
+    const __m128 forward = _mm_setr_ps(s, s, -s, -s); // even legs: t = s
+    const __m128 back = _mm_setr_ps(-s, -s, s, s);    // odd legs: t = -s
+#endif
     for (std::size_t i = 0; i < count; ++i) {
         const Ref<Object>& ref = refs[i];
         const Leg& state = states[i];
         Object* leg = ref.scene == scene && state.object && state.id == ref.id ? state.object : LegObject(i);
         if (leg) {
+#if defined(__SSE2__)
+            const __m128 r = _mm_loadu_ps(&state.rest.x);
+            const __m128 reversed = _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3));
+            const __m128 turned =
+                _mm_add_ps(_mm_mul_ps(r, cs), _mm_mul_ps(reversed, i % 2 == 0 ? forward : back));
+            _mm_storeu_ps(&leg->transform.rotation.x, turned);
+#else
             const float t = i % 2 == 0 ? s : -s;
             const glm::quat& r = state.rest;
             leg->transform.rotation =
                 glm::quat(r.w * c - r.x * t, r.w * t + r.x * c, r.y * c + r.z * t, r.z * c - r.y * t);
+#endif
         }
     }
     atRest = weight == 0.0f;

@@ -77,10 +77,15 @@ private:
         glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
+    // Figures have two legs (animals four): that many are kept in the animator itself, which the
+    // frame's walk has loaded already, rather than in an allocation of their own to wait for.
+    static constexpr std::size_t legsKeptInline = 2;
+
     void Set(std::string_view name, Kind kind, int value);
     int Get(std::string_view name) const;
     void FindWalkSlot();
     Object* LegObject(std::size_t index);
+    Leg* LegStates() { return legCount <= legsKeptInline ? inlineLegs : moreLegs.data(); }
 
     // Read every frame: kept together, next to the fields above.
     float phase = 0.0f;
@@ -88,8 +93,10 @@ private:
     bool walking = false;       // the walk parameter's value
     bool walkSlotKnown = false; // `walkSlot` is up to date
     bool atRest = false;        // the legs stand at their rest rotation
-    std::vector<Leg> legState;  // one per leg
+    std::size_t legCount = 0;   // legs' state kept: one per leg, in LegStates()
     Found found;
+    Leg inlineLegs[legsKeptInline]; // the legs' state when there are legsKeptInline or fewer
+    std::vector<Leg> moreLegs;      // and when there are more
     // Read when parameters change.
     std::vector<Parameter> parameters;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`

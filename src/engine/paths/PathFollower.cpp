@@ -182,7 +182,8 @@ void PathFollower::OnDisable() {
     }
 }
 
-void PathFollower::Face(glm::vec3 direction, float dt) {
+// Every walker turns in every step: written out in the step rather than called.
+inline void PathFollower::FaceInline(glm::vec3 direction, float dt) {
     if (reverse && !leadIn) {
         direction = -direction;
     }
@@ -196,6 +197,10 @@ void PathFollower::Face(glm::vec3 direction, float dt) {
     const glm::quat world = heading.Rotation();
     Object* parent = self->Parent();
     self->transform.rotation = parent ? glm::inverse(parent->WorldRotation()) * world : world;
+}
+
+void PathFollower::Face(glm::vec3 direction, float dt) {
+    FaceInline(direction, dt);
 }
 
 void PathFollower::Place() {
@@ -263,7 +268,7 @@ void PathFollower::Tick(float dt, Micros now) {
             glm::vec3 direction;
             spline->Evaluate(distance, hint, position, direction);
             self->SetWorldPosition(position);
-            Face(direction, dt);
+            FaceInline(direction, dt);
             return;
         }
         move = std::max(0.0f, move - gap);

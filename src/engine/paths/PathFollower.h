@@ -79,6 +79,8 @@ private:
     friend class PathFollowers;
     void Place();
     void Face(glm::vec3 direction, float dt);
+    // The same, in the step's every frame.
+    [[gnu::always_inline]] void FaceInline(glm::vec3 direction, float dt);
     void NextPointFromHere();
     bool Reached(int index); // calls the hooks; false when they changed the follower's course
     void ReachEnd();

@@ -33,7 +33,8 @@ void PathFollowers::Run(double dt, Micros now) {
         if (i + prefetchAhead / 2 < count) {
             if (const PathFollower* soon = followers[i + prefetchAhead / 2]) {
                 if (const Object* object = soon->GetObject()) {
-                    Prefetch(&object->transform, 2); // and the parent after it
+                    // Its transform, and its parent (read by every move) two lines after it.
+                    Prefetch(&object->transform, 3);
                 }
             }
         }
