@@ -14,7 +14,7 @@ constexpr std::uint32_t groundOnly = 1u; // area 0
 
 void AnimalsAnimationsHandler::Start() {
     animator = GetObject()->GetComponent<engine::Animator>();
-    found.agent = GetObject()->GetComponent<engine::NavAgent>();
+    agent.value = GetObject()->GetComponent<engine::NavAgent>();
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
@@ -23,8 +23,8 @@ void AnimalsAnimationsHandler::Update() {
     if (!controller) {
         return;
     }
-    controller->SetBool("isWalking", found.agent && found.agent->IsOnNavMesh() &&
-                                         found.agent->RemainingDistance() > 0.05f);
+    controller->SetBool("isWalking", agent.value && agent.value->IsOnNavMesh() &&
+                                         agent.value->RemainingDistance() > 0.05f);
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
@@ -32,10 +32,10 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
-    if (!found.agent) {
+    if (!agent.value) {
         return;
     }
-    found.agent->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
+    agent.value->SetDestination(s == walkingState ? RandomNavmeshLocation(wanderRadius)
                                                   : GetObject()->WorldPosition());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/NotCopied.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
@@ -35,13 +36,7 @@ public:
 private:
     // The agent on the same object (components stay for its life), found at start. A copy finds
     // its own: the original's pointer would move the original.
-    struct Found {
-        Found() = default;
-        Found(const Found&) {}
-        Found& operator=(const Found&) { return *this; }
-        engine::NavAgent* agent = nullptr;
-    };
-    Found found;
+    engine::NotCopied<engine::NavAgent*> agent;
 };
 
 } // namespace parkhaven

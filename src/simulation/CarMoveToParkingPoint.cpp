@@ -63,7 +63,7 @@ engine::Object* CarMoveToParkingPoint::Point() const {
 }
 
 void CarMoveToParkingPoint::Start() {
-    found.agent = GetObject()->GetComponent<engine::NavAgent>();
+    agent.value = GetObject()->GetComponent<engine::NavAgent>();
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
@@ -88,10 +88,10 @@ void CarMoveToParkingPoint::Start() {
         follower->Stop();
     }
     point = FindStopPoint(gameManager->_ParkingQueue);
-    if (found.agent) {
-        found.agent->SetEnabled(true);
+    if (agent.value) {
+        agent.value->SetEnabled(true);
         if (engine::Object* target = Point()) {
-            found.agent->SetDestination(target->WorldPosition());
+            agent.value->SetDestination(target->WorldPosition());
         }
     }
     gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 1;
@@ -113,12 +113,12 @@ std::int32_t CarMoveToParkingPoint::FindStopPoint(const std::vector<std::int32_t
 }
 
 void CarMoveToParkingPoint::Update() {
-    if (!found.agent || !found.agent->IsOnNavMesh()) {
+    if (!agent.value || !agent.value->IsOnNavMesh()) {
         return;
     }
-    const float remaining = found.agent->RemainingDistance();
+    const float remaining = agent.value->RemainingDistance();
     if (remaining < 1.0f && !exit) {
-        found.agent->SetEnabled(false);
+        agent.value->SetEnabled(false);
         arrived = true;
         if (engine::Object* target = Point()) {
             engine::Tweens& tweens = GetEngine().GetTweens();
@@ -212,15 +212,15 @@ void CarMoveToParkingPoint::CreateCharacter() {
 void CarMoveToParkingPoint::Leave() {
     Reparent(*GetObject(), nullptr);
     parked = false;
-    if (!found.agent) {
-        found.agent = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
+    if (!agent.value) {
+        agent.value = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
     }
     engine::Object* wm = GetScene().Find("Waypoint Manager");
     engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
-    if (found.agent) {
-        found.agent->SetEnabled(true);
+    if (agent.value) {
+        agent.value->SetEnabled(true);
         if (road && road->Child(0)) {
-            found.agent->SetDestination(road->Child(0)->WorldPosition());
+            agent.value->SetDestination(road->Child(0)->WorldPosition());
         }
     }
     exit = true;

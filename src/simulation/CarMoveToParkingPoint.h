@@ -5,6 +5,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/NotCopied.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
@@ -49,13 +50,7 @@ private:
     engine::Object* Point() const;
     // The agent on the same object (components stay for its life), found at start. A copy finds
     // its own: the original's pointer would move the original.
-    struct Found {
-        Found() = default;
-        Found(const Found&) {}
-        Found& operator=(const Found&) { return *this; }
-        engine::NavAgent* agent = nullptr;
-    };
-    Found found;
+    engine::NotCopied<engine::NavAgent*> agent;
     bool arrived = false;
     bool turnedAway = false;
 };
