@@ -424,6 +424,21 @@ void NavMesh::Clear() {
     ++version;
 }
 
+namespace {
+
+// Calls `f` with each tile the mesh holds (a slot of the tile pool may be empty).
+template <typename F>
+void ForEachTile(const dtNavMesh& mesh, const F& f) {
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header) {
+            f(*tile);
+        }
+    }
+}
+
+} // namespace
+
 bool NavMesh::IsBuilt() const {
     return detour != nullptr;
 }
@@ -432,14 +447,9 @@ std::size_t NavMesh::PolygonCount() const {
     if (!detour) {
         return 0;
     }
-    const dtNavMesh& mesh = *detour->mesh;
     std::size_t count = 0;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        if (tile && tile->header) {
-            count += static_cast<std::size_t>(tile->header->polyCount);
-        }
-    }
+    ForEachTile(*detour->mesh,
+                [&](const dtMeshTile& tile) { count += static_cast<std::size_t>(tile.header->polyCount); });
     return count;
 }
 
@@ -447,12 +457,8 @@ std::size_t NavMesh::TileCount() const {
     if (!detour) {
         return 0;
     }
-    const dtNavMesh& mesh = *detour->mesh;
     std::size_t count = 0;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        count += tile && tile->header ? 1 : 0;
-    }
+    ForEachTile(*detour->mesh, [&](const dtMeshTile&) { ++count; });
     return count;
 }
 

@@ -1,7 +1,7 @@
 // Agents on the walkable mesh: they walk around obstacles to their destination at their speed,
 // report the distance still to go, stand on the mesh only while enabled and near it, and find
 // their way again when the mesh is rebuilt.
-#include "engine/scene/SceneTestSupport.h"
+#include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
@@ -11,19 +11,11 @@
 namespace engine::test {
 namespace {
 
-class NavAgentTest : public SceneFixture {
+class NavAgentTest : public NavFixture {
 protected:
     NavAgentTest() {
         Solid("Ground", {0, -0.5f, 0}, {40, 1, 40}, NavSurfaceKind::Walkable);
         Solid("Building", {0, 2, 0}, {6, 4, 6}, NavSurfaceKind::Obstacle);
-    }
-    Object* Solid(const std::string& name, glm::vec3 at, glm::vec3 size, NavSurfaceKind nav) {
-        Object* o = Make(name);
-        o->transform.position = at;
-        o->transform.scale = size;
-        o->AddComponent<Shape>(ShapeKind::Box, glm::vec4(1.0f));
-        o->AddComponent<NavSurface>(nav);
-        return o;
     }
     NavAgent* MakeAgent(glm::vec3 at) {
         Object* o = Make("Walker");

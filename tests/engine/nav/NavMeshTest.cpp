@@ -1,7 +1,7 @@
 // The walkable mesh: built from the walkable surfaces of a scene when it loads, with holes where
 // obstacles stand and nothing where no surface is marked (water); nearest walkable points by
 // distance and area mask.
-#include "engine/scene/SceneTestSupport.h"
+#include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSurface.h"
@@ -15,25 +15,17 @@ namespace {
 
 // A 40 × 40 ground around the origin with a 6 × 6 building in its middle, a road of area 1 to
 // the east, water beyond it, and a second, separate island to the far west.
-class NavMeshTest : public SceneFixture {
+class NavMeshTest : public NavFixture {
 protected:
     NavMeshTest() {
-        Solid("Ground", ShapeKind::Box, {0, -0.5f, 0}, {40, 1, 40}, NavSurfaceKind::Walkable);
-        Solid("Building", ShapeKind::Box, {0, 2, 0}, {6, 4, 6}, NavSurfaceKind::Obstacle);
-        Solid("Road", ShapeKind::Box, {26, -0.5f, 0}, {12, 1, 4}, NavSurfaceKind::Walkable)
+        Solid("Ground", {0, -0.5f, 0}, {40, 1, 40}, NavSurfaceKind::Walkable);
+        Solid("Building", {0, 2, 0}, {6, 4, 6}, NavSurfaceKind::Obstacle);
+        Solid("Road", {26, -0.5f, 0}, {12, 1, 4}, NavSurfaceKind::Walkable)
             ->GetComponent<NavSurface>()
             ->area = 1;
         Make("Water")->AddComponent<Shape>(ShapeKind::Plane, glm::vec4(0, 0, 1, 1));
         scene->FindPath("Water")->transform.scale = {400, 1, 400};
-        Solid("Island", ShapeKind::Cylinder, {-80, -0.5f, 0}, {20, 1, 20}, NavSurfaceKind::Walkable);
-    }
-    Object* Solid(const std::string& name, ShapeKind kind, glm::vec3 at, glm::vec3 size, NavSurfaceKind nav) {
-        Object* o = Make(name);
-        o->transform.position = at;
-        o->transform.scale = size;
-        o->AddComponent<Shape>(kind, glm::vec4(1.0f));
-        o->AddComponent<NavSurface>(nav);
-        return o;
+        Solid("Island", {-80, -0.5f, 0}, {20, 1, 20}, NavSurfaceKind::Walkable, ShapeKind::Cylinder);
     }
     const NavMesh& Mesh() { return engine->GetNavigation().Mesh(); }
 };

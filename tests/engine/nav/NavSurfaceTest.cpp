@@ -1,7 +1,7 @@
 // Walkable surfaces and obstacles that come or go after the mesh was built: the tiles they reach
 // are built again before the agents' next step, and only those; copies of a template's surfaces
 // join the mesh when they are enabled; one beyond the tiles' grid gets a mesh grown to hold it.
-#include "engine/scene/SceneTestSupport.h"
+#include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSurface.h"
@@ -12,19 +12,11 @@ namespace engine::test {
 namespace {
 
 // A ground of 200 × 200 (36 tiles of 38.4 units) with a building that starts inactive.
-class NavSurfaceTest : public SceneFixture {
+class NavSurfaceTest : public NavFixture {
 protected:
     NavSurfaceTest() {
         Solid("Ground", {0, -0.5f, 0}, {200, 1, 200}, NavSurfaceKind::Walkable);
         Solid("Building", {10, 2, 10}, {6, 4, 6}, NavSurfaceKind::Obstacle)->SetActive(false);
-    }
-    Object* Solid(const std::string& name, glm::vec3 at, glm::vec3 size, NavSurfaceKind nav) {
-        Object* o = Make(name);
-        o->transform.position = at;
-        o->transform.scale = size;
-        o->AddComponent<Shape>(ShapeKind::Box, glm::vec4(1.0f));
-        o->AddComponent<NavSurface>(nav);
-        return o;
     }
     Navigation& Nav() { return engine->GetNavigation(); }
     bool Walkable(glm::vec3 at) {
