@@ -49,33 +49,33 @@ void Report(benchmark::State& state, const engine::NavMesh& mesh) {
     state.counters["tiles"] = static_cast<double>(mesh.TileCount());
 }
 
-void BM_BuildParkMesh(benchmark::State& state) {
+// Builds the whole park's mesh again and again with the settings `set` gives.
+template <typename Set>
+void BuildParkMesh(benchmark::State& state, const Set& set) {
     FullPark park;
+    set(park.Nav().settings);
     for (auto _ : state) {
         benchmark::DoNotOptimize(park.Nav().Rebuild(*park.engine->ActiveScene()));
     }
     Report(state, park.Nav().Mesh());
+}
+
+void BM_BuildParkMesh(benchmark::State& state) {
+    BuildParkMesh(state, [](auto&) {});
 }
 BENCHMARK(BM_BuildParkMesh)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ParkMeshCellSize(benchmark::State& state) {
-    FullPark park;
-    park.Nav().settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(park.Nav().Rebuild(*park.engine->ActiveScene()));
-    }
-    Report(state, park.Nav().Mesh());
+    BuildParkMesh(state,
+                  [&](auto& settings) { settings.cellSize = static_cast<float>(state.range(0)) / 100.0f; });
 }
 BENCHMARK(BM_ParkMeshCellSize)->Arg(30)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ParkMeshTileCells(benchmark::State& state) {
-    FullPark park;
-    park.Nav().settings.tileCells = static_cast<int>(state.range(0));
-    park.Nav().settings.buildThreads = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(park.Nav().Rebuild(*park.engine->ActiveScene()));
-    }
-    Report(state, park.Nav().Mesh());
+    BuildParkMesh(state, [&](auto& settings) {
+        settings.tileCells = static_cast<int>(state.range(0));
+        settings.buildThreads = static_cast<int>(state.range(1));
+    });
 }
 BENCHMARK(BM_ParkMeshTileCells)
     ->Args({64, 1})
@@ -86,12 +86,7 @@ BENCHMARK(BM_ParkMeshTileCells)
     ->MinTime(1.0);
 
 void BM_ParkMeshOneThread(benchmark::State& state) {
-    FullPark park;
-    park.Nav().settings.buildThreads = 1;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(park.Nav().Rebuild(*park.engine->ActiveScene()));
-    }
-    Report(state, park.Nav().Mesh());
+    BuildParkMesh(state, [](auto& settings) { settings.buildThreads = 1; });
 }
 BENCHMARK(BM_ParkMeshOneThread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
