@@ -127,6 +127,11 @@ bool RunPress(ScriptContext& context, const ScriptAction& action, std::string& e
     return true;
 }
 
+// Whether a point from CameraMath::WorldToScreenPoint lies in front of the camera and on the screen.
+bool OnScreen(glm::vec3 at, glm::vec2 screen) {
+    return at.z > 0.0f && at.x >= 0.0f && at.y >= 0.0f && at.x < screen.x && at.y < screen.y;
+}
+
 // A point of the screen where the camera shows `target`'s collider, hit first by the ray there
 // and with no widget over it; nullopt when no part of it shows so. Points of its box are tried
 // from its centre outwards.
@@ -141,8 +146,7 @@ std::optional<glm::vec2> UncoveredPoint(const engine::Scene& scene, const engine
                 const glm::vec3 at = engine::CameraMath::WorldToScreenPoint(
                     camera, screen, glm::vec3(target.WorldMatrix() * glm::vec4(local, 1.0f)));
                 const glm::vec2 point{at.x, at.y};
-                if (at.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x >= screen.x ||
-                    point.y >= screen.y || engine::CanvasLayout::RaycastTarget(scene, point, screen)) {
+                if (!OnScreen(at, screen) || engine::CanvasLayout::RaycastTarget(scene, point, screen)) {
                     continue;
                 }
                 engine::RaycastHit hit;
@@ -198,8 +202,7 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
     if (camera) {
         const glm::vec3 centre = glm::vec3(target.WorldMatrix() * glm::vec4(collider->center, 1.0f));
         const glm::vec3 onScreen = engine::CameraMath::WorldToScreenPoint(*camera, screen, centre);
-        shown = onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < screen.x &&
-                onScreen.y < screen.y;
+        shown = OnScreen(onScreen, screen);
         if (shown) {
             point = {onScreen.x, onScreen.y};
         }

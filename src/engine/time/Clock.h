@@ -28,7 +28,6 @@ public:
 
     // Starts a frame that is `dt` long.
     void Advance(Micros dt) {
-        delta = dt;
         deltaSeconds = ToSeconds(dt); // read by every animator and walker each frame
         now += dt;
         ++frames;
@@ -36,8 +35,7 @@ public:
 
 private:
     Micros now = 0;
-    Micros delta = 0;
-    double deltaSeconds = 0.0; // ToSeconds(delta)
+    double deltaSeconds = 0.0; // the frame's length
     std::uint64_t frames = 0;
 };
 
