@@ -3,9 +3,10 @@
 //     build/release/bench/traffic_bench
 //
 // BM_VisitorsFrame/N: one whole frame (Engine::Step) with N visitors walking: four in five follow
-// paths round the islands (with the path-end and waypoint handlers called as they go: their loop
-// paths match no row of the name table, so they walk them again without end), one in five walks
-// the walkable mesh to random points of the entrance island (a new one on arrival).
+// the enclosures' ways, closed into rings, round the islands (with the path-end and waypoint
+// handlers called as they go: the rings match no row of the name table, so they walk them again
+// without end), spread round them on the curve; one in five walks the walkable mesh to random
+// points of the entrance island (a new one on arrival).
 // `ns_per_visitor` is the frame's time divided by N.
 // BM_FullParkHour: one hour of game time of the full park (twelve islands, three counters, the
 // largest parking lot, walk-ins and cars) at 50 frames a second, headless and offline (as the
@@ -15,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/paths/Path.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -24,9 +26,12 @@
 #include "simulation/CharacterMovementHandler.h"
 #include "simulation/CharacterSpawner.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,13 +81,21 @@ void BM_VisitorsFrame(benchmark::State& state) {
     Park park(false); // the opening on screen: no spawning, only the visitors made here
     engine::Scene& scene = *park.engine->ActiveScene();
     engine::Object* wm = scene.Find("Waypoint Manager");
-    // Loop paths: copies of the enclosures' ways under names that match no row.
-    std::vector<engine::Object*> loops;
+    // Rings: each enclosure's way closed (its first waypoint once more at the end) under a name that
+    // matches no row, so that a walker at its end starts it again where it stands.
+    std::vector<engine::Object*> rings;
+    std::vector<int> lapFrames;
     for (int e = 1; e <= 12; ++e) {
-        engine::Object* loop = scene.Instantiate(*wm->Find("Cage " + std::to_string(e) + " Path"), wm);
-        loop->SetName("Loop " + std::to_string(e));
-        loops.push_back(loop);
+        engine::Object* ring = scene.Instantiate(*wm->Find("Cage " + std::to_string(e) + " Path"), wm);
+        ring->SetName("Ring " + std::to_string(e));
+        scene.Instantiate(*ring->Child(0), ring);
+        rings.push_back(ring);
+        const float lap = engine::Path::Of(*ring).Spline()->Length() / CharacterMovementHandler::normalSpeed;
+        lapFrames.push_back(static_cast<int>(std::ceil(lap / 0.02f)));
     }
+    // The walkers set out one by one over a lap (as a park fills), so that they are spread round
+    // their rings, on the curve, when the measured frames begin.
+    std::vector<std::pair<int, engine::PathFollower*>> setOut;
     auto* spawner = park.gm->GetObject()->GetComponent<CharacterSpawner>();
     engine::Random& random = park.engine->GetRandom();
     for (int i = 0; i < n; ++i) {
@@ -95,15 +108,23 @@ void BM_VisitorsFrame(benchmark::State& state) {
             v->AddComponent<Wander>();
             continue;
         }
-        engine::Object* loop = loops[static_cast<std::size_t>(i % 12)];
-        engine::Object* at =
-            loop->Child(static_cast<std::size_t>(random.Range(0, static_cast<int>(loop->ChildCount()))));
-        v->transform.position = at->WorldPosition();
-        v->GetComponent<CharacterMovementHandler>()->currentMove = loop;
-        v->GetComponent<engine::PathFollower>()->SetPath(loop);
+        const auto e = static_cast<std::size_t>(i % 12);
+        engine::Object* ring = rings[e];
+        v->transform.position = ring->Child(0)->WorldPosition();
+        v->GetComponent<CharacterMovementHandler>()->currentMove = ring;
+        auto* follower = v->GetComponent<engine::PathFollower>();
+        follower->SetPath(ring);
+        follower->SetEnabled(false);
+        setOut.emplace_back(random.Range(0, lapFrames[e]), follower);
     }
-    for (int f = 0; f < 100; ++f) {
-        park.engine->Step(0.02); // everyone on the way
+    std::sort(setOut.begin(), setOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int warmUp = *std::max_element(lapFrames.begin(), lapFrames.end());
+    std::size_t next = 0;
+    for (int f = 0; f < warmUp; ++f) {
+        for (; next < setOut.size() && setOut[next].first <= f; ++next) {
+            setOut[next].second->SetEnabled(true);
+        }
+        park.engine->Step(0.02);
     }
     for (auto _ : state) {
         park.engine->Step(0.02);
