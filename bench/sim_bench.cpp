@@ -161,7 +161,7 @@ void BM_WalkersFrame(benchmark::State& state) {
             Object* loop = loops[static_cast<std::size_t>(island)];
             walker->transform.position = loop->Child(0)->transform.position;
             auto* follower = walker->AddComponent<engine::PathFollower>();
-            follower->path = loop;
+            follower->SetPath(loop);
             follower->speed = 4.0f + static_cast<float>(w % 5) * 0.25f;
             walker->AddComponent<Lapper>();
         } else {

@@ -85,7 +85,7 @@ engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& is
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1)}) {
         engine::Object* hip = b.Node("Leg", animal, {corner.x * s.x * 0.28f, leg, corner.y * s.z * 0.3f});
         b.Solid("Shin", hip, ShapeKind::Box, {0.0f, -leg * 0.5f, 0.0f}, {width, leg, width}, island.head);
-        animator->legs.emplace_back(hip);
+        animator->AddLeg(hip);
     }
     animal->AddComponent<AnimalsAnimationsHandler>();
     if (spot.walks) {

@@ -319,8 +319,8 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     // Child 0: the legs; child 1: the second figure; child 2: the pop-ups; 3 and up: bodies.
     // Child 0, the rig: the legs that every body variant stands on.
     engine::Object* rig = b.Node("Rig", visitor);
-    animator->legs.emplace_back(Leg(b, rig, "Left Leg", -0.14f, trousers));
-    animator->legs.emplace_back(Leg(b, rig, "Right Leg", 0.14f, trousers));
+    animator->AddLeg(Leg(b, rig, "Left Leg", -0.14f, trousers));
+    animator->AddLeg(Leg(b, rig, "Right Leg", 0.14f, trousers));
     // The second figure, shown from the counter on, stands in for the rig: one pair of legs shows.
     engine::Object* figure = b.Node("Figure", visitor);
     figure->AddComponent<HumanCharacterHandler>()->target = rig;
@@ -328,8 +328,8 @@ engine::Object* BuildVisitorTemplate(Builder& b, engine::Object* templates, cons
     figureAnimator->SetBool("isWalking", true);
     engine::Object* armature = b.Node("Armature", figure);
     engine::Object* hips = b.Node("Hips", armature);
-    figureAnimator->legs.emplace_back(Leg(b, hips, "Left Leg", -0.14f, trousers));
-    figureAnimator->legs.emplace_back(Leg(b, hips, "Right Leg", 0.14f, trousers));
+    figureAnimator->AddLeg(Leg(b, hips, "Left Leg", -0.14f, trousers));
+    figureAnimator->AddLeg(Leg(b, hips, "Right Leg", 0.14f, trousers));
     engine::Object* spine = b.Node("Spine", hips);
     engine::Object* chest = b.Node("Chest", spine);
     engine::Object* bodies = b.Node("Bodies", chest);

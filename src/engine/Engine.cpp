@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/animation/Animators.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -28,7 +29,8 @@ Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
     : store(kv), options(std::move(engineOptions)), timers(std::make_unique<Timers>()),
       tweens(std::make_unique<Tweens>()), random(std::make_unique<Random>(options.seed)),
       input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)),
-      pathFollowers(std::make_unique<PathFollowers>()), navigation(std::make_unique<Navigation>()),
+      pathFollowers(std::make_unique<PathFollowers>()), animators(std::make_unique<Animators>()),
+      navigation(std::make_unique<Navigation>()),
       http(std::make_unique<HttpClient>(
           [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
@@ -209,6 +211,7 @@ void Engine::Step(double dt) {
     if (scene) {
         scene->StartAndUpdate();
     }
+    animators->Run(clock.DeltaTime());
     timers->Run(clock.Now());
     ads.Advance(clock.Time());
     if (scene) {

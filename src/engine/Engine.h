@@ -26,6 +26,7 @@ class Analytics;
 class HttpClient;
 class Input;
 class KeyValueStore;
+class Animators;
 class Navigation;
 class PathFollowers;
 class Random;
@@ -96,6 +97,8 @@ public:
     // The path followers that move each frame, and the walkable mesh with its agents (built from
     // a scene's walkable surfaces when the scene loads).
     PathFollowers& GetPathFollowers() { return *pathFollowers; }
+    // The animation controllers, animated each frame after the behaviours' updates.
+    Animators& GetAnimators() { return *animators; }
     Navigation& GetNavigation() { return *navigation; }
     HttpClient& GetHttp() { return *http; }
     Device& GetDevice() { return device; }
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<Input> input;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<PathFollowers> pathFollowers;
+    std::unique_ptr<Animators> animators;
     std::unique_ptr<Navigation> navigation;
 
     std::map<std::string, SceneBuilder, std::less<>> builders;

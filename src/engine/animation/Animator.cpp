@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/Engine.h"
+#include "engine/animation/Animators.h"
 #include "engine/core/Prefetch.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +15,37 @@
 #endif
 
 namespace engine {
+
+namespace {
+
+// The walk's sines without a call to the maths library: every walker needs three a frame, and
+// two calls were a tenth of a park's frame. Both agree with the library's to a few units in the
+// last place (a leg's swing, not a sum that is kept).
+
+// sin(2 pi x) for x in [0, 1) (the walk phase): folded onto a quarter turn either side of 0,
+// then the series to x^11, whose first left-out term is under 6e-8 there.
+float SinOfTurn(float x) {
+    float y = x - 0.5f; // sin(2 pi x) = -sin(2 pi y), y in [-0.5, 0.5)
+    y = y > 0.25f ? 0.5f - y : y < -0.25f ? -0.5f - y : y;
+    const float t = glm::two_pi<float>() * y; // in [-pi/2, pi/2]
+    const float t2 = t * t;
+    const float series =
+        t * (1.0f + t2 * (-1.0f / 6.0f +
+                          t2 * (1.0f / 120.0f + t2 * (-1.0f / 5040.0f + t2 * (1.0f / 362880.0f +
+                                                                              t2 * (-1.0f / 39916800.0f))))));
+    return -series;
+}
+
+// Cosine and sine of a small angle (|a| <= pi/4: half a swing of up to 90 degrees): the series
+// to a^8 and a^9, whose first left-out terms are under 3e-8 there.
+void SmallCosSin(float a, float& c, float& s) {
+    const float a2 = a * a;
+    c = 1.0f + a2 * (-0.5f + a2 * (1.0f / 24.0f + a2 * (-1.0f / 720.0f + a2 * (1.0f / 40320.0f))));
+    s = a * (1.0f +
+             a2 * (-1.0f / 6.0f + a2 * (1.0f / 120.0f + a2 * (-1.0f / 5040.0f + a2 * (1.0f / 362880.0f)))));
+}
+
+} // namespace
 
 bool Animator::HasParameter(std::string_view name) const {
     for (const Parameter& p : parameters) {
@@ -50,7 +82,9 @@ int Animator::Get(std::string_view name) const {
 
 float Animator::LegAngle(std::size_t index) const {
     const float side = index % 2 == 0 ? 1.0f : -1.0f;
-    return side * swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
+    const float wave =
+        phase >= 0.0f && phase < 1.0f ? SinOfTurn(phase) : std::sin(glm::two_pi<float>() * phase);
+    return side * swingDegrees * weight * wave;
 }
 
 void Animator::FindWalkSlot() {
@@ -67,6 +101,7 @@ void Animator::FindWalkSlot() {
 
 Object* Animator::LegObject(std::size_t index) {
     const Ref<Object>& ref = legs[index];
+    Found& found = this->found.value;
     if (ref.scene != found.scene) {
         return ref.Get(); // a leg in another scene (or none): not kept
     }
@@ -78,24 +113,43 @@ Object* Animator::LegObject(std::size_t index) {
         }
     }
     Leg& leg = states[index];
-    if (!leg.object || leg.id != ref.id) {
-        leg.id = ref.id;
+    if (!leg.object) {
         leg.object = ref.Get();
     }
     return leg.object;
 }
 
-void Animator::Update() {
-    if (!found.clock) {
+void Animator::OnEnable() {
+    if (!registry.value) {
+        registry.value = &GetEngine().GetAnimators();
+        registry.value->Add(*this);
+    }
+}
+
+void Animator::OnDisable() {
+    if (registry.value) {
+        registry.value->Remove(*this);
+        registry.value = nullptr;
+    }
+}
+
+void Animator::PrefetchLegs() const {
+    const Leg* states = LegStates();
+    for (std::size_t i = 0; i < legCount; ++i) {
+        Prefetch(states[i].object ? &states[i].object->transform : nullptr);
+    }
+}
+
+void Animator::Animate(float dt) {
+    Found& found = this->found.value;
+    if (!found.scene) {
         found.scene = &GetScene();
-        found.clock = &GetEngine().Time();
         found.destroyed = found.scene->DestroyedSoFar();
         Leg* states = LegStates();
         for (std::size_t i = 0; i < legCount; ++i) {
             states[i].object = nullptr;
         }
     }
-    const float dt = static_cast<float>(found.clock->DeltaTime());
     // The walk parameter's place in the list, found again only when a parameter was added or the
     // walk parameter changed: parameters are never removed.
     if (!walkSlotKnown) {
@@ -113,9 +167,10 @@ void Animator::Update() {
     } else {
         phase = 0.0f;
     }
-    const std::size_t count = legs.size();
-    if (legCount != count) {
-        legCount = count;
+    if (legsChanged) {
+        legsChanged = false;
+        const std::size_t count = legs.size();
+        legCount = static_cast<std::uint32_t>(count);
         std::fill(std::begin(inlineLegs), std::end(inlineLegs), Leg{});
         moreLegs.assign(count > legsKeptInline ? count : 0, Leg{});
         for (std::size_t i = 0; i < count; ++i) {
@@ -128,30 +183,34 @@ void Animator::Update() {
     if (weight == 0.0f && atRest) {
         return; // standing, legs already at rest
     }
+    atRest = weight == 0.0f;
     Leg* states = LegStates();
     if (found.destroyed != found.scene->DestroyedSoFar()) {
         found.destroyed = found.scene->DestroyedSoFar();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < legCount; ++i) {
             states[i].object = nullptr; // found again below
         }
     }
-    const Ref<Object>* refs = legs.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        Prefetch(states[i].object ? &states[i].object->transform : nullptr); // written below, after the sums
-    }
-    // One swing for all legs, every second one the other way.
-    const float swing = swingDegrees * weight * std::sin(glm::two_pi<float>() * phase);
+    // One swing for all legs, every second one the other way (LegAngle(0), written out).
+    const float wave =
+        phase >= 0.0f && phase < 1.0f ? SinOfTurn(phase) : std::sin(glm::two_pi<float>() * phase);
+    const float swing = swingDegrees * weight * wave;
     // A turn about x by the swing and one by minus the swing: one sine and cosine of the half
     // angle. radians(swing) * 0.5 as one product: halving is exact, so scaling the factor
     // instead rounds the same (the swing is never so small that the product is subnormal).
     constexpr float halfRadian = glm::radians(1.0f) * 0.5f;
     const float half = swing * halfRadian;
-    const float c = std::cos(half);
-    const float s = std::sin(half);
+    float c;
+    float s;
+    if (std::abs(half) <= glm::quarter_pi<float>()) {
+        SmallCosSin(half, c, s);
+    } else {
+        c = std::cos(half); // a swing of over 90 degrees either way
+        s = std::sin(half);
+    }
     // The product of a leg's rest rotation r with (c, t, 0, 0), t = ±s, written out (the terms of
     // the general product that are multiplied by zero add nothing):
     //     w = r.w c - r.x t,  x = r.x c + r.w t,  y = r.y c + r.z t,  z = r.z c - r.y t.
-    const Scene* scene = found.scene;
 #if defined(__SSE2__)
     // All four at once: r c plus r reversed (w, z, y, x) times (t, t, -t, -t). Each part is the
     // same product and the same sum as written above (a - b t is a + b (-t) exactly), so the
@@ -162,10 +221,9 @@ void Animator::Update() {
     const __m128 forward = _mm_setr_ps(s, s, -s, -s); // even legs: t = s
     const __m128 back = _mm_setr_ps(-s, -s, s, s);    // odd legs: t = -s
 #endif
-    for (std::size_t i = 0; i < count; ++i) {
-        const Ref<Object>& ref = refs[i];
+    for (std::size_t i = 0; i < legCount; ++i) {
         const Leg& state = states[i];
-        Object* leg = ref.scene == scene && state.object && state.id == ref.id ? state.object : LegObject(i);
+        Object* leg = state.object ? state.object : LegObject(i);
         if (leg) {
 #if defined(__SSE2__)
             const __m128 r = _mm_loadu_ps(&state.rest.x);
@@ -181,7 +239,6 @@ void Animator::Update() {
 #endif
         }
     }
-    atRest = weight == 0.0f;
 }
 
 } // namespace engine

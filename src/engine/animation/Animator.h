@@ -1,9 +1,11 @@
 // An animation controller: named bool and integer parameters that behaviours set, and a walk
 // cycle driven by the bool "isWalking" that swings the controller's legs (objects it names)
-// back and forth while the figure walks and brings them to rest when it stands.
+// back and forth while the figure walks and brings them to rest when it stands. Enabled
+// controllers animate once a frame, after the behaviours' updates (Animators).
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/NotCopied.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
@@ -15,9 +17,10 @@
 
 namespace engine {
 
-class Clock;
+class Animators;
 
-class Animator final : public BehaviourOf<Animator> {
+// Aligned to a cache line: what a frame reads of it lies in its first two.
+class alignas(64) Animator final : public BehaviourOf<Animator> {
 public:
     enum class Kind { Bool, Integer };
     struct Parameter {
@@ -46,7 +49,11 @@ public:
     float blendSeconds = 0.15f;  // time to go from standing to walking and back
     // Legs swing about their local x axis, every second one in the opposite phase. A leg is best a
     // pivot object at the hip with its solid hanging below it, so that it swings from the hip.
-    std::vector<Ref<Object>> legs;
+    void AddLeg(Object* leg) {
+        legs.emplace_back(leg);
+        legsChanged = true;
+    }
+    const std::vector<Ref<Object>>& Legs() const { return legs; }
 
     // Where the walk cycle is, 0..1, and how much of it shows (0 standing, 1 walking).
     float WalkPhase() const { return phase; }
@@ -55,24 +62,26 @@ public:
     float LegAngle(std::size_t index) const;
 
     void VisitRefs(RefVisitor& v) override { v(legs); }
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // One frame of `dt` seconds: the walk cycle and the legs' swing (called by Animators).
+    void Animate(float dt);
+    // Starts loading what Animate() writes: the legs (called by Animators a few controllers ahead).
+    void PrefetchLegs() const;
 
 private:
-    // What a frame needs that lives elsewhere, found once: the scene and its clock (the walker's
-    // object is not read for them), and whether the legs' objects found last are still good (no
-    // object of the scene was destroyed since). A copy finds them afresh.
+    friend class Animators;
+    // What a frame needs that lives elsewhere, found once: the scene (the walker's object is not
+    // read for it), and whether the legs' objects found last are still good (no object of the
+    // scene was destroyed since). A copy finds them afresh.
     struct Found {
-        Found() = default;
-        Found(const Found&) {}
-        Found& operator=(const Found&) { return *this; }
         const Scene* scene = nullptr;
-        const Clock* clock = nullptr;
         std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when the legs were found
     };
     // A leg: its object as last found (resolving every handle of every walker every frame cost
     // more than the swing itself) and its rotation when standing.
     struct Leg {
-        ObjectId id;
         Object* object = nullptr;
         glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};
     };
@@ -86,6 +95,7 @@ private:
     void FindWalkSlot();
     Object* LegObject(std::size_t index);
     Leg* LegStates() { return legCount <= legsKeptInline ? inlineLegs : moreLegs.data(); }
+    const Leg* LegStates() const { return legCount <= legsKeptInline ? inlineLegs : moreLegs.data(); }
 
     // Read every frame: kept together, next to the fields above.
     float phase = 0.0f;
@@ -93,14 +103,20 @@ private:
     bool walking = false;       // the walk parameter's value
     bool walkSlotKnown = false; // `walkSlot` is up to date
     bool atRest = false;        // the legs stand at their rest rotation
-    std::size_t legCount = 0;   // legs' state kept: one per leg, in LegStates()
-    Found found;
+    bool legsChanged = false;   // a leg was added since the legs' state was made
+    std::uint32_t legCount = 0; // legs' state kept: one per leg, in LegStates()
+    NotCopied<Found> found;
     Leg inlineLegs[legsKeptInline]; // the legs' state when there are legsKeptInline or fewer
-    std::vector<Leg> moreLegs;      // and when there are more
+    // Read when the legs change or an object of the scene was destroyed.
+    std::vector<Ref<Object>> legs;
+    std::vector<Leg> moreLegs; // the legs' state when there are more than legsKeptInline
     // Read when parameters change.
     std::vector<Parameter> parameters;
     std::size_t walkSlot = SIZE_MAX; // where the walk parameter is in `parameters`
     std::string walkParameter = "isWalking";
+    // The engine's list while enabled, and the place in it (a copy is in none until enabled).
+    NotCopied<Animators*> registry;
+    NotCopied<std::size_t> slot;
 };
 
 } // namespace engine

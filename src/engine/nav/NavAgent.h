@@ -16,7 +16,8 @@ namespace engine {
 
 class Navigation;
 
-class NavAgent final : public BehaviourOf<NavAgent> {
+// Aligned to a cache line: what a step reads of it lies in its first three.
+class alignas(64) NavAgent final : public BehaviourOf<NavAgent> {
 public:
     NavAgent() = default;
     NavAgent(const NavAgent& other);
@@ -70,7 +71,6 @@ private:
     const ParentSpace& Space(const Object& parent) const;
     glm::vec3 WorldPosition() const;
     void PutAt(const glm::vec3& world);
-    mutable ParentSpace parentSpace;
     glm::vec3 destination{0.0f};
     bool wantsDestination = false;
     bool onMesh = false;
@@ -78,6 +78,8 @@ private:
     Heading facing;
     Navigation* registry = nullptr;
     std::size_t slot = 0;
+    // Last: only agents under a parent read it (most walkers are roots).
+    mutable ParentSpace parentSpace;
 };
 
 } // namespace engine

@@ -90,15 +90,13 @@ void Navigation::Run(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         // Load the agents a few steps ahead, and the objects they move half as far ahead.
         if (i + prefetchAhead < count) {
-            Prefetch(agents[i + prefetchAhead], 4);
+            Prefetch(agents[i + prefetchAhead], 3);
         }
         if (i + prefetchAhead / 2 < count) {
             if (const NavAgent* soon = agents[i + prefetchAhead / 2]) {
                 if (const Object* object = soon->GetObject()) {
-                    // Two lines from its transform (the object's first 128 bytes). Its parent
-                    // pointer lies 128 bytes on, in a third line; loading that one as well
-                    // measured no faster in the traffic bench.
-                    Prefetch(&object->transform, 2);
+                    // Its transform, and its parent beside it.
+                    Prefetch(&object->transform);
                 }
             }
         }

@@ -3,6 +3,8 @@
 // length; the curve is built once per path and shared by every follower on it.
 #pragma once
 
+#include "engine/core/Prefetch.h"
+
 #include "engine/scene/Component.h"
 
 #include <algorithm>
@@ -34,6 +36,19 @@ public:
     // The curve is measured at points about this far apart, so that the speed along it holds
     // to within a fraction of a percent however sharply it bends.
     static constexpr float sampleSpacing = 0.25f;
+
+    // Start loading what Evaluate() near `hint` reads: the samples there, and (once they have
+    // arrived) their segment. The walks over thousands of followers call these a few ahead.
+    void PrefetchSamples(std::size_t hint) const {
+        if (hint < samples.size()) {
+            engine::Prefetch(&samples[hint], 1);
+        }
+    }
+    void PrefetchSegment(std::size_t hint) const {
+        if (hint < samples.size()) {
+            engine::Prefetch(&segments[samples[hint].segment], 1);
+        }
+    }
 
 private:
     struct Segment { // p(t) = ((a t + b) t + c) t + d, t in 0..1

@@ -44,8 +44,9 @@ void PathFollower::CallHooks(Call call) {
 }
 
 PathFollower::PathFollower(const PathFollower& other)
-    : BehaviourOf<PathFollower>(other), path(other.path), speed(other.speed), reverse(other.reverse),
-      playOnStart(other.playOnStart), turnSpeed(other.turnSpeed), snapDistance(other.snapDistance) {
+    : BehaviourOf<PathFollower>(other), speed(other.speed), reverse(other.reverse),
+      playOnStart(other.playOnStart), turnSpeed(other.turnSpeed), snapDistance(other.snapDistance),
+      path(other.path) {
     // A copy starts afresh: it has not moved, and no engine list knows it yet.
 }
 

@@ -20,14 +20,14 @@ namespace engine {
 class PathFollowers;
 class PathFollowerHooks;
 
-class PathFollower final : public BehaviourOf<PathFollower> {
+// Aligned to a cache line: what a step reads of it lies in its first two.
+class alignas(64) PathFollower final : public BehaviourOf<PathFollower> {
 public:
     enum class State { Idle, Moving, Paused, Ended };
 
     PathFollower() = default;
     PathFollower(const PathFollower& other);
 
-    Ref<Object> path;        // the path to follow; set through SetPath
     float speed = 5.0f;      // world units per second along the curve
     bool reverse = false;    // walk paths from their last waypoint to their first
     bool playOnStart = true; // start along `path` when the follower starts
@@ -37,7 +37,7 @@ public:
     // first; nearer, the object is put on the waypoint.
     float snapDistance = 0.05f;
 
-    // Sets the path and stops (cancelling any pause); StartFollowing() sets it going.
+    // The path to follow. Setting it stops (cancelling any pause); StartFollowing() sets it going.
     void SetPath(Object* newPath);
     Object* GetPath() const { return path.Get(); }
     // Starts along the path from its first waypoint (its last when `reverse` is set). Cancels
@@ -74,6 +74,18 @@ public:
 
     // One step of `dt` seconds at game time `now` (called by PathFollowers).
     void Tick(float dt, Micros now);
+    // Start loading the part of the curve the next Tick() reads (called by PathFollowers a few
+    // followers ahead: first the samples, then, nearer, the segment).
+    void PrefetchSamples() const {
+        if (spline) {
+            spline->PrefetchSamples(hint);
+        }
+    }
+    void PrefetchSegment() const {
+        if (spline) {
+            spline->PrefetchSegment(hint);
+        }
+    }
 
 private:
     friend class PathFollowers;
@@ -90,21 +102,23 @@ private:
     template <typename Call>
     void CallHooks(Call call);
 
+    // Read every step: kept together, after the settings above.
     std::shared_ptr<const PathSpline> spline;
     State state = State::Idle;
-    State beforePause = State::Idle;
     float distance = 0.0f;
     int nextPoint = 0;
-    int lastPoint = -1;
+    bool leadIn = false; // a straight walk to the path's first waypoint before the path itself
     std::size_t hint = 0;
+    Heading heading;
+    int lastPoint = -1;
     Micros pauseUntil = 0;
+    // Read when the course changes.
+    Ref<Object> path;
+    State beforePause = State::Idle;
     std::uint64_t course = 0; // changes with every start, stop, pause and new path
-    // A straight walk to the path's first waypoint before the path itself.
-    bool leadIn = false;
     glm::vec3 leadFrom{0.0f};
     float leadLength = 0.0f;
     float leadDone = 0.0f;
-    Heading heading;
     PathFollowers* registry = nullptr;
     std::size_t slot = 0;
     // The object's hooks, found again when its components change (they are only ever added): a

@@ -28,14 +28,24 @@ void PathFollowers::Run(double dt, Micros now) {
     for (std::size_t i = 0; i < count; ++i) {
         // Load the followers a few steps ahead, and the objects they move half as far ahead.
         if (i + prefetchAhead < count) {
-            Prefetch(followers[i + prefetchAhead], 4);
+            Prefetch(followers[i + prefetchAhead], 2);
         }
         if (i + prefetchAhead / 2 < count) {
             if (const PathFollower* soon = followers[i + prefetchAhead / 2]) {
                 if (const Object* object = soon->GetObject()) {
-                    // Its transform, and its parent (read by every move) two lines after it.
-                    Prefetch(&object->transform, 3);
+                    // Its transform, and its parent (read by every move) beside it.
+                    Prefetch(&object->transform);
                 }
+            }
+        }
+        if (i + prefetchAhead / 4 < count) {
+            if (const PathFollower* soon = followers[i + prefetchAhead / 4]) {
+                soon->PrefetchSamples();
+            }
+        }
+        if (i + 1 < count) {
+            if (const PathFollower* next = followers[i + 1]) {
+                next->PrefetchSegment();
             }
         }
         if (PathFollower* f = followers[i]) {

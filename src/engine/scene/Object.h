@@ -18,7 +18,8 @@ namespace engine {
 class Scene;
 class Behaviour;
 
-class Object {
+// Aligned to a cache line, which then holds the transform and the parent that every move reads.
+class alignas(64) Object {
 public:
     Object(Scene& scene, ObjectId id, std::string name);
     Object(const Object&) = delete;
@@ -62,6 +63,11 @@ public:
     std::string Path() const;
 
     Transform transform;
+
+private:
+    Object* parent = nullptr; // beside the transform (see above)
+
+public:
     glm::mat4 WorldMatrix() const;
     glm::vec3 WorldPosition() const { return parent ? WorldPositionUnderParent() : transform.position; }
     glm::quat WorldRotation() const;
@@ -140,7 +146,6 @@ private:
     bool activeSelf = true;
     bool destroyed = false;
     bool leaving = false; // its OnDestroy handlers have been called; freed at the end of this frame
-    Object* parent = nullptr;
     std::vector<Object*> children;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -17,14 +17,14 @@ protected:
         for (const char* name : {"Left Leg", "Right Leg"}) {
             Object* leg = Make(name, figure);
             leg->transform.rotation = glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0)); // a rest pose
-            animator->legs.push_back(leg);
+            animator->AddLeg(leg);
         }
-        rest = animator->legs[0]->transform.rotation;
+        rest = animator->Legs()[0]->transform.rotation;
         Run();
     }
     // The leg's swing from its rest pose, in degrees.
     float Swing(std::size_t leg) const {
-        return glm::degrees(glm::angle(glm::inverse(rest) * animator->legs[leg]->transform.rotation));
+        return glm::degrees(glm::angle(glm::inverse(rest) * animator->Legs()[leg]->transform.rotation));
     }
 
     Animator* animator;
@@ -67,12 +67,62 @@ TEST_F(AnimatorTest, AWalkingFigureSwingsItsLegsInTurnAndAStandingOneComesToRest
     EXPECT_NEAR(Swing(1), 0.0f, 1e-3f);
 }
 
+// The swing a leg shows is its angle about x from its rest, for wide swings too (beyond a
+// quarter turn either way the sine and cosine come from the library), and the angle is the walk's
+// sine wave.
+TEST_F(AnimatorTest, TheLegsShowTheSwingOfTheWalkCycle) {
+    for (const float widest : {28.0f, 90.0f, 150.0f}) {
+        SCOPED_TRACE(widest);
+        animator->swingDegrees = widest;
+        animator->SetBool("isWalking", true);
+        for (int i = 0; i < 40; ++i) {
+            Frames(1);
+            const float angle = animator->LegAngle(0);
+            EXPECT_NEAR(angle,
+                        widest * animator->WalkWeight() *
+                            std::sin(glm::two_pi<float>() * animator->WalkPhase()),
+                        1e-4f * widest);
+            for (std::size_t leg = 0; leg < 2; ++leg) {
+                const float side = leg == 0 ? 1.0f : -1.0f;
+                const glm::quat expected =
+                    rest * glm::angleAxis(glm::radians(side * angle), glm::vec3(1, 0, 0));
+                const glm::quat shown = animator->Legs()[leg]->transform.rotation;
+                EXPECT_NEAR(std::abs(glm::dot(expected, shown)), 1.0f, 1e-6f)
+                    << "leg " << leg << " frame " << i;
+            }
+        }
+    }
+}
+
+// Controllers animate after the behaviours' updates: a parameter that a later behaviour sets in its
+// update shows in the same frame. A disabled controller leaves its legs be; enabled again, it
+// goes on.
+TEST_F(AnimatorTest, AnimatesAfterTheUpdatesAndOnlyWhileEnabled) {
+    auto* walker = Make("Walker")->AddComponent<Recorder>();
+    walker->onUpdate = [this](Recorder&) { animator->SetBool("isWalking", true); };
+    Frames(1);
+    EXPECT_GT(animator->WalkWeight(), 0.0f) << "set in this frame's update";
+
+    Frames(5);
+    animator->SetEnabled(false);
+    const float phase = animator->WalkPhase();
+    const glm::quat before = animator->Legs()[0]->transform.rotation;
+    Frames(10);
+    EXPECT_EQ(animator->WalkPhase(), phase);
+    EXPECT_EQ(animator->Legs()[0]->transform.rotation, before);
+
+    animator->SetEnabled(true);
+    Frames(1);
+    EXPECT_GT(animator->WalkPhase(), phase);
+    EXPECT_NE(animator->Legs()[0]->transform.rotation, before);
+}
+
 // A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
 // object takes its place in the scene's pool.
 TEST_F(AnimatorTest, ADestroyedLegIsLeftAloneAndItsSlotsNewcomerIsNotSwung) {
     animator->SetBool("isWalking", true);
     Frames(10);
-    Object* leg = animator->legs[0].Get();
+    Object* leg = animator->Legs()[0].Get();
     const ObjectId old = leg->Id();
     scene->Destroy(leg);
     Frames(1); // freed at the end of this frame
@@ -81,7 +131,7 @@ TEST_F(AnimatorTest, ADestroyedLegIsLeftAloneAndItsSlotsNewcomerIsNotSwung) {
     const glm::quat before = newcomer->transform.rotation;
     Frames(10);
     EXPECT_EQ(newcomer->transform.rotation, before);
-    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(rest) * animator->legs[1]->transform.rotation)), 1.0f)
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(rest) * animator->Legs()[1]->transform.rotation)), 1.0f)
         << "the other leg still swings";
 }
 

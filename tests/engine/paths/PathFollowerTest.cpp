@@ -57,7 +57,7 @@ protected:
         walker = Make("Walker");
         walker->transform.position = {at.x, 0.0f, at.y};
         follower = walker->AddComponent<PathFollower>();
-        follower->path = path;
+        follower->SetPath(path);
         follower->speed = 5.0f;
         hooks = walker->AddComponent<Hooks>(&journal);
     }
