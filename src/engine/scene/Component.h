@@ -2,6 +2,8 @@
 // of behaviours.
 #pragma once
 
+#include "engine/scene/SceneHeap.h"
+
 #include <memory>
 
 namespace engine {
@@ -10,7 +12,7 @@ class Behaviour;
 class Object;
 class RefVisitor;
 
-class Component {
+class Component : public InSceneHeap {
 public:
     virtual ~Component() = default;
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneHeap.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class Scene;
 class Behaviour;
 
 // Aligned to a cache line, which then holds the transform and the parent that every move reads.
-class alignas(64) Object {
+class alignas(64) Object : public InSceneHeap {
 public:
     Object(Scene& scene, ObjectId id, std::string name);
     Object(const Object&) = delete;

@@ -1,0 +1,137 @@
+#include "engine/scene/SceneHeap.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_SCENE_HEAP_ORDINARY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_SCENE_HEAP_ORDINARY 1
+#endif
+#endif
+
+namespace engine::sceneheap {
+
+namespace {
+
+constexpr std::size_t chunkSize = std::size_t{2} << 20; // one huge page
+constexpr std::size_t largestBlock = 4096;              // larger ones: the ordinary heap
+constexpr std::size_t sizeClasses = largestBlock / blockAlignment;
+
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / blockAlignment; // class c holds blocks of (c + 1) * 64 bytes
+}
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+class Heap {
+public:
+    void* Allocate(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        const std::size_t blockSize = (c + 1) * blockAlignment;
+        const std::lock_guard lock(mutex);
+        void* block = nullptr;
+        if (FreeBlock* head = free[c]) {
+            free[c] = head->next;
+            block = head;
+        } else {
+            if (static_cast<std::size_t>(end - next) < blockSize) {
+                NewChunk();
+            }
+            block = next;
+            next += blockSize;
+        }
+        usage.inUse += blockSize;
+        return block;
+    }
+
+    void Free(void* block, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        const std::lock_guard lock(mutex);
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = free[c];
+        free[c] = freed;
+        usage.inUse -= (c + 1) * blockAlignment;
+    }
+
+    Usage Current() {
+        const std::lock_guard lock(mutex);
+        return usage;
+    }
+
+private:
+    void NewChunk() {
+        // What is left of the chunk in hand stays unused: at most one block less than the largest.
+        void* chunk = std::aligned_alloc(chunkSize, chunkSize);
+        if (!chunk) {
+            throw std::bad_alloc();
+        }
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(chunk, chunkSize, MADV_HUGEPAGE); // a request: where it is refused, small pages serve
+#endif
+        next = static_cast<std::byte*>(chunk);
+        end = next + chunkSize;
+        usage.reserved += chunkSize;
+    }
+
+    std::mutex mutex;
+    std::array<FreeBlock*, sizeClasses> free{};
+    std::byte* next = nullptr;
+    std::byte* end = nullptr;
+    Usage usage;
+};
+
+// Never destroyed: objects freed while the program ends (a scene torn down by a static's
+// destructor) still find it.
+Heap& TheHeap() {
+    static Heap* heap = new Heap();
+    return *heap;
+}
+
+} // namespace
+
+void* Allocate(std::size_t size) {
+#if defined(ENGINE_SCENE_HEAP_ORDINARY)
+    return ::operator new (size, std::align_val_t{blockAlignment});
+#else
+    if (size > largestBlock) {
+        return ::operator new (size, std::align_val_t{blockAlignment});
+    }
+    return TheHeap().Allocate(size);
+#endif
+}
+
+void Free(void* block, std::size_t size) noexcept {
+    if (!block) {
+        return;
+    }
+#if defined(ENGINE_SCENE_HEAP_ORDINARY)
+    ::operator delete (block, size, std::align_val_t{blockAlignment});
+#else
+    if (size > largestBlock) {
+        ::operator delete (block, size, std::align_val_t{blockAlignment});
+        return;
+    }
+    TheHeap().Free(block, size);
+#endif
+}
+
+Usage CurrentUsage() {
+#if defined(ENGINE_SCENE_HEAP_ORDINARY)
+    return {};
+#else
+    return TheHeap().Current();
+#endif
+}
+
+} // namespace engine::sceneheap
