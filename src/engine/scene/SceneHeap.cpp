@@ -10,17 +10,22 @@
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_SCENE_HEAP_ORDINARY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_SCENE_HEAP_ORDINARY 1
-#endif
-#endif
-
 namespace engine::sceneheap {
 
 namespace {
+
+// Under AddressSanitizer every block comes from the ordinary heap, whose every use it checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ordinaryHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ordinaryHeap = true;
+#else
+constexpr bool ordinaryHeap = false;
+#endif
+#else
+constexpr bool ordinaryHeap = false;
+#endif
 
 constexpr std::size_t chunkSize = std::size_t{2} << 20; // one huge page
 constexpr std::size_t largestBlock = 4096;              // larger ones: the ordinary heap
@@ -101,37 +106,25 @@ Heap& TheHeap() {
 } // namespace
 
 void* Allocate(std::size_t size) {
-#if defined(ENGINE_SCENE_HEAP_ORDINARY)
-    return ::operator new (size, std::align_val_t{blockAlignment});
-#else
-    if (size > largestBlock) {
+    if (ordinaryHeap || size > largestBlock) {
         return ::operator new (size, std::align_val_t{blockAlignment});
     }
     return TheHeap().Allocate(size);
-#endif
 }
 
 void Free(void* block, std::size_t size) noexcept {
     if (!block) {
         return;
     }
-#if defined(ENGINE_SCENE_HEAP_ORDINARY)
-    ::operator delete (block, size, std::align_val_t{blockAlignment});
-#else
-    if (size > largestBlock) {
+    if (ordinaryHeap || size > largestBlock) {
         ::operator delete (block, size, std::align_val_t{blockAlignment});
         return;
     }
     TheHeap().Free(block, size);
-#endif
 }
 
 Usage CurrentUsage() {
-#if defined(ENGINE_SCENE_HEAP_ORDINARY)
-    return {};
-#else
-    return TheHeap().Current();
-#endif
+    return ordinaryHeap ? Usage{} : TheHeap().Current();
 }
 
 } // namespace engine::sceneheap
