@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/Animators.h"
-#include "engine/core/Prefetch.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -130,13 +129,6 @@ void Animator::OnDisable() {
     if (registry.value) {
         registry.value->Remove(*this);
         registry.value = nullptr;
-    }
-}
-
-void Animator::PrefetchLegs() const {
-    const Leg* states = LegStates();
-    for (std::size_t i = 0; i < legCount; ++i) {
-        Prefetch(states[i].object ? &states[i].object->transform : nullptr);
     }
 }
 

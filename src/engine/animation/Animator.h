@@ -4,6 +4,7 @@
 // controllers animate once a frame, after the behaviours' updates (Animators).
 #pragma once
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/NotCopied.h"
 #include "engine/scene/Ref.h"
@@ -67,8 +68,14 @@ public:
 
     // One frame of `dt` seconds: the walk cycle and the legs' swing (called by Animators).
     void Animate(float dt);
-    // Starts loading what Animate() writes: the legs (called by Animators a few controllers ahead).
-    void PrefetchLegs() const;
+    // Starts loading what Animate() writes: the legs (called by Animators a few controllers ahead;
+    // an object's first line holds its transform).
+    [[gnu::always_inline]] void PrefetchLegs() const {
+        const Leg* states = LegStates();
+        for (std::uint32_t i = 0; i < legCount; ++i) {
+            Prefetch(states[i].object);
+        }
+    }
 
 private:
     friend class Animators;
@@ -116,7 +123,7 @@ private:
     std::string walkParameter = "isWalking";
     // The engine's list while enabled, and the place in it (a copy is in none until enabled).
     NotCopied<Animators*> registry;
-    NotCopied<std::size_t> slot;
+    std::size_t slot = 0;
 };
 
 } // namespace engine

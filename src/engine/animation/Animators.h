@@ -3,26 +3,24 @@
 // they were enabled. Controllers enabled during the pass animate from the next frame.
 #pragma once
 
+#include "engine/animation/Animator.h"
+#include "engine/core/SlotList.h"
+
 #include <cstddef>
-#include <vector>
 
 namespace engine {
 
-class Animator;
-
 class Animators {
 public:
-    void Add(Animator& animator);
-    void Remove(Animator& animator);
-    std::size_t Count() const { return live; }
+    void Add(Animator& animator) { animators.Add(animator); }
+    void Remove(Animator& animator) { animators.Remove(animator); }
+    std::size_t Count() const { return animators.Count(); }
 
     // Animates every controller that was enabled when the call began by `dt` seconds.
     void Run(double dt);
 
 private:
-    std::vector<Animator*> animators; // null where one left during a run
-    std::size_t live = 0;
-    bool holes = false;
+    SlotList<Animator, &Animator::slot> animators;
 };
 
 } // namespace engine

@@ -9,7 +9,9 @@
 namespace engine {
 
 // Starts loading the `lines` cache lines (of 64 bytes) from `address` on; nothing for nullptr.
-inline void Prefetch(const void* address, std::size_t lines = 1) {
+// Always written out where it is called: GCC takes a function that only loads memory for one that
+// does nothing, and drops calls to it.
+[[gnu::always_inline]] inline void Prefetch(const void* address, std::size_t lines = 1) {
     if (!address) {
         return;
     }

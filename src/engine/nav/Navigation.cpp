@@ -5,33 +5,15 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Object.h"
 
-#include <algorithm>
-
 namespace engine {
 
 bool Navigation::Rebuild(const Scene& scene) {
-    for (NavSurface* s : surfaces) {
-        if (s) {
-            s->inMesh = false; // the build marks the ones it takes
-        }
+    for (NavSurface* s : surfaces.Members()) {
+        s->inMesh = false; // the build marks the ones it takes
     }
     changes.clear();
     tileRebuilds = 0;
     return mesh.Build(scene, settings);
-}
-
-void Navigation::Add(NavAgent& agent) {
-    agent.slot = agents.size();
-    agents.push_back(&agent);
-    ++live;
-}
-
-void Navigation::Remove(NavAgent& agent) {
-    if (agent.slot < agents.size() && agents[agent.slot] == &agent) {
-        agents[agent.slot] = nullptr;
-        holes = true;
-        --live;
-    }
 }
 
 void Navigation::MarkChanged(glm::vec3 min, glm::vec3 max) {
@@ -41,9 +23,7 @@ void Navigation::MarkChanged(glm::vec3 min, glm::vec3 max) {
 }
 
 void Navigation::AddSurface(NavSurface& surface) {
-    surface.slot = surfaces.size();
-    surfaces.push_back(&surface);
-    ++liveSurfaces;
+    surfaces.Add(surface);
     if (!surface.inMesh) {
         glm::vec3 min(0.0f);
         glm::vec3 max(0.0f);
@@ -59,10 +39,7 @@ void Navigation::AddSurface(NavSurface& surface) {
 }
 
 void Navigation::RemoveSurface(NavSurface& surface) {
-    if (surface.slot < surfaces.size() && surfaces[surface.slot] == &surface) {
-        surfaces[surface.slot] = nullptr;
-        --liveSurfaces;
-    }
+    surfaces.Remove(surface);
     if (surface.inMesh) {
         surface.inMesh = false;
         MarkChanged(surface.builtMin, surface.builtMax);
@@ -73,44 +50,27 @@ void Navigation::RebuildChanged() {
     if (changes.empty()) {
         return;
     }
-    std::erase(surfaces, nullptr);
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
-        surfaces[i]->slot = i;
-    }
     ++tileRebuilds;
     const std::vector<NavBounds> now = std::move(changes);
     changes.clear();
-    mesh.RebuildTiles(surfaces, now);
+    mesh.RebuildTiles(surfaces.Members(), now);
 }
 
 void Navigation::Run(double dt) {
     RebuildChanged();
     const float step = static_cast<float>(dt);
-    const std::size_t count = agents.size(); // enabled during the run: from the next one
-    for (std::size_t i = 0; i < count; ++i) {
+    agents.Walk([this, step](std::size_t i) {
         // Load the agents a few steps ahead, and the objects they move half as far ahead.
-        if (i + prefetchAhead < count) {
-            Prefetch(agents[i + prefetchAhead], 3);
-        }
-        if (i + prefetchAhead / 2 < count) {
-            if (const NavAgent* soon = agents[i + prefetchAhead / 2]) {
-                if (const Object* object = soon->GetObject()) {
-                    // Its transform, and its parent beside it.
-                    Prefetch(&object->transform);
-                }
+        Prefetch(agents.Peek(i + prefetchAhead), 3);
+        if (const NavAgent* soon = agents.Peek(i + prefetchAhead / 2)) {
+            if (const Object* object = soon->GetObject()) {
+                Prefetch(&object->transform); // and its parent, beside it
             }
         }
-        if (NavAgent* a = agents[i]) {
+        if (NavAgent* a = agents.Peek(i)) {
             a->Tick(step);
         }
-    }
-    if (holes) {
-        holes = false;
-        std::erase(agents, nullptr);
-        for (std::size_t i = 0; i < agents.size(); ++i) {
-            agents[i]->slot = i;
-        }
-    }
+    });
 }
 
 } // namespace engine

@@ -4,7 +4,10 @@
 // order they were enabled.
 #pragma once
 
+#include "engine/core/SlotList.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSurface.h"
 
 #include <cstddef>
 #include <glm/glm.hpp>
@@ -12,8 +15,6 @@
 
 namespace engine {
 
-class NavAgent;
-class NavSurface;
 class Scene;
 
 class Navigation {
@@ -26,15 +27,15 @@ public:
     // step); changes waiting for a tile rebuild are part of it.
     bool Rebuild(const Scene& scene);
 
-    void Add(NavAgent& agent);
-    void Remove(NavAgent& agent);
-    std::size_t AgentCount() const { return live; }
+    void Add(NavAgent& agent) { agents.Add(agent); }
+    void Remove(NavAgent& agent) { agents.Remove(agent); }
+    std::size_t AgentCount() const { return agents.Count(); }
 
     // The enabled surfaces (NavSurface calls these as it is enabled and disabled). One that is
     // not in the mesh as it comes, or is in it as it goes, marks its place as changed.
     void AddSurface(NavSurface& surface);
     void RemoveSurface(NavSurface& surface);
-    std::size_t SurfaceCount() const { return liveSurfaces; }
+    std::size_t SurfaceCount() const { return surfaces.Count(); }
     bool HasChanges() const { return !changes.empty(); }
     // Builds the tiles under the changed places again, from the enabled surfaces; Run does this
     // before it moves the agents. How many such rebuilds there were since the last whole build.
@@ -48,11 +49,8 @@ private:
     void MarkChanged(glm::vec3 min, glm::vec3 max);
 
     NavMesh mesh;
-    std::vector<NavAgent*> agents; // null where one left during a run
-    std::size_t live = 0;
-    bool holes = false;
-    std::vector<NavSurface*> surfaces; // null where one left
-    std::size_t liveSurfaces = 0;
+    SlotList<NavAgent, &NavAgent::slot> agents;
+    SlotList<NavSurface, &NavSurface::slot> surfaces;
     std::vector<NavBounds> changes; // the places where surfaces came or went, one box each
     std::size_t tileRebuilds = 0;
 };

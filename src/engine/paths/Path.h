@@ -39,12 +39,12 @@ public:
 
     // Start loading what Evaluate() near `hint` reads: the samples there, and (once they have
     // arrived) their segment. The walks over thousands of followers call these a few ahead.
-    void PrefetchSamples(std::size_t hint) const {
+    [[gnu::always_inline]] void PrefetchSamples(std::size_t hint) const {
         if (hint < samples.size()) {
             engine::Prefetch(&samples[hint], 1);
         }
     }
-    void PrefetchSegment(std::size_t hint) const {
+    [[gnu::always_inline]] void PrefetchSegment(std::size_t hint) const {
         if (hint < samples.size()) {
             engine::Prefetch(&segments[samples[hint].segment], 1);
         }

@@ -76,12 +76,12 @@ public:
     void Tick(float dt, Micros now);
     // Start loading the part of the curve the next Tick() reads (called by PathFollowers a few
     // followers ahead: first the samples, then, nearer, the segment).
-    void PrefetchSamples() const {
+    [[gnu::always_inline]] void PrefetchSamples() const {
         if (spline) {
             spline->PrefetchSamples(hint);
         }
     }
-    void PrefetchSegment() const {
+    [[gnu::always_inline]] void PrefetchSegment() const {
         if (spline) {
             spline->PrefetchSegment(hint);
         }

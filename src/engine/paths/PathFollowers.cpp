@@ -4,61 +4,29 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 
-#include <algorithm>
-
 namespace engine {
-
-void PathFollowers::Add(PathFollower& follower) {
-    follower.slot = followers.size();
-    followers.push_back(&follower);
-    ++live;
-}
-
-void PathFollowers::Remove(PathFollower& follower) {
-    if (follower.slot < followers.size() && followers[follower.slot] == &follower) {
-        followers[follower.slot] = nullptr;
-        holes = true;
-        --live;
-    }
-}
 
 void PathFollowers::Run(double dt, Micros now) {
     const float step = static_cast<float>(dt);
-    const std::size_t count = followers.size(); // enabled during the run: from the next one
-    for (std::size_t i = 0; i < count; ++i) {
-        // Load the followers a few steps ahead, and the objects they move half as far ahead.
-        if (i + prefetchAhead < count) {
-            Prefetch(followers[i + prefetchAhead], 2);
-        }
-        if (i + prefetchAhead / 2 < count) {
-            if (const PathFollower* soon = followers[i + prefetchAhead / 2]) {
-                if (const Object* object = soon->GetObject()) {
-                    // Its transform, and its parent (read by every move) beside it.
-                    Prefetch(&object->transform);
-                }
+    followers.Walk([this, step, now](std::size_t i) {
+        // Load the followers a few steps ahead, the objects they move half as far ahead, and
+        // nearer still the stretch of curve they walk on.
+        Prefetch(followers.Peek(i + prefetchAhead), 2);
+        if (const PathFollower* soon = followers.Peek(i + prefetchAhead / 2)) {
+            if (const Object* object = soon->GetObject()) {
+                Prefetch(&object->transform); // and its parent, beside it
             }
         }
-        if (i + prefetchAhead / 4 < count) {
-            if (const PathFollower* soon = followers[i + prefetchAhead / 4]) {
-                soon->PrefetchSamples();
-            }
+        if (const PathFollower* soon = followers.Peek(i + prefetchAhead / 4)) {
+            soon->PrefetchSamples();
         }
-        if (i + 1 < count) {
-            if (const PathFollower* next = followers[i + 1]) {
-                next->PrefetchSegment();
-            }
+        if (const PathFollower* next = followers.Peek(i + 1)) {
+            next->PrefetchSegment();
         }
-        if (PathFollower* f = followers[i]) {
+        if (PathFollower* f = followers.Peek(i)) {
             f->Tick(step, now);
         }
-    }
-    if (holes) {
-        holes = false;
-        std::erase(followers, nullptr);
-        for (std::size_t i = 0; i < followers.size(); ++i) {
-            followers[i]->slot = i;
-        }
-    }
+    });
 }
 
 } // namespace engine

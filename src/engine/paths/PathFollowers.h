@@ -2,28 +2,25 @@
 // enabled. Followers enabled during a frame move from the next one.
 #pragma once
 
+#include "engine/core/SlotList.h"
+#include "engine/paths/PathFollower.h"
 #include "engine/time/Clock.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace engine {
 
-class PathFollower;
-
 class PathFollowers {
 public:
-    void Add(PathFollower& follower);
-    void Remove(PathFollower& follower);
-    std::size_t Count() const { return live; }
+    void Add(PathFollower& follower) { followers.Add(follower); }
+    void Remove(PathFollower& follower) { followers.Remove(follower); }
+    std::size_t Count() const { return followers.Count(); }
 
     // Moves every follower that was enabled when the call began by `dt` seconds.
     void Run(double dt, Micros now);
 
 private:
-    std::vector<PathFollower*> followers; // null where one left during a run
-    std::size_t live = 0;
-    bool holes = false;
+    SlotList<PathFollower, &PathFollower::slot> followers;
 };
 
 } // namespace engine
