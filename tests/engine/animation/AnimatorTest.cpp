@@ -4,6 +4,8 @@
 
 #include "engine/animation/Animator.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine::test {
@@ -91,6 +93,23 @@ TEST_F(AnimatorTest, TheLegsShowTheSwingOfTheWalkCycle) {
                     << "leg " << leg << " frame " << i;
             }
         }
+    }
+}
+
+// The swing is the walk's sine to a few units in the last place wherever the cycle is, small
+// phases too (a float sine would round their digits away if the phase were shifted before the
+// series): one frame from standing at cycle rates that put the phase in each quarter.
+TEST_F(AnimatorTest, TheSwingIsTheSineOfThePhaseToAFewUnitsInTheLastPlace) {
+    for (const double phase : {1e-6, 1e-4, 0.01, 0.2, 0.26, 0.49, 0.5001, 0.74, 0.76, 0.9999}) {
+        SCOPED_TRACE(phase);
+        auto* walker = Make("Walker")->AddComponent<Animator>();
+        walker->AddLeg(Make("Leg", walker->GetObject()));
+        walker->stepsPerSecond = static_cast<float>(phase / frame);
+        walker->SetBool("isWalking", true);
+        Frames(1);
+        const double expected = static_cast<double>(walker->swingDegrees) * walker->WalkWeight() *
+                                std::sin(glm::two_pi<double>() * walker->WalkPhase());
+        EXPECT_NEAR(walker->LegAngle(0), expected, 1e-6 * std::abs(expected));
     }
 }
 
