@@ -170,12 +170,21 @@ void Animator::Animate(float dt) {
     }
     if (legsChanged) {
         legsChanged = false;
+        // The legs known already keep the rest they were found in (they may stand swung now);
+        // only the new ones are measured.
+        const std::size_t known = legCount;
+        std::vector<glm::quat> rests(known);
+        for (std::size_t i = 0; i < known; ++i) {
+            rests[i] = LegStates()[i].rest;
+        }
         const std::size_t count = legs.size();
         legCount = static_cast<std::uint32_t>(count);
         std::fill(std::begin(inlineLegs), std::end(inlineLegs), Leg{});
         moreLegs.assign(count > legsKeptInline ? count : 0, Leg{});
         for (std::size_t i = 0; i < count; ++i) {
-            if (const Object* o = LegObject(i)) {
+            if (i < known) {
+                LegStates()[i].rest = rests[i];
+            } else if (const Object* o = LegObject(i)) {
                 LegStates()[i].rest = o->transform.rotation;
             }
         }

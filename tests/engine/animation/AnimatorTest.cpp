@@ -136,6 +136,30 @@ TEST_F(AnimatorTest, AnimatesAfterTheUpdatesAndOnlyWhileEnabled) {
     EXPECT_NE(animator->Legs()[0]->transform.rotation, before);
 }
 
+// Legs added while the figure walks (a third and a fourth: more than the animator keeps in
+// itself): the legs it had keep the rest they stood in, so they come back to it when it stands.
+TEST_F(AnimatorTest, LegsAddedWhileWalkingLeaveTheOthersRestAsItWas) {
+    animator->SetBool("isWalking", true);
+    Frames(10);
+    ASSERT_GT(Swing(0), 1.0f);
+    const glm::quat third = glm::angleAxis(glm::radians(-20.0f), glm::vec3(0, 0, 1));
+    for (const char* name : {"Front Left", "Front Right"}) {
+        Object* leg = Make(name, animator->GetObject());
+        leg->transform.rotation = third;
+        animator->AddLeg(leg);
+    }
+    Frames(10);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(third) * animator->Legs()[3]->transform.rotation)), 1.0f)
+        << "the new legs swing";
+    animator->SetBool("isWalking", false);
+    Frames(static_cast<int>(animator->blendSeconds / frame) + 1);
+    for (std::size_t leg = 0; leg < 2; ++leg) {
+        EXPECT_NEAR(Swing(leg), 0.0f, 1e-3f) << "leg " << leg;
+    }
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(third) * animator->Legs()[2]->transform.rotation)), 0.0f,
+                1e-3f);
+}
+
 // A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
 // object takes its place in the scene's pool.
 TEST_F(AnimatorTest, ADestroyedLegIsLeftAloneAndItsSlotsNewcomerIsNotSwung) {
