@@ -160,6 +160,38 @@ TEST_F(AnimatorTest, LegsAddedWhileWalkingLeaveTheOthersRestAsItWas) {
                 1e-3f);
 }
 
+// A copy of a walking figure (made mid-frame, as a spawner does) swings its own legs from the
+// same rest, and the figure it was copied from goes on swinging its own; a scene switch with both
+// walking ends them cleanly.
+TEST_F(AnimatorTest, ACopyOfAWalkingFigureSwingsItsOwnLegs) {
+    animator->SetBool("isWalking", true);
+    Frames(7);
+    Object* copy = nullptr;
+    auto* spawner = Make("Spawner")->AddComponent<Recorder>();
+    spawner->onUpdate = [&](Recorder& self) {
+        if (!copy) {
+            copy = scene->Instantiate(*animator->GetObject());
+            self.SetEnabled(false);
+        }
+    };
+    Frames(1);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->Legs().size(), 2u);
+    EXPECT_EQ(copied->Legs()[0].Get(), copy->Child(0)) << "the copy's handles are to its own legs";
+    copied->swingDegrees = 0.0f; // the copy's legs stand still at their rest; the original's swing
+    Frames(3);
+    for (std::size_t leg = 0; leg < 2; ++leg) {
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(rest) * copied->Legs()[leg]->transform.rotation)),
+                    0.0f, 1e-3f)
+            << "leg " << leg;
+        EXPECT_GT(Swing(leg), 1.0f) << "leg " << leg;
+    }
+    engine->LoadScene(std::make_unique<Scene>("Next"));
+    Frames(3);
+}
+
 // A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
 // object takes its place in the scene's pool.
 TEST_F(AnimatorTest, ADestroyedLegIsLeftAloneAndItsSlotsNewcomerIsNotSwung) {
