@@ -3,6 +3,7 @@
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Animators.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -190,6 +191,32 @@ TEST_F(AnimatorTest, ACopyOfAWalkingFigureSwingsItsOwnLegs) {
     }
     engine->LoadScene(std::make_unique<Scene>("Next"));
     Frames(3);
+}
+
+// A walking figure made by a handler while the scene ends (its OnDisable or OnDestroy) is in no
+// engine list after the scene has gone: the next scene's frames do not reach into it.
+TEST_F(AnimatorTest, AFigureMadeAsTheSceneEndsIsNotAnimatedAfterIt) {
+    for (const bool onDestroy : {false, true}) {
+        SCOPED_TRACE(onDestroy);
+        auto* maker = Make("Maker")->AddComponent<Recorder>();
+        const auto make = [this](Recorder&) {
+            Object* late = scene->Create("Late");
+            auto* walker = late->AddComponent<Animator>();
+            walker->AddLeg(scene->Create("Leg", late));
+            walker->SetBool("isWalking", true);
+        };
+        (onDestroy ? maker->onDestroy : maker->onDisable) = make;
+        Frames(1);
+        EXPECT_EQ(engine->GetAnimators().Count(), 1u);
+        auto next = std::make_unique<Scene>("Next");
+        Scene* nextScene = next.get();
+        engine->LoadScene(std::move(next));
+        Frames(3);
+        EXPECT_EQ(engine->GetAnimators().Count(), 0u);
+        scene = nextScene;
+        animator = scene->Create("Figure")->AddComponent<Animator>();
+        Frames(1);
+    }
 }
 
 // A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
