@@ -7,7 +7,7 @@
 // handlers called as they go: the rings match no row of the name table, so they walk them again
 // without end), spread round them on the curve; one in five walks the walkable mesh to random
 // points of the entrance island (a new one on arrival).
-// `ns_per_visitor` is the frame's time divided by N.
+// `s_per_visitor` is the frame's time divided by N (shown in nanoseconds).
 // BM_FullParkHour: one hour of game time of the full park (twelve islands, three counters, the
 // largest parking lot, walk-ins and cars) at 50 frames a second, headless and offline (as the
 // headless runs with --offline: the level-ups' connectivity checks fail at once instead of the
