@@ -7,7 +7,7 @@
 // handlers called as they go: the rings match no row of the name table, so they walk them again
 // without end), spread round them on the curve; one in five walks the walkable mesh to random
 // points of the entrance island (a new one on arrival).
-// `ns_per_visitor` is the frame's time divided by N.
+// `s_per_visitor` is the frame's time divided by N (shown in nanoseconds).
 // BM_FullParkHour: one hour of game time of the full park (twelve islands, three counters, the
 // largest parking lot, walk-ins and cars) at 50 frames a second, headless and offline (as the
 // headless runs with --offline: the level-ups' connectivity checks fail at once instead of the
@@ -94,8 +94,10 @@ void BM_VisitorsFrame(benchmark::State& state) {
         lapFrames.push_back(static_cast<int>(std::ceil(lap / 0.02f)));
     }
     // The walkers set out one by one over a lap (as a park fills), so that they are spread round
-    // their rings, on the curve, when the measured frames begin.
-    std::vector<std::pair<int, engine::PathFollower*>> setOut;
+    // their rings, on the curve, when the measured frames begin. They wait at the start paused
+    // rather than disabled: enabled again in the order they set out, the followers' list would
+    // walk the walkers in a random order of their memory, which no park does (at 10,000 that
+    // measured some 10 % slower).
     auto* spawner = park.gm->GetObject()->GetComponent<CharacterSpawner>();
     engine::Random& random = park.engine->GetRandom();
     for (int i = 0; i < n; ++i) {
@@ -114,16 +116,13 @@ void BM_VisitorsFrame(benchmark::State& state) {
         v->GetComponent<CharacterMovementHandler>()->currentMove = ring;
         auto* follower = v->GetComponent<engine::PathFollower>();
         follower->SetPath(ring);
-        follower->SetEnabled(false);
-        setOut.emplace_back(random.Range(0, lapFrames[e]), follower);
-    }
-    std::sort(setOut.begin(), setOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int warmUp = *std::max_element(lapFrames.begin(), lapFrames.end());
-    std::size_t next = 0;
-    for (int f = 0; f < warmUp; ++f) {
-        for (; next < setOut.size() && setOut[next].first <= f; ++next) {
-            setOut[next].second->SetEnabled(true);
+        follower->StartFollowing();
+        if (const int wait = random.Range(0, lapFrames[e]); wait > 0) {
+            follower->Pause(wait * 0.02);
         }
+    }
+    const int warmUp = *std::max_element(lapFrames.begin(), lapFrames.end());
+    for (int f = 0; f < warmUp; ++f) {
         park.engine->Step(0.02);
     }
     for (auto _ : state) {

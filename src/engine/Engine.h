@@ -23,10 +23,10 @@
 namespace engine {
 
 class Analytics;
+class Animators;
 class HttpClient;
 class Input;
 class KeyValueStore;
-class Animators;
 class Navigation;
 class PathFollowers;
 class Random;
@@ -121,9 +121,10 @@ public:
     AsyncOperation* LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return scene.get(); }
 
-    // One frame of `dt` seconds: physics steps, starts and updates, timers, sequences, tweens, path
-    // followers and agents, removal of destroyed objects, and the store's commit of what the frame
-    // wrote (or, with a commit interval, of what the frames since the last commit wrote).
+    // One frame of `dt` seconds: physics steps, starts and updates, the animators, timers,
+    // sequences, tweens, path followers and agents, removal of destroyed objects, and the store's
+    // commit of what the frame wrote (or, with a commit interval, of what the frames since the last
+    // commit wrote).
     void Step(double dt);
     std::uint64_t PhysicsSteps() const { return physicsSteps; }
     // Commits what the store holds pending now, whatever the commit interval, and starts the

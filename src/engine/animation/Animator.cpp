@@ -18,21 +18,22 @@ namespace engine {
 namespace {
 
 // The walk's sines without a call to the maths library: every walker needs three a frame, and
-// two calls were a tenth of a park's frame. Both agree with the library's to a few units in the
-// last place (a leg's swing, not a sum that is kept).
+// two calls were a tenth of a park's frame. Both are within a few units in the last place of the
+// true sine and cosine (a leg's swing, not a sum that is kept); the library's sin(2 pi x) of a
+// float phase is further off near x = 0.5, where 2 pi x rounds.
 
 // sin(2 pi x) for x in [0, 1) (the walk phase): folded onto a quarter turn either side of 0,
-// then the series to x^11, whose first left-out term is under 6e-8 there.
+// then the series to x^11, whose first left-out term is under 6e-8 there. The folds are exact
+// (0.5 - x and x - 1 are, for x in [0.25, 0.75] and [0.75, 1)), so small phases keep their
+// digits: x - 0.5 first would round them to a multiple of 2^-25.
 float SinOfTurn(float x) {
-    float y = x - 0.5f; // sin(2 pi x) = -sin(2 pi y), y in [-0.5, 0.5)
-    y = y > 0.25f ? 0.5f - y : y < -0.25f ? -0.5f - y : y;
-    const float t = glm::two_pi<float>() * y; // in [-pi/2, pi/2]
+    const float y = x < 0.25f ? x : x < 0.75f ? 0.5f - x : x - 1.0f; // sin(2 pi x) = sin(2 pi y)
+    const float t = glm::two_pi<float>() * y;                        // in [-pi/2, pi/2]
     const float t2 = t * t;
-    const float series =
-        t * (1.0f + t2 * (-1.0f / 6.0f +
-                          t2 * (1.0f / 120.0f + t2 * (-1.0f / 5040.0f + t2 * (1.0f / 362880.0f +
-                                                                              t2 * (-1.0f / 39916800.0f))))));
-    return -series;
+    return t * (1.0f +
+                t2 * (-1.0f / 6.0f +
+                      t2 * (1.0f / 120.0f +
+                            t2 * (-1.0f / 5040.0f + t2 * (1.0f / 362880.0f + t2 * (-1.0f / 39916800.0f))))));
 }
 
 // Cosine and sine of a small angle (|a| <= pi/4: half a swing of up to 90 degrees): the series
@@ -161,12 +162,21 @@ void Animator::Animate(float dt) {
     }
     if (legsChanged) {
         legsChanged = false;
+        // The legs known already keep the rest they were found in (they may stand swung now);
+        // only the new ones are measured.
+        const std::size_t known = legCount;
+        std::vector<glm::quat> rests(known);
+        for (std::size_t i = 0; i < known; ++i) {
+            rests[i] = LegStates()[i].rest;
+        }
         const std::size_t count = legs.size();
         legCount = static_cast<std::uint32_t>(count);
         std::fill(std::begin(inlineLegs), std::end(inlineLegs), Leg{});
         moreLegs.assign(count > legsKeptInline ? count : 0, Leg{});
         for (std::size_t i = 0; i < count; ++i) {
-            if (const Object* o = LegObject(i)) {
+            if (i < known) {
+                LegStates()[i].rest = rests[i];
+            } else if (const Object* o = LegObject(i)) {
                 LegStates()[i].rest = o->transform.rotation;
             }
         }

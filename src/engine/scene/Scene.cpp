@@ -267,7 +267,7 @@ void Scene::Activate(Engine& owner) {
 
 void Scene::UpdateEnabled(Behaviour& behaviour) {
     const Object* object = behaviour.GetObject();
-    bool live = engine && !object->destroyed;
+    bool live = engine && !ending && !object->destroyed;
     bool objectActive = live && object->ActiveInHierarchy();
     bool should = objectActive && behaviour.enabled;
     if (should && !behaviour.notifiedEnabled) {
@@ -560,6 +560,7 @@ void Scene::Shutdown() {
     if (!engine) {
         return;
     }
+    ending = true;
     sequences.clear();
     joiningSequences.clear();
     // Handlers may make behaviours while the scene ends: walk one list of all that were there.
@@ -581,6 +582,7 @@ void Scene::Shutdown() {
     engine->GetTimers().CancelAll(this);
     sequences.clear();
     engine = nullptr;
+    ending = false;
 }
 
 } // namespace engine

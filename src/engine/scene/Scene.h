@@ -91,7 +91,9 @@ public:
     void StartAndUpdate();
     void RunSequences();
     void RemoveDestroyed();
-    // Ends the scene: OnDisable and OnDestroy of everything in it.
+    // Ends the scene: OnDisable and OnDestroy of everything in it. From its start nothing is
+    // enabled any more: a behaviour that its handlers make or enable again stays disabled (the
+    // engine's lists would keep it after the scene has gone).
     void Shutdown();
 
     std::size_t ObjectCount() const { return liveObjects; }
@@ -153,6 +155,7 @@ private:
     std::vector<RunningSequence> joiningSequences;
     bool walkingSequences = false;
     bool building = false; // copying a template: no handlers until the copy is whole
+    bool ending = false;   // Shutdown() has begun
     std::size_t liveObjects = 0;
 };
 

@@ -3,7 +3,10 @@
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Animators.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine::test {
@@ -94,6 +97,23 @@ TEST_F(AnimatorTest, TheLegsShowTheSwingOfTheWalkCycle) {
     }
 }
 
+// The swing is the walk's sine to a few units in the last place wherever the cycle is, small
+// phases too (a float sine would round their digits away if the phase were shifted before the
+// series): one frame from standing at cycle rates that put the phase in each quarter.
+TEST_F(AnimatorTest, TheSwingIsTheSineOfThePhaseToAFewUnitsInTheLastPlace) {
+    for (const double phase : {1e-6, 1e-4, 0.01, 0.2, 0.26, 0.49, 0.5001, 0.74, 0.76, 0.9999}) {
+        SCOPED_TRACE(phase);
+        auto* walker = Make("Walker")->AddComponent<Animator>();
+        walker->AddLeg(Make("Leg", walker->GetObject()));
+        walker->stepsPerSecond = static_cast<float>(phase / frame);
+        walker->SetBool("isWalking", true);
+        Frames(1);
+        const double expected = static_cast<double>(walker->swingDegrees) * walker->WalkWeight() *
+                                std::sin(glm::two_pi<double>() * walker->WalkPhase());
+        EXPECT_NEAR(walker->LegAngle(0), expected, 1e-6 * std::abs(expected));
+    }
+}
+
 // Controllers animate after the behaviours' updates: a parameter that a later behaviour sets in its
 // update shows in the same frame. A disabled controller leaves its legs be; enabled again, it
 // goes on.
@@ -115,6 +135,88 @@ TEST_F(AnimatorTest, AnimatesAfterTheUpdatesAndOnlyWhileEnabled) {
     Frames(1);
     EXPECT_GT(animator->WalkPhase(), phase);
     EXPECT_NE(animator->Legs()[0]->transform.rotation, before);
+}
+
+// Legs added while the figure walks (a third and a fourth: more than the animator keeps in
+// itself): the legs it had keep the rest they stood in, so they come back to it when it stands.
+TEST_F(AnimatorTest, LegsAddedWhileWalkingLeaveTheOthersRestAsItWas) {
+    animator->SetBool("isWalking", true);
+    Frames(10);
+    ASSERT_GT(Swing(0), 1.0f);
+    const glm::quat third = glm::angleAxis(glm::radians(-20.0f), glm::vec3(0, 0, 1));
+    for (const char* name : {"Front Left", "Front Right"}) {
+        Object* leg = Make(name, animator->GetObject());
+        leg->transform.rotation = third;
+        animator->AddLeg(leg);
+    }
+    Frames(10);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(third) * animator->Legs()[3]->transform.rotation)), 1.0f)
+        << "the new legs swing";
+    animator->SetBool("isWalking", false);
+    Frames(static_cast<int>(animator->blendSeconds / frame) + 1);
+    for (std::size_t leg = 0; leg < 2; ++leg) {
+        EXPECT_NEAR(Swing(leg), 0.0f, 1e-3f) << "leg " << leg;
+    }
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(third) * animator->Legs()[2]->transform.rotation)), 0.0f,
+                1e-3f);
+}
+
+// A copy of a walking figure (made mid-frame, as a spawner does) swings its own legs from the
+// same rest, and the figure it was copied from goes on swinging its own; a scene switch with both
+// walking ends them cleanly.
+TEST_F(AnimatorTest, ACopyOfAWalkingFigureSwingsItsOwnLegs) {
+    animator->SetBool("isWalking", true);
+    Frames(7);
+    Object* copy = nullptr;
+    auto* spawner = Make("Spawner")->AddComponent<Recorder>();
+    spawner->onUpdate = [&](Recorder& self) {
+        if (!copy) {
+            copy = scene->Instantiate(*animator->GetObject());
+            self.SetEnabled(false);
+        }
+    };
+    Frames(1);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->Legs().size(), 2u);
+    EXPECT_EQ(copied->Legs()[0].Get(), copy->Child(0)) << "the copy's handles are to its own legs";
+    copied->swingDegrees = 0.0f; // the copy's legs stand still at their rest; the original's swing
+    Frames(3);
+    for (std::size_t leg = 0; leg < 2; ++leg) {
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(rest) * copied->Legs()[leg]->transform.rotation)),
+                    0.0f, 1e-3f)
+            << "leg " << leg;
+        EXPECT_GT(Swing(leg), 1.0f) << "leg " << leg;
+    }
+    engine->LoadScene(std::make_unique<Scene>("Next"));
+    Frames(3);
+}
+
+// A walking figure made by a handler while the scene ends (its OnDisable or OnDestroy) is in no
+// engine list after the scene has gone: the next scene's frames do not reach into it.
+TEST_F(AnimatorTest, AFigureMadeAsTheSceneEndsIsNotAnimatedAfterIt) {
+    for (const bool onDestroy : {false, true}) {
+        SCOPED_TRACE(onDestroy);
+        auto* maker = Make("Maker")->AddComponent<Recorder>();
+        const auto make = [this](Recorder&) {
+            Object* late = scene->Create("Late");
+            auto* walker = late->AddComponent<Animator>();
+            walker->AddLeg(scene->Create("Leg", late));
+            walker->SetBool("isWalking", true);
+        };
+        (onDestroy ? maker->onDestroy : maker->onDisable) = make;
+        Frames(1);
+        EXPECT_EQ(engine->GetAnimators().Count(), 1u);
+        auto next = std::make_unique<Scene>("Next");
+        Scene* nextScene = next.get();
+        engine->LoadScene(std::move(next));
+        Frames(3);
+        EXPECT_EQ(engine->GetAnimators().Count(), 0u);
+        scene = nextScene;
+        animator = scene->Create("Figure")->AddComponent<Animator>();
+        Frames(1);
+    }
 }
 
 // A leg destroyed while the figure walks: the animator leaves it be from then on, also when a new
