@@ -35,7 +35,9 @@ Usage CurrentUsage();
 namespace engine {
 
 // A base whose derived types' objects live in the scene heap (Object, and Component with all that
-// derive from it).
+// derive from it). The sized delete frees the block of the size it is given, so every one of
+// these must be deleted as its own type: through a virtual destructor (Component's) or as a type
+// nothing derives from (Object is final), never through this base, whose destructor is protected.
 class InSceneHeap {
 public:
     static void* operator new(std::size_t size) { return sceneheap::Allocate(size); }
@@ -54,6 +56,7 @@ public:
 
 protected:
     InSceneHeap() = default;
+    ~InSceneHeap() = default;
 };
 
 } // namespace engine
