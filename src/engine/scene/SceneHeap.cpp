@@ -122,7 +122,7 @@ void Free(void* block, std::size_t size) noexcept {
         return;
     }
     if (ordinaryHeap || size > largestBlock) {
-        ::operator delete (block, size, std::align_val_t{blockAlignment});
+        OrdinaryDelete(block, size, std::align_val_t{blockAlignment});
         return;
     }
     TheHeap().Free(block, size);

@@ -30,6 +30,18 @@ struct Usage {
 };
 Usage CurrentUsage();
 
+// The ordinary heap's aligned delete, told the size where the compiler has sized deallocation, so
+// that AddressSanitizer checks it against the allocation. Clang before 19 has it only with
+// -fsized-deallocation, and without it the standard library does not declare the sized form.
+inline void OrdinaryDelete(void* block, std::size_t size, std::align_val_t align) noexcept {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size, align);
+#else
+    static_cast<void>(size);
+    ::operator delete(block, align);
+#endif
+}
+
 } // namespace engine::sceneheap
 
 namespace engine {
@@ -50,7 +62,7 @@ public:
         if (static_cast<std::size_t>(align) <= sceneheap::blockAlignment) {
             sceneheap::Free(block, size);
         } else {
-            ::operator delete(block, size, align);
+            sceneheap::OrdinaryDelete(block, size, align);
         }
     }
 
