@@ -20,7 +20,8 @@ class Scene;
 class Behaviour;
 
 // Aligned to a cache line, which then holds the transform and the parent that every move reads.
-class alignas(64) Object : public InSceneHeap {
+// Final: its destructor is not virtual, and the scene heap frees the size of the type deleted.
+class alignas(64) Object final : public InSceneHeap {
 public:
     Object(Scene& scene, ObjectId id, std::string name);
     Object(const Object&) = delete;

@@ -77,10 +77,12 @@ public:
 private:
     void NewChunk() {
         // What is left of the chunk in hand stays unused: at most one block less than the largest.
+        chunks.reserve(chunks.size() + 1); // before the chunk, which a throw here would lose
         void* chunk = std::aligned_alloc(chunkSize, chunkSize);
         if (!chunk) {
             throw std::bad_alloc();
         }
+        chunks.push_back(chunk);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         madvise(chunk, chunkSize, MADV_HUGEPAGE); // a request: where it is refused, small pages serve
 #endif
@@ -94,6 +96,9 @@ private:
     std::byte* next = nullptr;
     std::byte* end = nullptr;
     Usage usage;
+    // Every chunk, held to the end: a leak checker (valgrind's) sees them reachable, where the
+    // free lists' pointers into their middles alone would make them look lost.
+    std::vector<void*> chunks;
 };
 
 // Never destroyed: objects freed while the program ends (a scene torn down by a static's
@@ -117,7 +122,7 @@ void Free(void* block, std::size_t size) noexcept {
         return;
     }
     if (ordinaryHeap || size > largestBlock) {
-        ::operator delete (block, size, std::align_val_t{blockAlignment});
+        OrdinaryDelete(block, size, std::align_val_t{blockAlignment});
         return;
     }
     TheHeap().Free(block, size);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneTestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
@@ -48,21 +49,52 @@ TEST(SceneHeap, BlocksAreCacheLinesReusedBySizeAndLargeOnesComeFromTheOrdinaryHe
     sceneheap::Free(large, 5000);
 }
 
+// Components of every kind the heap tells apart: cache-line aligned (as the walkers' followers and
+// animators are), aligned beyond a cache line, and larger than its largest block.
+class alignas(64) LineAligned final : public ComponentOf<LineAligned> {
+public:
+    float hot[20] = {};
+};
+class alignas(4096) PageAligned final : public ComponentOf<PageAligned> {
+public:
+    int value = 0;
+};
+class Large final : public ComponentOf<Large> {
+public:
+    char bytes[6000] = {};
+};
+
+template <typename T>
+bool AlignedAsItsType(const T* p) {
+    return p && reinterpret_cast<std::uintptr_t>(p) % alignof(T) == 0;
+}
+
 class SceneHeapSceneTest : public SceneFixture {};
 
-TEST_F(SceneHeapSceneTest, ObjectsAndComponentsLiveInIt) {
+TEST_F(SceneHeapSceneTest, ObjectsAndComponentsLiveInItAndGoBackWhole) {
     Run();
     const std::size_t before = sceneheap::CurrentUsage().inUse;
     Object* walker = Make("Walker");
-    auto* recorder = walker->AddComponent<Recorder>();
-    EXPECT_TRUE(Aligned(walker));
-    EXPECT_TRUE(Aligned(recorder));
+    walker->AddComponent<Recorder>();
+    walker->AddComponent<LineAligned>();
+    walker->AddComponent<PageAligned>();
+    walker->AddComponent<Large>();
+    Object* copy = scene->Instantiate(*walker); // its components made by Clone()
+    for (const Object* object : {walker, copy}) {
+        EXPECT_TRUE(Aligned(object));
+        EXPECT_TRUE(AlignedAsItsType(object->GetComponent<Recorder>()));
+        EXPECT_TRUE(AlignedAsItsType(object->GetComponent<LineAligned>()));
+        EXPECT_TRUE(AlignedAsItsType(object->GetComponent<PageAligned>()));
+        EXPECT_TRUE(AlignedAsItsType(object->GetComponent<Large>()));
+    }
     if (sceneheap::CurrentUsage().reserved == 0) {
         GTEST_SKIP() << "this build uses the ordinary heap (AddressSanitizer)";
     }
-    EXPECT_GE(sceneheap::CurrentUsage().inUse, before + sizeof(Object) + sizeof(Recorder));
+    EXPECT_GE(sceneheap::CurrentUsage().inUse,
+              before + 2 * (sizeof(Object) + sizeof(Recorder) + sizeof(LineAligned)));
     scene->Destroy(walker);
-    Frames(1); // freed at the end of the frame
+    scene->Destroy(copy);
+    Frames(1); // freed at the end of the frame, each with the size it was given
     EXPECT_EQ(sceneheap::CurrentUsage().inUse, before);
 }
 
