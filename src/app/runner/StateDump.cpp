@@ -5,6 +5,7 @@
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Animators.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/net/HttpClient.h"
@@ -569,7 +570,7 @@ std::string StateJson(engine::Engine& engine) {
                                    {"due", Fixed(engine::ToSeconds(t.due), 3)},
                                    {"period", Fixed(engine::ToSeconds(t.period), 3)}});
     });
-    // The walkers' machinery: the walkable mesh and how many followers and agents are moving.
+    // The walkers' machinery: the walkable mesh and how many followers, agents and animators run.
     const engine::Navigation& navigation = engine.GetNavigation();
     state["walkers"] = {{"walkableMesh",
                          {{"built", navigation.Mesh().IsBuilt()},
@@ -577,7 +578,8 @@ std::string StateJson(engine::Engine& engine) {
                           {"tiles", navigation.Mesh().TileCount()},
                           {"tileRebuilds", navigation.TileRebuilds()}}},
                         {"pathFollowers", engine.GetPathFollowers().Count()},
-                        {"agents", navigation.AgentCount()}};
+                        {"agents", navigation.AgentCount()},
+                        {"animators", engine.GetAnimators().Count()}};
     const engine::Device& device = engine.GetDevice();
     state["device"] = {{"opened", device.OpenedAddresses()},
                        {"refused", device.RefusedAddresses()},

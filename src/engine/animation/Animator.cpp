@@ -80,11 +80,25 @@ int Animator::Get(std::string_view name) const {
     return 0;
 }
 
-float Animator::LegAngle(std::size_t index) const {
-    const float side = index % 2 == 0 ? 1.0f : -1.0f;
+float Animator::Swing() const {
     const float wave =
         phase >= 0.0f && phase < 1.0f ? SinOfTurn(phase) : std::sin(glm::two_pi<float>() * phase);
-    return side * swingDegrees * weight * wave;
+    return swingDegrees * weight * wave;
+}
+
+float Animator::LegAngle(std::size_t index) const {
+    return index % 2 == 0 ? Swing() : -Swing();
+}
+
+void Animator::ForgetLegObjectsIfDestroyed() {
+    Found& found = this->found.value;
+    if (found.destroyed != found.scene->DestroyedSoFar()) {
+        found.destroyed = found.scene->DestroyedSoFar();
+        Leg* states = LegStates();
+        for (std::size_t i = 0; i < legCount; ++i) {
+            states[i].object = nullptr; // found again as they are used
+        }
+    }
 }
 
 void Animator::FindWalkSlot() {
@@ -105,14 +119,8 @@ Object* Animator::LegObject(std::size_t index) {
     if (ref.scene != found.scene) {
         return ref.Get(); // a leg in another scene (or none): not kept
     }
-    Leg* states = LegStates();
-    if (found.destroyed != found.scene->DestroyedSoFar()) {
-        found.destroyed = found.scene->DestroyedSoFar();
-        for (std::size_t i = 0; i < legCount; ++i) {
-            states[i].object = nullptr; // found again as they are used
-        }
-    }
-    Leg& leg = states[index];
+    ForgetLegObjectsIfDestroyed();
+    Leg& leg = LegStates()[index];
     if (!leg.object) {
         leg.object = ref.Get();
     }
@@ -186,17 +194,10 @@ void Animator::Animate(float dt) {
         return; // standing, legs already at rest
     }
     atRest = weight == 0.0f;
-    Leg* states = LegStates();
-    if (found.destroyed != found.scene->DestroyedSoFar()) {
-        found.destroyed = found.scene->DestroyedSoFar();
-        for (std::size_t i = 0; i < legCount; ++i) {
-            states[i].object = nullptr; // found again below
-        }
-    }
-    // One swing for all legs, every second one the other way (LegAngle(0), written out).
-    const float wave =
-        phase >= 0.0f && phase < 1.0f ? SinOfTurn(phase) : std::sin(glm::two_pi<float>() * phase);
-    const float swing = swingDegrees * weight * wave;
+    ForgetLegObjectsIfDestroyed();
+    const Leg* states = LegStates();
+    // One swing for all legs, every second one the other way.
+    const float swing = Swing();
     // A turn about x by the swing and one by minus the swing: one sine and cosine of the half
     // angle. radians(swing) * 0.5 as one product: halving is exact, so scaling the factor
     // instead rounds the same (the swing is never so small that the product is subnormal).

@@ -101,6 +101,10 @@ private:
     int Get(std::string_view name) const;
     void FindWalkSlot();
     Object* LegObject(std::size_t index);
+    // The swing of the even legs now, in degrees (the odd ones swing the other way).
+    float Swing() const;
+    // Drops the legs' objects kept when an object of the scene was destroyed since they were found.
+    void ForgetLegObjectsIfDestroyed();
     Leg* LegStates() { return legCount <= legsKeptInline ? inlineLegs : moreLegs.data(); }
     const Leg* LegStates() const { return legCount <= legsKeptInline ? inlineLegs : moreLegs.data(); }
 

@@ -1,5 +1,7 @@
 // The state dump's controller section and stage sets.
 #include "app/runner/StateDump.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Scene.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
 #include "ui/Tutorials.h"
@@ -67,6 +69,24 @@ TEST(StateDumpTest, ShowsTheWalkableMeshWithItsTilesAndTheirRebuilds) {
     play.Run(0.02);
     mesh = nlohmann::json::parse(app::StateJson(*play.engine)).at("walkers").at("walkableMesh");
     EXPECT_EQ(mesh.at("tileRebuilds"), 2) << "the new island's tiles";
+}
+
+// The animators' pass counts the controllers it swings: every enabled one on an active object (the
+// animals of two islands; a visitor's second figure waits hidden until its counter).
+TEST(StateDumpTest, CountsTheAnimatorsThatSwing) {
+    testing::PlayFixture play;
+    play.own.SetInt("t0", 1);
+    play.own.SetInt("_LevelUnlock", 2);
+    play.own.SetInt("2count", 2);
+    play.Start();
+    play.Run(1.0);
+    std::size_t swinging = 0;
+    for (const engine::Animator* a : play.engine->ActiveScene()->FindObjectsOfType<engine::Animator>()) {
+        swinging += a->IsActiveAndEnabled() ? 1 : 0;
+    }
+    ASSERT_GT(swinging, 0u);
+    const nlohmann::json walkers = nlohmann::json::parse(app::StateJson(*play.engine)).at("walkers");
+    EXPECT_EQ(walkers.at("animators").get<std::size_t>(), swinging);
 }
 
 TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
