@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/core/Prefetch.h"
-
 #include "engine/scene/Component.h"
 
 #include <algorithm>

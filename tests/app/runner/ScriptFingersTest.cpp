@@ -56,6 +56,15 @@ protected:
         }
         return nullptr;
     }
+    // The ticket office (item 103), with the camera looking down on it from above its front.
+    engine::Object* OfficeInView() {
+        engine::Object* office = Item(103);
+        if (office) {
+            camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
+            camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
+        }
+        return office;
+    }
 
     testing::PlayFixture park;
     engine::Object* camera = nullptr;
@@ -108,10 +117,8 @@ TEST_F(ScriptFingersTest, ADragPansAndAPinchZoomsByTheirPixels) {
 }
 
 TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
-    engine::Object* office = Item(103);
+    engine::Object* office = OfficeInView();
     ASSERT_NE(office, nullptr);
-    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
-    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
     const glm::vec2 screen = park.engine->GetInput().ScreenSize();
     const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
                                                                screen, office->WorldPosition());
@@ -125,11 +132,9 @@ TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
 // A widget over an item's centre takes a finger there: the tap lands on a part of the item that
 // shows beside it, and when the widget hides all of it, nothing is pressed and the run says so.
 TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWidgetHidesIt) {
-    engine::Object* office = Item(103);
+    engine::Object* office = OfficeInView();
     ASSERT_NE(office, nullptr);
     auto* presses = office->AddComponent<PressCounter>();
-    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
-    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
     const glm::vec2 screen = park.engine->GetInput().ScreenSize();
     const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
                                                                screen, office->WorldPosition());
@@ -162,11 +167,9 @@ TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWid
 // with a warning, a finger on the edge of Next that shows beside the panel clicks nothing; once
 // the panel is closed, all three work again.
 TEST_F(ScriptFingersTest, WhileTheSettingsAreOpenTheTutorialAndTheParkBehindThemTakeNoPresses) {
-    engine::Object* office = Item(103);
+    engine::Object* office = OfficeInView();
     ASSERT_NE(office, nullptr);
     auto* presses = office->AddComponent<PressCounter>();
-    camera->transform.position = office->WorldPosition() + glm::vec3(0, 60, -60);
-    camera->transform.rotation = engine::CameraMath::LookRotation({0, -60, 60});
     Tutorials& tutorial = *park.gm->tutorials;
     const auto where = [&] {
         return std::make_pair(tutorial.GetObject()->ActiveSelf(), tutorial.currentIndex);

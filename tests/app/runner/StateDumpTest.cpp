@@ -71,24 +71,8 @@ TEST(StateDumpTest, ShowsTheWalkableMeshWithItsTilesAndTheirRebuilds) {
     EXPECT_EQ(mesh.at("tileRebuilds"), 2) << "the new island's tiles";
 }
 
-// The animators' pass counts the controllers it swings: every enabled one on an active object (the
-// animals of two islands; a visitor's second figure waits hidden until its counter).
-TEST(StateDumpTest, CountsTheAnimatorsThatSwing) {
-    testing::PlayFixture play;
-    play.own.SetInt("t0", 1);
-    play.own.SetInt("_LevelUnlock", 2);
-    play.own.SetInt("2count", 2);
-    play.Start();
-    play.Run(1.0);
-    std::size_t swinging = 0;
-    for (const engine::Animator* a : play.engine->ActiveScene()->FindObjectsOfType<engine::Animator>()) {
-        swinging += a->IsActiveAndEnabled() ? 1 : 0;
-    }
-    ASSERT_GT(swinging, 0u);
-    const nlohmann::json walkers = nlohmann::json::parse(app::StateJson(*play.engine)).at("walkers");
-    EXPECT_EQ(walkers.at("animators").get<std::size_t>(), swinging);
-}
-
+// And the animators' pass counts the controllers it swings: every enabled one on an active object
+// (a visitor's second figure waits hidden until its counter).
 TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     testing::PlayFixture play;
     play.own.SetInt("t0", 1);
@@ -96,7 +80,8 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     play.own.SetInt("2count", 2);
     play.Start();
     play.Run(1.0);
-    const nlohmann::json animals = nlohmann::json::parse(app::StateJson(*play.engine)).at("animals");
+    const nlohmann::json state = nlohmann::json::parse(app::StateJson(*play.engine));
+    const nlohmann::json& animals = state.at("animals");
     ASSERT_EQ(animals.size(), 12u);
     const struct {
         int enclosure, allowed, shown;
@@ -113,6 +98,12 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
         EXPECT_EQ(byState, c.shown) << "every shown animal has a state, " << c.enclosure;
         EXPECT_LE(a.at("walking").get<int>(), c.shown);
     }
+    std::size_t swinging = 0;
+    for (const engine::Animator* a : play.engine->ActiveScene()->FindObjectsOfType<engine::Animator>()) {
+        swinging += a->IsActiveAndEnabled() ? 1 : 0;
+    }
+    EXPECT_GE(swinging, 4u) << "the shown animals";
+    EXPECT_EQ(state.at("walkers").at("animators").get<std::size_t>(), swinging);
 }
 
 } // namespace
