@@ -1,0 +1,393 @@
+// The HTTP client in a web page: the browser's fetch in place of libcurl, with the same bounds
+// and the same delivery at a frame's start. A page has no threads: a transfer runs in the
+// browser and its end comes back to the page's one thread as a call into the game
+// (parkhaven_http_finished), between frames. The blocking GET waits through RunBlockingWork, so
+// the page's thread is never held: the browser draws and takes in events while the game waits.
+//
+// The bounds, as the browser lets them be kept: no answer within the connect time-out (headers
+// included) or no whole answer within the total time-out is a time-out, an answer slower than the
+// low-speed limit is given up, a body past its cap is cut off as it streams in, and only http and
+// https addresses are asked for, also where a redirect ended. The browser follows redirects
+// itself (at most 20) and refuses pages of other sites that do not allow the game's (CORS): such
+// a page fails as a connect failure.
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/net/ImageDecoder.h"
+#include "engine/net/WebAddress.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <emscripten.h>
+#include <map>
+
+namespace engine {
+
+std::string_view ToString(HttpOutcome outcome) {
+    switch (outcome) {
+    case HttpOutcome::Ok:
+        return "ok";
+    case HttpOutcome::Offline:
+        return "offline";
+    case HttpOutcome::BadAddress:
+        return "bad address";
+    case HttpOutcome::ConnectFailed:
+        return "connect failed";
+    case HttpOutcome::TimedOut:
+        return "timed out";
+    case HttpOutcome::TooLarge:
+        return "too large";
+    case HttpOutcome::TooManyRedirects:
+        return "too many redirects";
+    case HttpOutcome::Cancelled:
+        return "cancelled";
+    case HttpOutcome::Failed:
+        return "failed";
+    }
+    return "failed";
+}
+
+namespace {
+
+HttpResponse Failure(HttpOutcome outcome, std::string error) {
+    HttpResponse response;
+    response.outcome = outcome;
+    response.error = std::move(error);
+    return response;
+}
+
+// The transfers the browser runs, by their number: who waits for each end, and the flag that
+// cancels it. The owner is the client that started it (null for a bare Fetch), so that a client
+// that goes drops its own.
+struct Transfer {
+    const HttpClient* owner = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(HttpResponse&&)> done;
+};
+std::map<int, Transfer>& Transfers() {
+    static std::map<int, Transfer> transfers;
+    return transfers;
+}
+int nextTransfer = 1;
+
+// Starts the browser's fetch of `address`; its end calls parkhaven_http_finished with the same
+// number. The outcomes are HttpOutcome's values.
+EM_JS(void, parkhaven_http_start,
+      (int id, const char* address, double maxBytes, int connectMs, int totalMs, int lowSpeedBytes,
+       int lowSpeedMs),
+      {
+          const url = UTF8ToString(address);
+          const all = Module.parkhavenTransfers || (Module.parkhavenTransfers = new Map());
+          const controller = new AbortController();
+          const transfer = {controller : controller, reason : 0, timers : []};
+          all.set(id, transfer);
+          const ok = 0, badAddress = 2, connectFailed = 3, timedOut = 4, tooLarge = 5, cancelled = 7,
+                failed = 8;
+          const stop = (reason) = > {
+              if (!transfer.reason) {
+                  transfer.reason = reason;
+              }
+              controller.abort();
+          };
+          const finish = (outcome, status, bytes, error) = > {
+              if (all.get(id) != = transfer) {
+                  return; // dropped, or finished already
+              }
+              all.delete(id);
+              transfer.timers.forEach(clearTimeout);
+              clearInterval(transfer.speed);
+              let body = 0;
+              let length = 0;
+              if (bytes && bytes.length) {
+                  length = bytes.length;
+                  body = _malloc(length);
+                  HEAPU8.set(bytes, body);
+              }
+              let text = 0;
+              if (error) {
+                  const size = lengthBytesUTF8(error) + 1;
+                  text = _malloc(size);
+                  stringToUTF8(error, text, size);
+              }
+              _parkhaven_http_finished(id, outcome, status, body, length, text);
+          };
+          transfer.timers.push(setTimeout(() = > stop(timedOut), totalMs));
+          const connect = setTimeout(() = > stop(timedOut), connectMs);
+          transfer.timers.push(connect);
+          let received = 0;
+          let windowStart = Date.now();
+          let windowBytes = 0;
+          transfer.speed = setInterval(() = >
+                                            {
+                                                if (_parkhaven_http_cancelled(id)) {
+                                                    stop(cancelled);
+                                                } else if (Date.now() - windowStart >= lowSpeedMs) {
+                                                    if (windowBytes < lowSpeedBytes * lowSpeedMs / 1000) {
+                                                        stop(timedOut);
+                                                    }
+                                                    windowStart = Date.now();
+                                                    windowBytes = 0;
+                                                }
+                                            },
+                                       250);
+          fetch(url,
+                {signal : controller.signal, redirect : "follow", credentials : "omit", cache : "no-store"})
+              .then(async(response) = >
+                                      {
+                                          clearTimeout(connect);
+                                          if (! / ^https ?: / i.test(response.url || url)) {
+                                              stop(badAddress);
+                                              finish(badAddress, 0, null,
+                                                     "a redirect left http and https: " + response.url);
+                                              return;
+                                          }
+                                          const chunks = [];
+                                          if (response.body) {
+                                              const reader = response.body.getReader();
+                                              for (;;) {
+                                                  const part = await reader.read();
+                                                  if (part.done) {
+                                                      break;
+                                                  }
+                                                  received += part.value.length;
+                                                  windowBytes += part.value.length;
+                                                  if (received > maxBytes) {
+                                                      stop(tooLarge);
+                                                      finish(tooLarge, response.status, null,
+                                                             "the answer from " + url + " is larger than " +
+                                                                 maxBytes + " bytes");
+                                                      return;
+                                                  }
+                                                  chunks.push(part.value);
+                                              }
+                                          }
+                                          const bytes = new Uint8Array(received);
+                                          let at = 0;
+                                          for (const chunk of chunks) {
+                                              bytes.set(chunk, at);
+                                              at += chunk.length;
+                                          }
+                                          finish(ok, response.status, bytes, "");
+                                      })
+              .catch((e) = > {
+                  const reason =
+                      transfer.reason || (e&& e.name == = "AbortError" ? cancelled : connectFailed);
+                  const what = reason == = timedOut ? "no answer in time"
+                                                    : reason == = cancelled ? "cancelled" : String(e);
+                  finish(reason, 0, null, what + " (" + url + ")");
+              });
+      });
+
+// Forgets a transfer: the browser stops it and nothing comes back for it.
+EM_JS(void, parkhaven_http_drop, (int id), {
+    const all = Module.parkhavenTransfers;
+    const transfer = all && all.get(id);
+    if (transfer) {
+        all.delete(id);
+        transfer.timers.forEach(clearTimeout);
+        clearInterval(transfer.speed);
+        transfer.controller.abort();
+    }
+});
+
+int StartTransfer(const HttpClient* owner, const std::string& address, const HttpLimits& limits,
+                  std::size_t maxBody, const std::atomic<bool>* cancel,
+                  std::function<void(HttpResponse&&)> done) {
+    const int id = nextTransfer++;
+    Transfers()[id] = Transfer{owner, cancel, std::move(done)};
+    parkhaven_http_start(
+        id, address.c_str(), static_cast<double>(maxBody), static_cast<int>(limits.connectTimeout.count()),
+        static_cast<int>(limits.totalTimeout.count()), static_cast<int>(limits.lowSpeedBytes),
+        static_cast<int>(std::chrono::milliseconds(limits.lowSpeedTime).count()));
+    return id;
+}
+
+} // namespace
+
+} // namespace engine
+
+// The browser's end of transfer `id`: the outcome, status and body (handed over: freed here).
+extern "C" EMSCRIPTEN_KEEPALIVE void parkhaven_http_finished(int id, int outcome, int status, char* body,
+                                                             int length, char* error) {
+    using namespace engine;
+    HttpResponse response;
+    response.outcome = static_cast<HttpOutcome>(outcome);
+    response.status = status;
+    if (response.Ok() && body) {
+        response.body.assign(body, static_cast<std::size_t>(length));
+    } else if (!response.Ok()) {
+        response.error = error ? error : "failed";
+    }
+    std::free(body);
+    std::free(error);
+    auto& transfers = Transfers();
+    const auto it = transfers.find(id);
+    if (it == transfers.end()) {
+        return;
+    }
+    auto done = std::move(it->second.done);
+    transfers.erase(it);
+    if (done) {
+        done(std::move(response));
+    }
+}
+
+// Whether the owner of transfer `id` has cancelled it (the browser looks four times a second).
+extern "C" EMSCRIPTEN_KEEPALIVE int parkhaven_http_cancelled(int id) {
+    const auto& transfers = engine::Transfers();
+    const auto it = transfers.find(id);
+    return it == transfers.end() || (it->second.cancel && it->second.cancel->load()) ? 1 : 0;
+}
+
+namespace engine {
+
+HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& limits, std::size_t maxBody,
+                               const std::atomic<bool>* cancel) {
+    if (!WebAddress::IsWebAddress(address)) {
+        return Failure(HttpOutcome::BadAddress, "not an http or https address: " + address.substr(0, 200));
+    }
+    bool finished = false;
+    HttpResponse response;
+    StartTransfer(nullptr, address, limits, maxBody, cancel, [&](HttpResponse&& r) {
+        response = std::move(r);
+        finished = true;
+    });
+    WaitWhileBlocked([&] { return finished; });
+    return response;
+}
+
+HttpClient::HttpClient(BlockingRunner blockingRunner) : runner(std::move(blockingRunner)) {
+}
+
+HttpClient::~HttpClient() {
+    closing = true;
+    for (auto& d : all) {
+        d->cancelled = true;
+    }
+    std::vector<int> mine;
+    for (const auto& [id, transfer] : Transfers()) {
+        if (transfer.owner == this) {
+            mine.push_back(id);
+        }
+    }
+    for (const int id : mine) {
+        parkhaven_http_drop(id);
+        Transfers().erase(id);
+    }
+}
+
+void HttpClient::SetLimits(const HttpLimits& newLimits) {
+    limits = newLimits;
+}
+
+HttpLimits HttpClient::Limits() const {
+    return limits;
+}
+
+HttpResponse HttpClient::Get(const std::string& address) {
+    if (offline) {
+        return Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
+    }
+    const HttpLimits bounds = Limits();
+    auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
+    HttpResponse response = runner ? runner(work) : work();
+    if (!response.Ok()) {
+        Log::Info("HTTP GET " + std::string(ToString(response.outcome)) + ": " + response.error);
+    }
+    return response;
+}
+
+DownloadHandle HttpClient::DownloadText(const std::string& address,
+                                        std::function<void(const Download&)> onDone) {
+    return Start(address, false, std::move(onDone));
+}
+
+DownloadHandle HttpClient::DownloadImage(const std::string& address,
+                                         std::function<void(const Download&)> onDone) {
+    return Start(address, true, std::move(onDone));
+}
+
+DownloadHandle HttpClient::Start(const std::string& address, bool isImage,
+                                 std::function<void(const Download&)> onDone) {
+    auto download = std::make_shared<Download>();
+    download->address = address;
+    download->isImage = isImage;
+    download->onDone = std::move(onDone);
+    all.push_back(download);
+    if (offline || closing) {
+        // Failed at once, but still handed back at a frame's start like every other download.
+        download->response = Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
+        ready.push_back(download);
+        return download;
+    }
+    if (!WebAddress::IsWebAddress(address)) {
+        download->response =
+            Failure(HttpOutcome::BadAddress, "not an http or https address: " + address.substr(0, 200));
+        ready.push_back(download);
+        return download;
+    }
+    ++running;
+    const HttpLimits bounds = limits;
+    StartTransfer(this, address, bounds, isImage ? bounds.maxImageBytes : bounds.maxBodyBytes,
+                  &download->cancelled, [this, download, bounds](HttpResponse&& response) {
+                      if (download->isImage && response.Ok() && !download->cancelled) {
+                          download->image =
+                              ImageDecoder::Decode(response.body, download->imageError, bounds.maxImageSide);
+                          response.body.clear(); // the pixels are what the owner wants
+                          response.body.shrink_to_fit();
+                      }
+                      download->response = std::move(response);
+                      ready.push_back(download);
+                      --running;
+                  });
+    return download;
+}
+
+void HttpClient::WorkerLoop() {
+    // A page has no worker threads: the browser runs every transfer.
+}
+
+void HttpClient::DeliverFinished() {
+    std::vector<DownloadHandle> batch;
+    batch.swap(ready);
+    for (const auto& d : batch) {
+        std::erase(all, d);
+    }
+    for (const auto& d : batch) {
+        d->done = true;
+        auto callback = std::move(d->onDone);
+        if (d->cancelled) {
+            // Done, so that nobody waits on it, but with nothing in it and no callback.
+            d->response = Failure(HttpOutcome::Cancelled, "cancelled");
+            d->image.reset();
+            d->imageError.clear();
+            continue;
+        }
+        if (!d->response.Ok()) {
+            Log::Info("HTTP download " + std::string(ToString(d->response.outcome)) + ": " +
+                      d->response.error);
+        }
+        if (callback) {
+            callback(*d);
+        }
+    }
+}
+
+void HttpClient::CancelAll() {
+    for (auto& d : all) {
+        d->cancelled = true;
+    }
+}
+
+std::size_t HttpClient::Pending() const {
+    return all.size();
+}
+
+bool HttpClient::WaitForDownloads(std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    WaitWhileBlocked([&] { return running == 0 || std::chrono::steady_clock::now() >= until; });
+    return running == 0;
+}
+
+} // namespace engine
