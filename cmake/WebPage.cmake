@@ -14,18 +14,30 @@ foreach(font ${WEB_FONTS})
     list(APPEND web_preload "SHELL:--preload-file ${font}@${font}")
 endforeach()
 
+# The JavaScript sides of the web's seams (X.Web.js beside X.Web.cpp) and of the front end.
+file(GLOB_RECURSE WEB_JS_LIBRARIES CONFIGURE_DEPENDS src/engine/*.Web.js src/app/window/*.Web.js)
+file(GLOB web_front_end_js CONFIGURE_DEPENDS src/app/web/*.js)
+list(APPEND WEB_JS_LIBRARIES ${web_front_end_js})
+set(web_js_libraries)
+foreach(library ${WEB_JS_LIBRARIES})
+    list(APPEND web_js_libraries "SHELL:--js-library ${library}")
+endforeach()
+
 target_link_options(parkhaven PRIVATE
     ${web_preload}
-    # The page's one thread never blocks: blocking work waits through Asyncify (engine/core/Threads).
+    # The page's one thread never blocks: blocking work waits through Asyncify (engine/core/Threads),
+    # and nothing but that wait's emscripten_sleep unwinds the game's stack.
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=262144
+    "-sASYNCIFY_IMPORTS=@${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json"
+    ${web_js_libraries}
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web
     # The save's folder lives in the browser's IndexedDB (the page mounts and syncs it).
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency")
+    "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency")
 
 # The page's own files beside the game's, and the service worker's list of what to keep offline
 # with a version made from the files themselves (a new build replaces the old cache).
@@ -65,3 +77,5 @@ add_custom_command(OUTPUT "${WEB_SITE}/.assembled"
     COMMENT "Assembling the web page in ${WEB_SITE}"
     VERBATIM)
 add_custom_target(web_site ALL DEPENDS "${WEB_SITE}/.assembled")
+set_property(TARGET parkhaven APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES}
+                                                          ${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json)

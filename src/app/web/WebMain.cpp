@@ -21,6 +21,11 @@
 #include <string>
 #include <vector>
 
+// WebLibrary.js: the page is told that the game cannot start (and why), and that its first frame is
+// on the canvas.
+extern "C" void parkhaven_page_failed(const char* why);
+extern "C" void parkhaven_page_started();
+
 namespace parkhaven::app {
 
 namespace {
@@ -37,19 +42,6 @@ struct WebGame {
     std::string text;               // the last answer handed to the page
 };
 WebGame* game = nullptr;
-
-// Tells the page that the game cannot start, and why (it shows it in place of the game).
-EM_JS(void, parkhaven_page_failed, (const char* why), {
-    if (Module.parkhavenFailed) {
-        Module.parkhavenFailed(UTF8ToString(why));
-    }
-});
-// Tells the page that the first frame is on the canvas (its own loading screen goes).
-EM_JS(void, parkhaven_page_started, (), {
-    if (Module.parkhavenStarted) {
-        Module.parkhavenStarted();
-    }
-});
 
 void Frame() {
     engine::Engine& engine = game->run->session->GetEngine();
@@ -92,6 +84,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     parkhaven::WindowOptions windowOptions;
     windowOptions.pacedByHost = true;
+    windowOptions.soundAfterFirstPress = true;
     // The page's own cut-outs are the phone's; simulated ones (--safe-area) are drawn, as in the window.
     const bool simulated = options.safeArea.top > 0 || options.safeArea.right > 0 ||
                            options.safeArea.bottom > 0 || options.safeArea.left > 0;

@@ -40,6 +40,10 @@ struct Window::Impl {
                                                 : 1.0 / 60.0;
     }
     bool TryCreate(gl::Api kind, int samples);
+    void StartSound() {
+        audio = std::make_unique<AudioMixer>();
+        audio->Open();
+    }
     glm::vec2 PixelSize() const;
 };
 
@@ -200,9 +204,8 @@ bool Window::Frame(engine::Engine& engine) {
                 SDL_GL_SetSwapInterval(0);
             }
         }
-        if (!fixed && w.options.sound) {
-            w.audio = std::make_unique<AudioMixer>();
-            w.audio->Open();
+        if (!fixed && w.options.sound && !w.options.soundAfterFirstPress) {
+            w.StartSound();
         }
         w.last = SDL_GetPerformanceCounter();
     }
@@ -222,6 +225,11 @@ bool Window::Frame(engine::Engine& engine) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             w.running = false;
+        }
+        const bool press =
+            event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN;
+        if (press && !w.audio && !fixed && w.options.sound && w.options.soundAfterFirstPress) {
+            w.StartSound();
         }
         w.input->Handle(event, engine, onBack);
     }

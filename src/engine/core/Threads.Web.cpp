@@ -6,14 +6,14 @@
 
 #include <emscripten.h>
 
+// Whether the page's frame loop has been started (work can block before it has); Threads.Web.js.
+extern "C" int parkhaven_frame_loop_started();
+
 namespace engine {
 
 namespace {
 const std::function<void()>* blockedPump = nullptr; // the pump of the blocking work under way
 
-// Whether the page's frame loop has been started (work can block before it has).
-EM_JS(int, parkhaven_frame_loop_started, (),
-      { return typeof Browser != = 'undefined' && Browser.mainLoop.func ? 1 : 0; });
 } // namespace
 
 unsigned HardwareThreads() {

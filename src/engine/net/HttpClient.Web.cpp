@@ -71,125 +71,17 @@ std::map<int, Transfer>& Transfers() {
 }
 int nextTransfer = 1;
 
-// Starts the browser's fetch of `address`; its end calls parkhaven_http_finished with the same
-// number. The outcomes are HttpOutcome's values.
-EM_JS(void, parkhaven_http_start,
-      (int id, const char* address, double maxBytes, int connectMs, int totalMs, int lowSpeedBytes,
-       int lowSpeedMs),
-      {
-          const url = UTF8ToString(address);
-          const all = Module.parkhavenTransfers || (Module.parkhavenTransfers = new Map());
-          const controller = new AbortController();
-          const transfer = {controller : controller, reason : 0, timers : []};
-          all.set(id, transfer);
-          const ok = 0, badAddress = 2, connectFailed = 3, timedOut = 4, tooLarge = 5, cancelled = 7,
-                failed = 8;
-          const stop = (reason) = > {
-              if (!transfer.reason) {
-                  transfer.reason = reason;
-              }
-              controller.abort();
-          };
-          const finish = (outcome, status, bytes, error) = > {
-              if (all.get(id) != = transfer) {
-                  return; // dropped, or finished already
-              }
-              all.delete(id);
-              transfer.timers.forEach(clearTimeout);
-              clearInterval(transfer.speed);
-              let body = 0;
-              let length = 0;
-              if (bytes && bytes.length) {
-                  length = bytes.length;
-                  body = _malloc(length);
-                  HEAPU8.set(bytes, body);
-              }
-              let text = 0;
-              if (error) {
-                  const size = lengthBytesUTF8(error) + 1;
-                  text = _malloc(size);
-                  stringToUTF8(error, text, size);
-              }
-              _parkhaven_http_finished(id, outcome, status, body, length, text);
-          };
-          transfer.timers.push(setTimeout(() = > stop(timedOut), totalMs));
-          const connect = setTimeout(() = > stop(timedOut), connectMs);
-          transfer.timers.push(connect);
-          let received = 0;
-          let windowStart = Date.now();
-          let windowBytes = 0;
-          transfer.speed = setInterval(() = >
-                                            {
-                                                if (_parkhaven_http_cancelled(id)) {
-                                                    stop(cancelled);
-                                                } else if (Date.now() - windowStart >= lowSpeedMs) {
-                                                    if (windowBytes < lowSpeedBytes * lowSpeedMs / 1000) {
-                                                        stop(timedOut);
-                                                    }
-                                                    windowStart = Date.now();
-                                                    windowBytes = 0;
-                                                }
-                                            },
-                                       250);
-          fetch(url,
-                {signal : controller.signal, redirect : "follow", credentials : "omit", cache : "no-store"})
-              .then(async(response) = >
-                                      {
-                                          clearTimeout(connect);
-                                          if (! / ^https ?: / i.test(response.url || url)) {
-                                              stop(badAddress);
-                                              finish(badAddress, 0, null,
-                                                     "a redirect left http and https: " + response.url);
-                                              return;
-                                          }
-                                          const chunks = [];
-                                          if (response.body) {
-                                              const reader = response.body.getReader();
-                                              for (;;) {
-                                                  const part = await reader.read();
-                                                  if (part.done) {
-                                                      break;
-                                                  }
-                                                  received += part.value.length;
-                                                  windowBytes += part.value.length;
-                                                  if (received > maxBytes) {
-                                                      stop(tooLarge);
-                                                      finish(tooLarge, response.status, null,
-                                                             "the answer from " + url + " is larger than " +
-                                                                 maxBytes + " bytes");
-                                                      return;
-                                                  }
-                                                  chunks.push(part.value);
-                                              }
-                                          }
-                                          const bytes = new Uint8Array(received);
-                                          let at = 0;
-                                          for (const chunk of chunks) {
-                                              bytes.set(chunk, at);
-                                              at += chunk.length;
-                                          }
-                                          finish(ok, response.status, bytes, "");
-                                      })
-              .catch((e) = > {
-                  const reason =
-                      transfer.reason || (e&& e.name == = "AbortError" ? cancelled : connectFailed);
-                  const what = reason == = timedOut ? "no answer in time"
-                                                    : reason == = cancelled ? "cancelled" : String(e);
-                  finish(reason, 0, null, what + " (" + url + ")");
-              });
-      });
+} // namespace
+} // namespace engine
 
-// Forgets a transfer: the browser stops it and nothing comes back for it.
-EM_JS(void, parkhaven_http_drop, (int id), {
-    const all = Module.parkhavenTransfers;
-    const transfer = all && all.get(id);
-    if (transfer) {
-        all.delete(id);
-        transfer.timers.forEach(clearTimeout);
-        clearInterval(transfer.speed);
-        transfer.controller.abort();
-    }
-});
+// The browser's side, in HttpClient.Web.js: starts the fetch of `address` as transfer `id` (its
+// end comes back through parkhaven_http_finished), and forgets one.
+extern "C" void parkhaven_http_start(int id, const char* address, double maxBytes, int connectMs, int totalMs,
+                                     int lowSpeedBytes, int lowSpeedMs);
+extern "C" void parkhaven_http_drop(int id);
+
+namespace engine {
+namespace {
 
 int StartTransfer(const HttpClient* owner, const std::string& address, const HttpLimits& limits,
                   std::size_t maxBody, const std::atomic<bool>* cancel,

@@ -139,9 +139,29 @@
 
   function safeArea() {
     const style = getComputedStyle(document.getElementById("safe-area"));
-    Module.ccall("parkhaven_set_safe_area", null, ["number", "number", "number", "number"],
-      [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingRight) || 0,
-       parseFloat(style.paddingBottom) || 0, parseFloat(style.paddingLeft) || 0]);
+    Module._parkhaven_set_safe_area(parseFloat(style.paddingTop) || 0, parseFloat(style.paddingRight) || 0,
+      parseFloat(style.paddingBottom) || 0, parseFloat(style.paddingLeft) || 0);
+  }
+
+  // The game's state dump, and where a finger lands on a widget or an item (for tests and
+  // tools); null until the game runs. Called straight, not through ccall, so that they answer
+  // also while the game waits on the network.
+  let started = false;
+  function gameState() {
+    return started ? JSON.parse(Module.UTF8ToString(Module._parkhaven_state())) : null;
+  }
+  function locate(what) {
+    if (!started) {
+      return null;
+    }
+    const size = Module.lengthBytesUTF8(what) + 1;
+    const text = Module._malloc(size);
+    Module.stringToUTF8(what, text, size);
+    try {
+      return JSON.parse(Module.UTF8ToString(Module._parkhaven_locate(text)));
+    } finally {
+      Module._free(text);
+    }
   }
 
   // The browser's back gesture closes the panel on top first; with none open it leaves the page.
@@ -205,10 +225,13 @@
       holdTheSave(() => Module.removeRunDependency("parkhaven-save"));
     }],
     parkhavenSave: save,
+    parkhavenState: gameState,
+    parkhavenLocate: locate,
     parkhavenStarted: () => {
       if (failed) {
         return;
       }
+      started = true;
       loading.style.display = "none";
       safeArea();
       window.addEventListener("resize", safeArea);
