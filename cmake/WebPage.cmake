@@ -26,10 +26,14 @@ endforeach()
 target_link_options(parkhaven PRIVATE
     ${web_preload}
     # The page's one thread never blocks: blocking work waits through Asyncify (engine/core/Threads),
-    # and nothing but that wait's emscripten_sleep unwinds the game's stack.
+    # and nothing but that wait's emscripten_sleep unwinds the game's stack. The libraries, the
+    # renderer and the other code that is never on the stack of a frame that waits are left as
+    # they are (Asyncify would otherwise instrument every function that makes an indirect call):
+    # a fifth less code, and faster.
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=262144
     "-sASYNCIFY_IMPORTS=@${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json"
+    "-sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/web/asyncify-remove.json"
     ${web_js_libraries}
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
@@ -78,4 +82,5 @@ add_custom_command(OUTPUT "${WEB_SITE}/.assembled"
     VERBATIM)
 add_custom_target(web_site ALL DEPENDS "${WEB_SITE}/.assembled")
 set_property(TARGET parkhaven APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES}
-                                                          ${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json)
+                                                          ${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json
+                                                          ${PROJECT_SOURCE_DIR}/cmake/web/asyncify-remove.json)

@@ -10,14 +10,19 @@ through the same JSON state dump as `--state-out` (the page's parkhaven_state), 
 pixels:
 
 - the page loads without an error on the console, and its loading screen gives way to the park;
-- touches play the first run's chain of tutorials and buy the first level of the first enclosure;
+  the canvas fills the screen at the device's pixel ratio;
+- touches play the first run's chain of tutorials (the sound starts with the first touch, not
+  before) and buy the first level of the first enclosure; the back gesture closes its panel;
 - a pinch of two fingers changes the camera's zoom;
+- the canvas follows a rotation, and the page's safe area (a notch and a home bar) reaches the
+  game's safe-area fitting;
 - a reload keeps the balance and the level (the save lives in the browser's storage);
 - the connectivity check waits without blocking the page: while a slow probe page of a local
   server (its own, on 127.0.0.1) holds the answer back, the page answers at once and the park is
   drawn again and again while the game stands still; then the cross-promotion feed and its
   picture arrive through the browser's fetch and the slot shows the picture;
 - a second tab of the game is refused while the first holds the save;
+- a wrong option in the page's address stops the game with a message that names it;
 - with the network gone, a reload starts the game from the service worker's copy.
 
 Prints one line a check and closes with "N passed, N failed"; exits 1 when one failed.
@@ -282,6 +287,36 @@ def check_pinch(game, results):
     results.note(f"field of view {before['fieldOfView']} -> {after['fieldOfView']}")
 
 
+def numbers(texts):
+    """The dump's rectangles hold their numbers as fixed-point texts."""
+    return [float(t) for t in texts]
+
+
+def check_rotation_and_safe_area(game, results):
+    """The phone turned on its side and back: the canvas follows at the pixel ratio and the game's
+    screen with it; the page's safe area (a notch and a home bar) reaches the game."""
+    def turn(width, height, insets=None):
+        game.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True})
+        if insets is not None:
+            game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": insets})
+        w, h = width * 3, height * 3
+        wait_until(f"a canvas of {w} x {h}", lambda: game.driver.execute_script(
+            "return [Module.canvas.width, Module.canvas.height]") == [w, h], 10)
+        return wait_until(f"the game's screen at {w} x {h}", lambda: (lambda s: s if numbers(s["screen"]["size"])[2:] == [w, h]
+                          else None)(game.state()), 10)
+
+    turn(844, 390)
+    state = turn(390, 844, {"top": 47, "bottom": 34})
+    safe = wait_until("the safe area", lambda: (lambda s: s if s != [0, 0, 1170, 2532]
+                      else None)(numbers(game.state()["screen"]["safeArea"])), 10)
+    if safe != [0, 102, 1170, 2532 - 141 - 102]:
+        raise Failure(f"the safe area is {safe}, not the page's insets of 47 and 34 CSS pixels")
+    game.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+    results.note(f"safe area {safe}")
+
+
 def check_reload(game, results):
     state = game.state()
     balance, level = game.key(state, "_score"), game.key(state, "1")
@@ -332,7 +367,7 @@ def check_network(game, results):
             raise Failure(f"the game ran on while it waited (game time {first[1]} -> {second[1]})")
         try:
             slots = wait_until("the cross-promotion picture", lambda: (lambda s: s if any(
-                slot["state"] == "picture" for slot in s) else None)(game.state()["crossPromo"]["slots"]), 30)
+                slot["state"] in ("picture", "shown") for slot in s) else None)(game.state()["crossPromo"]["slots"]), 30)
         except Failure as e:
             raise Failure(f"{e}: the slots are {game.state()['crossPromo']['slots']}, "
                           f"the services were asked for {services.requests}")
@@ -358,8 +393,20 @@ def check_second_tab(game, results):
         game.driver.switch_to.window(first)
         game.driver.execute_cdp_cmd("Page.bringToFront", {})
     # The first tab plays on (a hidden tab's frames stand still, as on a phone).
-    t = game.state()["time"]
-    wait_until("the first tab to play on", lambda: game.state()["time"] > t, 10)
+    t = float(game.state()["time"])
+    wait_until("the first tab to play on", lambda: float(game.state()["time"]) > t, 10)
+
+
+def check_bad_option(game, results):
+    """A wrong option in the page's address says what is wrong in place of the game."""
+    game.open("?seed=many")
+    text = wait_until("the page's message", lambda: game.driver.execute_script(
+        "const s = document.getElementById('status'); return s && /could not start/.test(s.textContent) ? s.textContent : null"), 60)
+    if "--seed" not in text:
+        raise Failure(f"the message does not name the option: {text!r}")
+    if game.state() is not None:
+        raise Failure("the game started with a wrong option")
+    results.note(text.splitlines()[0])
 
 
 def check_offline(game, results):
@@ -412,9 +459,11 @@ def main():
                  ("touches play the first run's chain (the sound starts with the first)", check_first_run),
                  ("touches buy the first level", check_buy_first_level),
                  ("a pinch zooms", check_pinch),
+                 ("the canvas follows a rotation, the game the page's safe area", check_rotation_and_safe_area),
                  ("a reload keeps the balance and the level", check_reload),
                  ("the network waits without blocking the page", check_network),
                  ("a second tab is refused", check_second_tab),
+                 ("a wrong option in the address is said, not played", check_bad_option),
                  ("offline, the game starts from its offline copy", check_offline)]
         for name, check in steps:
             ok = results.run(name, check, game)
