@@ -25,11 +25,10 @@ endforeach()
 
 target_link_options(parkhaven PRIVATE
     ${web_preload}
-    # The page's one thread never blocks: blocking work waits through Asyncify (engine/core/Threads),
-    # and nothing but that wait's emscripten_sleep unwinds the game's stack. The libraries, the
-    # renderer and the other code that is never on the stack of a frame that waits are left as
-    # they are (Asyncify would otherwise instrument every function that makes an indirect call):
-    # a fifth less code, and faster.
+    # The page's one thread never blocks: blocking work waits through Asyncify (engine/core/Threads).
+    # The libraries, the renderer and the other code that is never on the stack of a frame that
+    # waits are left as they are (Asyncify would otherwise instrument every function that makes
+    # an indirect call): a fifth less code, and faster.
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=262144
     "-sASYNCIFY_IMPORTS=@${PROJECT_SOURCE_DIR}/cmake/web/asyncify-imports.json"

@@ -1,5 +1,6 @@
 // The game in a web page: the same session as the window's (the save, the engine, the loading
-// screen first) in the same Window, its frames on the browser's requestAnimationFrame. The page
+// screen first) in the same Window, its frames on the browser's requestAnimationFrame (the page
+// calls parkhaven_frame). The page
 // (index.html and parkhaven-page.js beside it) holds the save's folder in the browser's storage
 // and keeps it in step, passes the page's safe area, the browser's back gesture and the options
 // of its address, and reads the state dump through the functions below.
@@ -11,6 +12,7 @@
 #include "app/window/Window.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
 
@@ -108,12 +110,21 @@ int main(int argc, char** argv) {
             parkhaven::GameManager::_instance->OnBackKey();
         }
     };
-    emscripten_set_main_loop(&Frame, 0, 0);
+    // The page calls parkhaven_frame once per displayed frame from here on.
     return 0;
 }
 
 // What the page and its tests call.
 extern "C" {
+
+// One frame of the game: the page's requestAnimationFrame calls it. While the game waits on
+// blocking work (its stack unwound to the browser), frames are skipped.
+EMSCRIPTEN_KEEPALIVE void parkhaven_frame() {
+    if (!parkhaven::app::game || !parkhaven::app::game->run || engine::BlockingWorkUnderWay()) {
+        return;
+    }
+    parkhaven::app::Frame();
+}
 
 // The game's state dump, as `--state-out` writes it; the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* parkhaven_state() {

@@ -11,7 +11,15 @@ unsigned HardwareThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+int blockingDepth = 0; // blocking work under way on the main thread (nested waits count each)
+}
+
 void RunBlockingWork(const std::function<void()>& work, const std::function<void()>& pump) {
+    ++blockingDepth;
+    struct Done {
+        ~Done() { --blockingDepth; }
+    } done;
     auto result = std::async(std::launch::async, work);
     while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
         if (pump) {
@@ -19,6 +27,10 @@ void RunBlockingWork(const std::function<void()>& work, const std::function<void
         }
     }
     result.get();
+}
+
+bool BlockingWorkUnderWay() {
+    return blockingDepth > 0;
 }
 
 void WaitWhileBlocked(const std::function<bool()>& done) {

@@ -17,8 +17,12 @@ unsigned HardwareThreads();
 // browser, which draws and takes in events meanwhile.
 void RunBlockingWork(const std::function<void()>& work, const std::function<void()>& pump);
 
-// Inside blocking work: waits until `done` answers true, looking about every 16 ms. On the
-// desktop it sleeps; in a web page it pumps and gives the browser its thread between the looks.
+// True while blocking work runs: a front end whose frames the host calls (a web page) starts no
+// frame then; it would begin in the middle of the frame that waits.
+bool BlockingWorkUnderWay();
+
+// Inside blocking work: waits until `done` answers true. On the desktop it sleeps 16 ms between
+// its looks; in a web page it pumps and gives the browser its thread until the next display frame.
 void WaitWhileBlocked(const std::function<bool()>& done);
 
 } // namespace engine

@@ -63,7 +63,7 @@
       }
       busy = true;
       const started = Date.now();
-      FS.syncfs(false, (error) => {
+      Module.FS.syncfs(false, (error) => {
         busy = false;
         if (error) {
           save.failures++;
@@ -89,9 +89,9 @@
   }
   function openSave(ready) {
     const folder = "/parkhaven";
-    FS.mkdir(folder);
-    FS.mount(FS.filesystems.IDBFS, {}, folder);
-    FS.syncfs(true, (error) => {
+    Module.FS.mkdir(folder);
+    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, folder);
+    Module.FS.syncfs(true, (error) => {
       if (error) {
         fail("Parkhaven cannot read its save from this browser's storage (" + error + ").");
         return;
@@ -100,16 +100,17 @@
       ready();
     });
   }
-  // One game per save: a second tab of the same game is refused, as a second game on a save is.
+  // One game per save: a second tab of the same game is refused, as a second game on a save is,
+  // before it loads anything more. The first holds the save as long as it lives.
   const refused = "Parkhaven is already open in another tab of this browser.\nClose it there, then reload this page.";
-  function holdTheSave(ready) {
+  function holdTheSave(granted) {
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request("parkhaven-save", { ifAvailable: true }, (lock) => {
         if (!lock) {
           fail(refused);
           return undefined;
         }
-        openSave(ready);
+        granted();
         return new Promise(() => {}); // held while the page lives
       });
       return;
@@ -133,7 +134,7 @@
           channel.postMessage("here");
         }
       };
-      openSave(ready);
+      granted();
     }, 300);
   }
 
@@ -222,7 +223,18 @@
     },
     preRun: [() => {
       Module.addRunDependency("parkhaven-save");
-      holdTheSave(() => Module.removeRunDependency("parkhaven-save"));
+      openSave(() => Module.removeRunDependency("parkhaven-save"));
+    }],
+    // The game's frames, one per displayed frame, once it has started.
+    postRun: [() => {
+      if (failed) {
+        return;
+      }
+      const frame = () => {
+        requestAnimationFrame(frame);
+        Module._parkhaven_frame();
+      };
+      requestAnimationFrame(frame);
     }],
     parkhavenSave: save,
     parkhavenState: gameState,
@@ -242,6 +254,12 @@
     },
   };
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  holdTheSave(() => {
+    const game = document.createElement("script");
+    game.src = "parkhaven.js";
+    game.async = true;
+    document.body.appendChild(game);
+  });
   document.addEventListener("gesturestart", (event) => event.preventDefault());
 
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
