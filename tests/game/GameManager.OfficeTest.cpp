@@ -89,7 +89,7 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
         EXPECT_EQ(gm.officePanel->ActiveSelf(), !buys) << "a purchase closes the office";
     }
 
-    // A 60 s campaign runs until its bar's tenth step, 54 s in; meanwhile no other is sold.
+    // A 60 s campaign runs for its whole minute; meanwhile no other is sold.
     PanelFixture park;
     park.SetBalance("100000");
     park.Start();
@@ -110,12 +110,15 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
     gm.OnClickActivateMarketing(3);
     EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, "no marketing campaign 3"));
 
-    for (int frame = 0; frame < 50 * 55; ++frame) {
+    for (int frame = 0; frame < 50 * 59; ++frame) {
+        park.Step();
+    }
+    EXPECT_TRUE(GameManager::isMarketingActive) << "59 s in";
+    for (int frame = 0; frame < 50 * 2; ++frame) {
         park.Step();
     }
     EXPECT_FALSE(GameManager::isMarketingActive);
-    gm.CalculateMarketingAmounts();
-    EXPECT_TRUE(Campaign(gm, 1)->interactable);
+    EXPECT_TRUE(Campaign(gm, 1)->interactable) << "the open tab offers them again at once";
 }
 
 } // namespace
