@@ -1,6 +1,8 @@
 // The office panel: tabs, the first-opening hint, campaign prices and purchases.
 #include "engine/core/Log.h"
+#include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
+#include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,28 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
     }
     EXPECT_FALSE(GameManager::isMarketingActive);
     EXPECT_TRUE(Campaign(gm, 1)->interactable) << "the open tab offers them again at once";
+}
+
+// On the real park the chosen tab stands out as a whole, not by its small marker alone.
+TEST(OfficeTest, TheChosenTabTakesItsOwnColour) {
+    testing::PlayFixture play;
+    play.Start();
+    GameManager& gm = *play.gm;
+    gm.OnClickitem(items::office);
+    const auto colour = [](const GameManager::ImageRef& marker) {
+        return marker->GetObject()->Parent()->GetComponent<engine::Image>()->color;
+    };
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        gm.OnSelectTabFromOfficePanel(tab);
+        const GameManager::ImageRef* markers[] = {&gm.buildBtn, &gm.marketingBtn, &gm.statsBtn};
+        for (int other = 0; other < 3; ++other) {
+            if (other != tab) {
+                EXPECT_NE(colour(*markers[tab]), colour(*markers[other]));
+                EXPECT_EQ(colour(*markers[other]), gm.officeTabOtherColour);
+            }
+        }
+    }
 }
 
 } // namespace
