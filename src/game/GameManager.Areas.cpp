@@ -159,6 +159,7 @@ void GameManager::OnClickBuyIsland() {
     Preferences profile = Preferences::Instance();
     profile.SetUnlockLevel(open + 1);
     moveCameraToArea = true;
+    islandBoughtInOffice = isOfficePanelOpen; // its closing, under way, is a break
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
     tally.Record(CoinSource::Purchases, price);

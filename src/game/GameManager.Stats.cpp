@@ -80,12 +80,21 @@ ParkStatistics& GameManager::Statistics() {
     return _instance ? _instance->statistics : spare;
 }
 
+void GameManager::VisitorArrived() {
+    if (isMarketingActive) {
+        Statistics().CampaignVisitor();
+    }
+}
+
 void GameManager::Update() {
     statistics.Advance(GetEngine().Time().DeltaTime());
     statistics.Save(GetEngine().Store());
     WriteFrameTime();
     FollowHeliDeparture();
     if (isOfficePanelOpen) {
+        if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
+            ShowCampaignBars();
+        }
         if (engine::Object* tab = statsPanel.Get(); tab && tab->ActiveSelf()) {
             // Once a second of play is enough for figures that change by the second.
             const auto second = static_cast<std::int64_t>(statistics.PlaySeconds());
@@ -118,6 +127,7 @@ std::vector<std::string> GameManager::StatsLines() const {
     }
     lines.push_back(both("Best minute", ShortCoins(s.bestMinute), ShortCoins(a.bestMinute)));
     lines.push_back(both("Tickets sold", Short(s.ticketsSold), Short(a.ticketsSold)));
+    lines.push_back(both("Campaign visitors", Short(s.campaignVisitors), Short(a.campaignVisitors)));
     lines.push_back("Spent (this start / all time)");
     for (std::size_t i = 0; i < spendKindCount; ++i) {
         lines.push_back(

@@ -151,8 +151,9 @@ public:
     engine::Sequence waitForChar();
 
     void OnClickHome();
-    // The device's back key (Esc in the window): closes the topmost open panel, if any.
-    // Panels are the canvas objects tagged `panelTag`.
+    // The device's back key (Esc in the window): acts on what is on top. A full-screen ad on
+    // screen is closed early; otherwise the topmost open panel closes, if any. Panels are the
+    // canvas objects tagged `panelTag`.
     bool OnBackKey();
     static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
@@ -219,6 +220,9 @@ public:
     // OnClickitem(104) and (105).
     void OpenInvestorOffer();
     void OpenShipOffer();
+    // Whether a bonus is on offer: an offer's panel is open (level-up, investor, ship, welcome
+    // back) or a rewarded video is on screen.
+    bool RewardOnOffer();
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
@@ -300,10 +304,21 @@ public:
     void CalculateMarketingAmounts();
     void OnClickActivateMarketing(std::int32_t no);
     void OnCloseOfficePanel();
+    // The campaign that runs: its number (-1 for none), and its time left in seconds. It runs
+    // from its purchase for its whole time, whatever is on screen.
+    std::int32_t RunningCampaign() const { return runningCampaign; }
+    double CampaignSecondsLeft() const;
+    // The campaign's timer handler: its time is over.
+    void EndMarketingCampaign();
+    static constexpr const char* campaignTimer = "EndMarketingCampaign";
+    // The tabs' look: the chosen tab and the others.
+    glm::vec4 officeTabChosenColour{1.0f}, officeTabOtherColour{1.0f};
 
     // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
     // running, a spare tally that nobody shows (so a hook can always be called).
     static ParkStatistics& Statistics();
+    // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
+    static void VisitorArrived();
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
@@ -413,6 +428,11 @@ private:
     // The ticket price the marketing campaigns are priced from.
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
+    // Shows the running campaign's bar, filled as far as its time has gone, and hides the others.
+    void ShowCampaignBars();
+    bool islandBoughtInOffice = false; // closing the office then is a break for an interstitial
+    std::int32_t runningCampaign = -1;
+    double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);
     // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
     // 2 ticket office, and clears the others.
