@@ -275,6 +275,11 @@ bool GameManager::OnBackKey() {
                                   [](const engine::Object* p) { return p->ActiveInHierarchy(); });
         return true;
     }
+    // Under every panel: the close-up camera, left as "Back to the park" leaves it.
+    if (engine::Object* closeUp = RCam.Get(); closeUp && closeUp->ActiveSelf()) {
+        OnClickCloseRotatingCamera();
+        return true;
+    }
     return false;
 }
 
