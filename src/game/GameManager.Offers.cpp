@@ -13,6 +13,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -227,6 +228,10 @@ void GameManager::OnRewardedForShip() {
         }
     }
     panel::SetActive(shipBtn, false);
+    // The ship's tutorial asked for this: its dialog goes with the button.
+    if (Tutorials* t = tutorials.Get()) {
+        t->Dismiss(5);
+    }
     ++bonusesPaid;
     OnCloseShipRewardedPanel();
 }

@@ -171,5 +171,33 @@ TEST(ShipOfferTest, EachOpeningDrawsTenToSeventyVisitorsAndTheVideoSendsTheShipO
         << "and the ship sails away";
 }
 
+// The ship's tutorial asks the player to take the ship: once it is taken, its dialog goes (and
+// it goes only then: closing the offer without the video leaves it, and another tutorial on
+// screen is left alone).
+TEST(ShipOfferTest, TakingTheShipClosesItsTutorialsDialog) {
+    TestHttpServer server = ProbeServer();
+    for (const bool otherTutorial : {false, true}) {
+        SCOPED_TRACE(otherTutorial ? "another tutorial on screen" : "the ship's tutorial on screen");
+        PlayFixture play;
+        StartPark(play, server, "/online");
+        GameManager& gm = *play.gm;
+        gm.ShowRewardedVideoShip();
+        ASSERT_TRUE(gm.tutorials->IsShowing());
+        ASSERT_EQ(gm.tutorials->Index, 5);
+        if (otherTutorial) {
+            gm.tutorials->ShowText(6);
+        }
+        gm.OnClickitem(105);
+        gm.OnCloseShipRewardedPanel();
+        EXPECT_TRUE(gm.tutorials->IsShowing()) << "not taken yet";
+        gm.OnClickitem(105);
+        gm.OnRewardedForShip();
+        EXPECT_FALSE(gm.shipBtn->ActiveSelf());
+        EXPECT_EQ(gm.tutorials->IsShowing(), otherTutorial);
+        play.Run(0.1);
+        EXPECT_EQ(gm.tutorials->GetObject()->ActiveSelf(), otherTutorial) << "it stays gone";
+    }
+}
+
 } // namespace
 } // namespace parkhaven

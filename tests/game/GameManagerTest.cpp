@@ -23,7 +23,7 @@ using testing::PlayFixture;
 constexpr const char* coinsPath = "Canvas/CoinsPanel/Coins";
 constexpr const char* unitPath = "Canvas/CoinsPanel/CoinsUnit";
 constexpr const char* levelPath = "Canvas/LevelPanel/LevelText";
-constexpr const char* percentPath = "Canvas/LevelPanel/LevelPercent";
+constexpr const char* percentPath = "Canvas/LevelPanel/LevelBar/LevelPercent";
 constexpr const char* barPath = "Canvas/LevelPanel/LevelBar";
 constexpr const char* levelUpPath = "Canvas/LevelPanel/LevelUpButton";
 
