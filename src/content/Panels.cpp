@@ -112,7 +112,10 @@ void BulkBuySwitch(Builder& b, GameManager& gm, engine::Object* row, engine::Tex
         }
     }
     title.fontSize = 34.0f;
-    // The count on top, the price (up to two lines) under it, apart at every text size.
+    // The count on top, the coin and the price (up to two lines) under it, apart at every text size.
+    if (auto* coin = buy.GetObject()->Child(0)->GetComponent<engine::RectTransform>()) {
+        coin->anchoredPosition.y = -16.0f; // level with the price's middle
+    }
     if (auto* price = buy.GetObject()->Child(1)->GetComponent<engine::RectTransform>()) {
         price->anchoredPosition = {68.0f, 6.0f};
         price->sizeDelta = {156.0f, 86.0f};
@@ -441,7 +444,8 @@ Small SmallPanel(Builder& b, engine::Object* canvas, const std::string& name, co
                                  44.0f, colors::gold);
     line->bold = true;
     engine::Button* button =
-        b.Button("ActionButton", panel, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 120.0f}), action);
+        // Wide enough for "Watch and let them in" on one line.
+        b.Button("ActionButton", panel, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {600.0f, 120.0f}), action);
     panel->SetActive(false);
     return {panel, line, button};
 }
@@ -451,7 +455,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.LevelUpdatePanel = reward.panel;
     gm.LevelUpdateRewardText = reward.line;
     engine::Button* twice =
-        b.Button("DoubleButton", reward.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
+        b.Button("DoubleButton", reward.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {600.0f, 110.0f}),
                  "Double it", colors::gold);
     gm.LevelUpdateDouble = twice->GetObject();
 
@@ -476,7 +480,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     Bind(*away.button, "GameManager.OnClickCollectAwayEarnings", [&gm] { gm.OnClickCollectAwayEarnings(); });
     Bind(*away.button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
     engine::Button* doubled =
-        b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
+        b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {600.0f, 110.0f}),
                  "Double it", colors::gold);
     Bind(*doubled, "GameManager.OnClickDoubleAwayEarnings", [&gm] { gm.OnClickDoubleAwayEarnings(); });
     Bind(*doubled, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });

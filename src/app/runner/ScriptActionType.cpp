@@ -441,8 +441,7 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
         {"back",
          {},
          "presses the device's back key (Esc in the window): the ad on screen closes early, else the panel "
-         "on "
-         "top",
+         "on top, else the close-up camera",
          RunBack},
     };
     return types;
