@@ -169,7 +169,7 @@ std::uint32_t ParseLimb(const char* digits) {
 }
 
 // Splits a non-empty digit text into limbs, least significant first: LimbCount(size) of them.
-void ToLimbs(std::string_view digits, std::uint32_t* limbs) {
+[[gnu::always_inline]] inline void ToLimbs(std::string_view digits, std::uint32_t* limbs) {
     std::size_t end = digits.size();
     for (; end > kLimbDigits; end -= kLimbDigits) {
         *limbs++ = ParseLimb(digits.data() + end - kLimbDigits);
