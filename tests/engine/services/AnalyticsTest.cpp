@@ -116,7 +116,8 @@ TEST_F(AnalyticsTest, TheFileStaysUnderItsLimitAndTheFullOneIsKept) {
 
 // An earlier run's file counts towards the limit: a nearly full one is kept aside at the next event.
 TEST_F(AnalyticsTest, AnEarlierRunsFullFileIsKeptAside) {
-    const std::string earlier = R"({"event":"earlier","parameters":{},"time":1.0})" "\n";
+    const std::string earlier = R"({"event":"earlier","parameters":{},"time":1.0})"
+                                "\n";
     std::ofstream(folder / "analytics.jsonl") << earlier;
     Analytics analytics(folder, earlier.size() + 10);
     analytics.LogEvent("now", {});
