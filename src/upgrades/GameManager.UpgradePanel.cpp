@@ -445,6 +445,11 @@ void GameManager::DisableUpgradeBar() {
 }
 
 void GameManager::OnCloseUpgradePanel() {
+    // A new player who has bought an enclosure's first level is shown the way on: the office,
+    // where the islands are sold, under its arrow, until the office has been opened once.
+    const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
+                             ReadLevel(currentItemSelected, 1) > 1 &&
+                             !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }
@@ -463,6 +468,9 @@ void GameManager::OnCloseUpgradePanel() {
     isAnimalsPanelOpen = false;
     isParkingPanelOpen = false;
     isTicketingPanelOpen = false;
+    if (toTheOffice) {
+        ShowTutorialArrow(1);
+    }
 }
 
 } // namespace parkhaven
