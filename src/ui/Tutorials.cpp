@@ -154,6 +154,12 @@ void Tutorials::OnClose() {
     ShowNextWaiting();
 }
 
+void Tutorials::FollowedLastLine(std::int32_t index) {
+    if (IsShowing() && Index == index && static_cast<std::size_t>(currentIndex) + 1 == LineCount(index)) {
+        OnClose();
+    }
+}
+
 void Tutorials::ActivateHands(std::int32_t y) {
     engine::Object* parent = handsParent.Get();
     if (!parent) {

@@ -49,6 +49,9 @@ public:
     bool ShowText(std::int32_t index, TutorialFlag flag);
     // The player closed the current line: the next line, or the tutorial's end.
     void OnClose();
+    // The player did what the last line of tutorial `index` asks (tapped what it names): when
+    // that line is on screen it closes, as with Next, and the tutorial ends.
+    void FollowedLastLine(std::int32_t index);
     // Shows hand `y` only; -1 hides every hand.
     void ActivateHands(std::int32_t y);
     // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.

@@ -212,6 +212,9 @@ void GameManager::OpenUpgradePanel(std::size_t entry) {
 
 void GameManager::OpenEnclosurePanel(std::int32_t n) {
     ShowTutorialArrow(-1);
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(2); // "Now tap the enclosure under the arrow": done
+    }
     ShowTutorialOnce(TutorialFlag::FirstEnclosurePanel, 3);
     SavedProgress progress = SavedProgress::Current();
 

@@ -133,8 +133,7 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
         script += std::string(next) + "wait 1\n";
     }
     script += dump("line.json");
-    script += std::string(next) + "wait 3\n"; // tutorial 2 ends
-    script += "tap 1\n";
+    script += "wait 3\ntap 1\n" + dump("told.json"); // as told: the line closes
     for (int line = 0; line < 3; ++line) {
         script += std::string(next) + "wait 1\n";
     }
@@ -158,6 +157,10 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
     EXPECT_EQ(line["tutorial"]["text"], "Now tap the enclosure under the arrow to make it better.");
     EXPECT_EQ(line["tutorialArrow"], 0) << "the arrow shows with the line that names it";
     EXPECT_EQ(line["camera"]["flyTo"]["target"], "TutorialArrows/Arrow 0");
+    const nlohmann::json told = read("told.json");
+    EXPECT_EQ(told["tutorial"]["index"], 3) << "the enclosure's tutorial at once";
+    EXPECT_EQ(told["tutorial"]["line"], 0);
+    EXPECT_TRUE(told["tutorialArrow"].is_null()) << "the arrow has done its work";
     EXPECT_TRUE(read("nothing-bought.json")["tutorialArrow"].is_null()) << "no level bought yet";
     const nlohmann::json bought = read("level-bought.json");
     EXPECT_EQ(bought["keys"]["1"]["value"], 2);
@@ -167,4 +170,22 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
     EXPECT_EQ(office["tutorial"]["index"], 6);
     EXPECT_EQ(read("island.json")["keys"]["_LevelUnlock"]["value"], 2);
     fs::remove_all(dir);
+}
+
+// The README's walk of a new player, clicks at screen positions only, buys the first island.
+TEST(FirstRunWayTest, TheDocumentedWalkBuysTheFirstIslandWithClicksAtScreenPositions) {
+    const fs::path out =
+        fs::temp_directory_path() / ("parkhaven-first-island-" + std::to_string(::getpid()) + ".json");
+    const std::string command = std::string(PARKHAVEN_EXE) +
+                                " --headless --fresh --seed 1 --offline --script '" + PARKHAVEN_SOURCE_DIR +
+                                "/docs/first-island.script' --state-out '" + out.string() +
+                                "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream in(out);
+    const nlohmann::json end = nlohmann::json::parse(in);
+    fs::remove(out);
+    EXPECT_EQ(end["keys"]["_LevelUnlock"]["value"], 2);
+    EXPECT_EQ(end["keys"]["1"]["value"], 2) << "the enclosure's first level";
+    EXPECT_LT(std::stod(end["time"].get<std::string>()), 180.0) << "within three minutes";
 }
