@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -43,11 +42,15 @@ protected:
 
 TEST_P(RunScriptTest, WithoutADisplayTheGamePlaysByItselfOnASaveOfItsOwn) {
     const std::string display = GetParam();
-    const std::string command = "cd '" + root.string() + "' && env -u WAYLAND_DISPLAY -u XDG_DATA_HOME " +
-                                (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
-                                " HOME='" + (root / "home").string() + "' TMPDIR='" +
-                                (root / "tmp").string() + "' PATH='" + (root / "bin").string() +
-                                ":/usr/bin:/bin' scripts/run --seconds 90 2>&1";
+    // SDL's failed start on a display it cannot use leaves D-Bus's allocations behind, which a
+    // sanitized build would report as leaks of ours.
+    const std::string command =
+        "cd '" + root.string() + "' && env -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u SDL_VIDEODRIVER " +
+        (display.empty()
+             ? std::string("-u DISPLAY")
+             : "DISPLAY=" + display + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"") +
+        " HOME='" + (root / "home").string() + "' TMPDIR='" + (root / "tmp").string() + "' PATH='" +
+        (root / "bin").string() + ":/usr/bin:/bin' scripts/run --seconds 90 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -61,12 +64,14 @@ TEST_P(RunScriptTest, WithoutADisplayTheGamePlaysByItselfOnASaveOfItsOwn) {
     EXPECT_FALSE(fs::exists(root / "home" / ".local" / "share" / "parkhaven"))
         << "the player's save is left alone";
     EXPECT_NE(output.find("90.0 s of game time"), std::string::npos) << output;
-    std::smatch chart;
-    const std::string folder = (root / "tmp").string() + "/parkhaven-demo\\.[A-Za-z0-9]+";
-    ASSERT_TRUE(std::regex_search(output, chart,
-                                  std::regex("The economy report: (" + folder + ")/report/economy\\.png")))
-        << output;
-    const fs::path demo = chart[1].str();
+    // "The economy report: TMPDIR/parkhaven-demo.XXXXXX/report/economy.png ..."
+    const std::string said = "The economy report: ";
+    const std::size_t at = output.find(said);
+    const std::size_t end = output.find("/report/economy.png", at);
+    ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << output;
+    const fs::path demo = output.substr(at + said.size(), end - at - said.size());
+    EXPECT_EQ(demo.parent_path(), root / "tmp");
+    EXPECT_EQ(demo.filename().string().rfind("parkhaven-demo.", 0), 0u) << demo;
     EXPECT_TRUE(fs::exists(demo / "report" / "economy.png"));
     EXPECT_TRUE(fs::exists(demo / "save.db"));
     EXPECT_NE(output.find("Saved to " + (demo / "save.db").string()), std::string::npos) << output;
