@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/PageStart.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"
@@ -30,7 +31,17 @@ std::string GameManager::LevelReward(bool doubled) const {
 }
 
 std::string GameManager::GetHtmlFromUri(const std::string& resource) {
-    return engine::PageStart(GetEngine().GetHttp(), resource, 80);
+    engine::Engine& engine = GetEngine();
+    engine::HttpClient& http = engine.GetHttp();
+    const std::uint64_t frame = engine.Time().FrameCount();
+    if (probeAnswer.valid && probeAnswer.frame == frame && probeAnswer.offline == http.Offline() &&
+        probeAnswer.address == resource) {
+        ++probeShared;
+        return probeAnswer.page;
+    }
+    ++probeRequests;
+    probeAnswer = {true, frame, http.Offline(), resource, engine::PageStart(http, resource, 80)};
+    return probeAnswer.page;
 }
 
 GameManager::Connection GameManager::CheckConnection() {

@@ -115,7 +115,7 @@ void GameManager::OpenInvestorOffer() {
 
     const NumberFormatter& n = NumberFormatter::Instance();
     std::string v = investorRewardedCoins;
-    const std::int32_t open = Preferences::Instance().UnlockLevel();
+    const std::int32_t open = OpenIslands();
     for (std::int32_t m = 1; m <= open; ++m) {
         // The price of enclosure m's next level.
         const std::string term =

@@ -8,7 +8,6 @@
 #include "engine/ui/LineChart.h"
 #include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
 #include "upgrades/PanelWidgets.h"
@@ -163,8 +162,7 @@ void GameManager::UpdateStatsTab() {
 
     if (engine::BarChart* chart = statsVisitsChart.Get()) {
         const auto& visits = statistics.AllTime().visits;
-        const std::int32_t open = std::clamp(Preferences::Instance().UnlockLevel(), 1,
-                                             std::max(static_cast<std::int32_t>(animals.size()), 1));
+        const std::int32_t open = std::max(OpenIslands(), 1);
         chart->bars.clear();
         double top = 0.0;
         for (std::int32_t n = 1; n <= open; ++n) {

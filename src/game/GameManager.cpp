@@ -92,7 +92,7 @@ void GameManager::Start() {
     for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
         SetActive(shops[i], true);
     }
-    if (shops.size() > 2 && Preferences::Instance().UnlockLevel() > 8) {
+    if (shops.size() > 2 && OpenIslands() > 8) {
         SetActive(shops[2], true);
     }
     const SavedProgress progress = SavedProgress::Current();

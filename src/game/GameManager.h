@@ -176,9 +176,13 @@ public:
     std::int32_t* TicketCounter(std::int32_t k);
     std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
     // How many counters and enclosures visitors may choose from, within the lists whatever the
-    // save says: "102count" + 1 in 1..3, the unlocked enclosures in 1..12.
+    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the 12 queue lists.
     std::int32_t OpenCounters() const;
     std::int32_t OpenEnclosures() const;
+    // How many islands are open: the profile's `_LevelUnlock` within 1..IslandCount(), whatever
+    // a damaged save says (a value outside is said once as a warning). Every reader of the
+    // island count goes through it.
+    std::int32_t OpenIslands() const;
     // Coins by source since the game screen started.
     CoinTally tally;
 
@@ -189,8 +193,12 @@ public:
     // The reward of the level just reached, plain or doubled, as a digit text.
     std::string LevelReward(bool doubled) const;
     // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
-    // characters), or the empty text when the page could not be fetched. Blocks until answered.
+    // characters), or the empty text when the page could not be fetched. Blocks until answered,
+    // at most 3 s. Checks of one address within a frame share one request (the cross-promotion
+    // slots all start in the same frame), so a frame waits for the network once.
     std::string GetHtmlFromUri(const std::string& resource);
+    // The checks that went out to the network, and those answered by the frame's earlier one.
+    std::int32_t probeRequests = 0, probeShared = 0;
     // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
     enum class Connection { Offline, Online, NoMarker };
     Connection CheckConnection();
@@ -451,6 +459,13 @@ private:
     std::string parkingUpdateStartValue = "500";
     std::string ticketUpdateStartValue = "350";
     std::string investorRewardedCoins = "0";
+    // The frame's connectivity check, for the checks after it in the same frame.
+    struct ProbeAnswer {
+        bool valid = false;
+        std::uint64_t frame = 0;
+        bool offline = false;
+        std::string address, page;
+    } probeAnswer;
 };
 
 } // namespace parkhaven

@@ -12,7 +12,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 
 #include <algorithm>
@@ -316,7 +315,7 @@ double Autoplay::Rate(ScriptContext& context, int source) const {
     // Until a source has paid, one payment a second stands in for its rate.
     double rate = count > 0 ? count / time : 1.0;
     if (source == static_cast<int>(CoinSource::Visits) && count > 0) {
-        rate /= std::max<std::int32_t>(1, Preferences(context.engine.Store()).UnlockLevel()); // per enclosure
+        rate /= std::max<std::int32_t>(1, gm->OpenIslands()); // per enclosure
     }
     return rate;
 }

@@ -435,6 +435,7 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
         o["investorRewardedCoins"] = gm->InvestorRewardedCoins();
         o["heliPhase"] = GameManager::HeliPhaseName(gm->heliPhase);
         o["bonusesPaid"] = gm->bonusesPaid;
+        o["probe"] = {{"requests", gm->probeRequests}, {"shared", gm->probeShared}};
         if (const engine::Object* heli = gm->heli.Get()) {
             o["heli"] = {{"active", heli->ActiveInHierarchy()}, {"position", Vector(heli->WorldPosition())}};
         }
