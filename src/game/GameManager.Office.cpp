@@ -20,9 +20,7 @@ namespace parkhaven {
 void GameManager::OpenOfficePanel() {
     islandBoughtInOffice = false;
     panel::SetActive(officePanel, true);
-    if (ShowTutorialOnce(TutorialFlag::OfficePanel, 6)) {
-        ShowTutorialArrow(1);
-    }
+    ShowTutorialOnce(TutorialFlag::OfficePanel, 6); // with the office's arrow
     OnSelectTabFromOfficePanel(0);
 }
 

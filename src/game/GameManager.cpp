@@ -113,9 +113,30 @@ bool GameManager::ShowTutorialOnce(TutorialFlag flag, std::int32_t text) {
         return false;
     }
     if (Tutorials* t = tutorials.Get()) {
-        t->ShowText(text);
+        t->ShowText(text, flag);
+    } else {
+        progress.MarkTutorialSeen(flag);
     }
-    progress.MarkTutorialSeen(flag);
+    return true;
+}
+
+bool GameManager::TutorialStillDue(TutorialFlag flag) const {
+    const auto shown = [](const engine::Ref<engine::Object>& ref) {
+        const engine::Object* o = ref.Get();
+        return o && o->ActiveInHierarchy();
+    };
+    switch (flag) {
+    case TutorialFlag::FirstEnclosurePanel:
+        return isAnimalsPanelOpen && shown(upgradePanel);
+    case TutorialFlag::OfficePanel:
+        return isOfficePanelOpen && shown(officePanel);
+    case TutorialFlag::HelicopterMarker:
+        return shown(heliBtn);
+    case TutorialFlag::ShipButton:
+        return shown(shipBtn);
+    case TutorialFlag::Opening:
+        break;
+    }
     return true;
 }
 

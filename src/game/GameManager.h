@@ -158,6 +158,9 @@ public:
     static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
     void OnClickCloseTutorials();
+    // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
+    // button shown): a tutorial that waited for another comes only then.
+    bool TutorialStillDue(TutorialFlag flag) const;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
     void AddParkingAmount();
@@ -375,8 +378,9 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
-    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
-    // second start never shows it again, finished or not). Returns whether it showed it now.
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes
+    // on screen (a second start never shows it again, finished or not): at once, or after the
+    // tutorial on screen when it has to wait. Returns whether it had not been shown before.
     bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
     // Gives the music and the animals' sounds the volumes the profile holds.
     void ApplyVolumes();

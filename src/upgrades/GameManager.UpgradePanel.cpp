@@ -214,6 +214,9 @@ void GameManager::OpenUpgradePanel(std::size_t entry) {
 
 void GameManager::OpenEnclosurePanel(std::int32_t n) {
     ShowTutorialArrow(-1);
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(2); // "Now tap the enclosure under the arrow": done
+    }
     ShowTutorialOnce(TutorialFlag::FirstEnclosurePanel, 3);
     SavedProgress progress = SavedProgress::Current();
 
@@ -447,6 +450,11 @@ void GameManager::DisableUpgradeBar() {
 }
 
 void GameManager::OnCloseUpgradePanel() {
+    // A new player who has bought an enclosure's first level is shown the way on: the office,
+    // where the islands are sold, under its arrow, until the office has been opened once.
+    const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
+                             ReadLevel(currentItemSelected, 1) > 1 &&
+                             !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }
@@ -465,6 +473,9 @@ void GameManager::OnCloseUpgradePanel() {
     isAnimalsPanelOpen = false;
     isParkingPanelOpen = false;
     isTicketingPanelOpen = false;
+    if (toTheOffice) {
+        ShowTutorialArrow(1);
+    }
 }
 
 } // namespace parkhaven

@@ -21,6 +21,7 @@ std::string CampaignPrice(const GameManager& gm, int i) {
 TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(103);
     EXPECT_EQ(gm.currentItemSelected, 103);

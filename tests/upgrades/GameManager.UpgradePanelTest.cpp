@@ -14,6 +14,7 @@ using testing::PanelFixture;
 TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(1);
 

@@ -284,16 +284,24 @@ void DumpStatistics(nlohmann::json& state) {
     j["away"] = {{"seconds", gm->awaySeconds}, {"offer", gm->awayEarnings}};
 }
 
-// The tutorial on screen: its number, the line shown and that line's text; null when none is.
+// The tutorial on screen: its number, the line shown and that line's text, and the tutorials
+// waiting for it to end; null when none is. Beside it, the arrow shown over the park (null: none).
 void DumpTutorial(nlohmann::json& state) {
     using parkhaven::GameManager;
     const GameManager* gm = GameManager::_instance;
     const parkhaven::Tutorials* t = gm ? gm->tutorials.Get() : nullptr;
+    const std::int32_t arrow = t ? t->ArrowShown() : -1;
+    state["tutorialArrow"] = arrow >= 0 ? nlohmann::json(arrow) : nlohmann::json(nullptr);
     if (!t || !t->IsShowing()) {
         state["tutorial"] = nullptr;
         return;
     }
-    state["tutorial"] = {{"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}};
+    nlohmann::json waiting = nlohmann::json::array();
+    for (const parkhaven::WaitingTutorial& w : t->waiting) {
+        waiting.push_back(w.index);
+    }
+    state["tutorial"] = {
+        {"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}, {"waiting", waiting}};
 }
 
 // Every stage set by its object's path: the indexes of its stage models that are active.
