@@ -1,11 +1,14 @@
 // Islands: the open ones, the next on offer, buying it, and the ticket office's variants.
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -90,10 +93,16 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         const char* warning; // nullptr: none
     };
     const Case cases[] = {
-        {8, "100", 8, false, nullptr},           {9, "100", 9, true, nullptr},
-        {12, "100", 12, true, nullptr},          {40, "100", 12, true, "opens 40 islands"},
+        {8, "100", 8, false, nullptr},
+        {9, "100", 9, true, nullptr},
+        {12, "100", 12, true, nullptr},
+        {40, "100", 12, true, "opens 40 islands"},
+        {10'000'000, "100", 12, true, "opens 10000000 islands"},
+        {std::numeric_limits<std::int32_t>::max(), "100", 12, true, "opens 2147483647 islands"},
+        {-5, "100", 1, false, "it counts as 1"},
         {3, "12x", 3, false, "is not a number"},
     };
+    std::map<int, std::string> investorOffers; // by the islands shown
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);
         PanelFixture park;
@@ -110,6 +119,12 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         if (c.warning) {
             EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, c.warning));
         }
+        // The investor prices as many enclosures as the park shows, and forms keys for no more.
+        park.gm->OnClickitem(items::investorOffer);
+        const auto known = investorOffers.emplace(c.open, park.gm->InvestorRewardedCoins()).first;
+        EXPECT_EQ(known->second, park.gm->InvestorRewardedCoins()) << "as with " << c.open << " islands";
+        EXPECT_LE(keys::ItemKeysHeld(), 128 + keys::otherItemSlots);
+        park.gm->OnCloseRewardedPanel();
         const std::string before = park.Balance();
         park.gm->OnClickBuyIsland();
         EXPECT_EQ(Preferences(park.store).UnlockLevel() > c.unlocked, c.open < PanelFixture::islands)
