@@ -353,13 +353,16 @@ NumberText NumberFormatter::findmultiply(std::string_view num1, std::string_view
     const std::size_t shortCount = LimbCount(shorter.size());
     const std::size_t longCount = LimbCount(longer.size());
     const std::size_t cellCount = shortCount + longCount;
-    char* const out = product.Reserve(cellCount * kLimbDigits);
+    // The product is below 10^(digits of both), so the cells above that many limbs (the last one,
+    // now and then) hold 0 and are not written: cellCount - 1 or cellCount limbs.
+    const std::size_t written = LimbCount(shorter.size() + longer.size());
+    char* const out = product.Reserve(written * kLimbDigits);
     if (shortCount == 1) {
         // A number times one limb (an item's level, a small factor): one row, the long factor's limbs
         // taken from its last digits on, each product's limb written as soon as it is known.
         const std::uint64_t factor = ParseLeadingLimb(shorter.data(), shorter.size(), shorter.size());
         const char* in = longer.data() + longer.size();
-        char* to = out + cellCount * kLimbDigits;
+        char* to = out + written * kLimbDigits;
         std::uint64_t carry = 0;
         for (std::size_t j = 1; j < longCount; ++j) {
             in -= kLimbDigits;
@@ -372,9 +375,11 @@ NumberText NumberFormatter::findmultiply(std::string_view num1, std::string_view
         const std::uint64_t value =
             factor * ParseLeadingLimb(longer.data(), leadDigits, longer.size()) + carry;
         carry = value / kLimbBase;
-        WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase), out + kLimbDigits);
-        WriteLimb(static_cast<std::uint32_t>(carry), out);
-        KeepFromLeadingDigit(product, out, cellCount * kLimbDigits);
+        WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase), to - kLimbDigits);
+        if (written > longCount) {
+            WriteLimb(static_cast<std::uint32_t>(carry), out);
+        }
+        KeepFromLeadingDigit(product, out, written * kLimbDigits);
         return product;
     }
     Scratch<std::uint32_t> limbs(cellCount);
@@ -431,13 +436,13 @@ NumberText NumberFormatter::findmultiply(std::string_view num1, std::string_view
     // The carries pass up from the first cell while each limb is written, cell k as the eight
     // digits k limbs from the end.
     std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < cellCount; ++k) {
+    for (std::size_t k = 0; k < written; ++k) {
         const std::uint64_t value = cells[k] + carry;
         carry = value / kLimbBase;
         WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase),
-                  out + (cellCount - 1 - k) * kLimbDigits);
+                  out + (written - 1 - k) * kLimbDigits);
     }
-    KeepFromLeadingDigit(product, out, cellCount * kLimbDigits);
+    KeepFromLeadingDigit(product, out, written * kLimbDigits);
     return product;
 }
 
