@@ -2,7 +2,8 @@
 //
 // Sums and differences walk the digits from the back, as on paper, but eight digits per step where
 // both operands have them. Products and quotients work on limbs of eight digits (values below 10^8),
-// which is far fewer steps than digit by digit and gives the very same texts.
+// read from the text and written back a word at a time, which is far fewer steps than digit by digit
+// and gives the very same texts. Every result is written straight into the NumberText returned.
 #include "numbers/NumberFormatter.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ public:
             values = heap.get();
         }
     }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
     T* data() { return values; }
 
 private:
@@ -463,7 +466,7 @@ NumberText NumberFormatter::findDivision(std::string_view number, std::int32_t d
     WriteLimb(first / wideDivisor, out);
     std::uint64_t remainder = first % wideDivisor;
     if (count > 1) {
-        // remainder < divisor < 2^31 and a limb < 2^30 (< 10^8 for digits), so running < 2^58 and
+        // remainder < divisor < 2^31 and a limb < 2^32 (< 10^8 for digits), so running < 2^58 and
         // the reciprocal's quotients are exact (below 10^8 for digits).
         const char* in = number.data() + leadDigits;
         if (wideDivisor == 1) {
