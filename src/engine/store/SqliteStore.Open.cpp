@@ -19,8 +19,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -538,6 +540,30 @@ fs::path FreeName(const std::string& stem) {
     }
 }
 
+// Removes what a game that was stopped while it kept a copy of this save (KeepCopy) left of the
+// copy: `<file>.<label>-<UTC time>[-N].tmp` and its journal. Called with the save's lock held, so
+// no game that is still running writes one; a finished copy has no .tmp and is never touched.
+void RemoveUnfinishedCopies(const fs::path& file) {
+    static const std::regex unfinished(
+        R"([a-z][a-z-]*-[0-9]{8}T[0-9]{6}Z(-[0-9]+)?\.tmp(-wal|-journal|-shm)?)");
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && it->is_regular_file(ec) && !it->is_symlink(ec) &&
+            std::regex_match(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                             unfinished)) {
+            found.push_back(it->path());
+        }
+    }
+    for (const fs::path& leftover : found) {
+        if (fs::remove(leftover, ec)) {
+            Log::Info("Removed " + leftover.string() + ", left by a game stopped while it copied the save.");
+        }
+    }
+}
+
 // Renames `file` and its companions to `<file>.corrupt-<UTC time>` plus their own suffix, never
 // over an existing file. Returns the new name of the main file.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
@@ -920,6 +946,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
             return fail("the new save cannot be opened: " + found.reason, false);
         }
 
+        RemoveUnfinishedCopies(real);
         std::unique_ptr<SqliteStore> store(
             new SqliteStore(file, real, lock.Path(), lock.Release(), fileLock.Release(), found.db.release()));
         store->values = std::move(found.values);
