@@ -1,5 +1,6 @@
 // The office panel: tabs, the first-opening hint, campaign prices and purchases.
 #include "engine/core/Log.h"
+#include "numbers/NumberFormatter.h"
 #include "support/PanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,10 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
     EXPECT_FALSE(GameManager::isMarketingActive);
     gm.CalculateMarketingAmounts();
     EXPECT_TRUE(Campaign(gm, 1)->interactable);
+    // Each campaign at its own price: the 300 s one costs 1200.
+    const std::string before = park.Balance();
+    gm.OnClickActivateMarketing(2);
+    EXPECT_EQ(park.Balance(), NumberFormatter::Instance().findDiff(before, "1200"));
 }
 
 } // namespace

@@ -30,6 +30,7 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     gm.OnClickitem(1);
     gm.OnClickUpdateItemLevel();
     gm.OnCloseUpgradePanel();
+    gm.OnClickActivateMarketing(0);
 
     const ParkStatistics::Tally& s = gm.statistics.Session();
     EXPECT_EQ(s.earned, (std::array<std::string, 5>{"20", "20", "12", "0", "0"}));
@@ -38,6 +39,7 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     EXPECT_EQ(s.visits, std::vector<std::int64_t>{1});
     EXPECT_NE(s.spent[static_cast<int>(SpendKind::Islands)], "0");
     EXPECT_NE(s.spent[static_cast<int>(SpendKind::Levels)], "0");
+    EXPECT_EQ(s.spent[static_cast<int>(SpendKind::Campaigns)], "240") << "each purchase under its own kind";
     // Earned less spent is what the balance moved by.
     const NumberFormatter& n = NumberFormatter::Instance();
     std::string balance = "1000052";
