@@ -126,7 +126,9 @@ void GameManager::OnDestroy() {
     // The scene ends (a switch, the end of the game): what the figures hold goes with its commit.
     engine::KeyValueStore& store = GetEngine().Store();
     store.ClearBeforeCommit(this);
-    statistics.Save(store);
+    if (Started()) { // figures that were never read from the store are not written over them
+        statistics.Save(store);
+    }
     if (_instance == this) {
         _instance = nullptr;
     }
