@@ -2,6 +2,7 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -58,6 +59,7 @@ using panel::SetText;
 void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
     rewardedVideoID = 0;
+    isMarketingActive = false; // a campaign ends with the game screen it ran on
     t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
     t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
     t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
@@ -97,7 +99,7 @@ void GameManager::Start() {
     for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
         SetActive(shops[i], true);
     }
-    if (shops.size() > 2 && Preferences::Instance().UnlockLevel() > 8) {
+    if (shops.size() > 2 && OpenIslands() > 8) {
         SetActive(shops[2], true);
     }
     const SavedProgress progress = SavedProgress::Current();
@@ -251,6 +253,13 @@ void GameManager::OnClickHome() {
 }
 
 bool GameManager::OnBackKey() {
+    // A full-screen ad lies over everything: the key closes it early, and its network's ending for
+    // an early close decides whether it pays. The panel under it stays as it was.
+    engine::AdNetworks& ads = GetEngine().GetAds();
+    if (ads.Shown()) {
+        ads.CloseShown();
+        return true;
+    }
     // The panel drawn last is the one on top.
     const std::vector<engine::Object*> panels = GetScene().FindWithTag(panelTag);
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {

@@ -3,7 +3,8 @@
 // Saved texts (both start with a version, so a later form can be told apart):
 //   totals: "1|e0,e1,e2,e3,e4|s0,s1,s2,s3|parked,away,tickets,served,turned|best|play|rate|c0,..,c4|v1,v2,.."
 //            coins as big-number digits; best, play, rate and the running minute as decimals;
-//            visits per enclosure from 1 on.
+//            visits per enclosure from 1 on; then "|campaign visitors" (a save from before
+//            campaigns counted visitors has no such part, and reads as 0).
 //   history: "1|m,m,m,m,m;m,m,m,m,m;..." the whole minutes of the last hour, oldest first.
 // A year of play keeps the same size as an hour: only the last 60 minutes are kept.
 #include "game/ParkStatistics.h"
@@ -204,6 +205,11 @@ void ParkStatistics::VisitorTurnedAway() {
     CountOne(allTime.visitorsTurnedAway);
     dirty = true;
 }
+void ParkStatistics::CampaignVisitor() {
+    ++session.campaignVisitors;
+    ++allTime.campaignVisitors;
+    dirty = true;
+}
 
 void ParkStatistics::AddVisit(Tally& t, int enclosure) const {
     if (t.visits.size() < static_cast<std::size_t>(enclosure)) {
@@ -280,6 +286,7 @@ std::string ParkStatistics::TotalsText() const {
     s += '|' + Decimal(TrafficRate(), 12);
     s += '|' + Join(current, minute);
     s += '|' + Join(allTime.visits, count);
+    s += '|' + count(allTime.campaignVisitors);
     return s;
 }
 
@@ -312,7 +319,7 @@ void ParkStatistics::Load(engine::KeyValueStore& store) {
     if (!totals.empty()) {
         const auto parts = Split(totals, '|');
         Tally t;
-        bool ok = parts.size() == 9 && parts[0] == kVersion;
+        bool ok = (parts.size() == 9 || parts.size() == 10) && parts[0] == kVersion;
         if (ok) {
             const auto earned = Split(parts[1], ',');
             const auto spent = Split(parts[2], ',');
@@ -345,6 +352,9 @@ void ParkStatistics::Load(engine::KeyValueStore& store) {
                     ok = ParseInt(visits[i], v);
                     t.visits.push_back(v);
                 }
+            }
+            if (ok && parts.size() == 10) {
+                ok = ParseInt(parts[9], t.campaignVisitors);
             }
         }
         if (ok) {

@@ -4,8 +4,9 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace parkhaven {
@@ -13,8 +14,9 @@ namespace parkhaven {
 namespace keys {
 namespace {
 // Item numbers whose keys are made once and kept: every enclosure a park can have, and 101 to
-// 105. Others are made on each call into a slot of their own that lives until the program ends.
+// 105. Others are made into one of a few slots used in turn (see the header).
 constexpr int kKeptItems = 128;
+std::size_t otherSlotsUsed = 0;
 
 struct ItemKeys {
     explicit ItemKeys(const std::string& n)
@@ -38,18 +40,34 @@ const ItemKeys& KeysOf(int item) {
     if (item >= 0 && item < kKeptItems) {
         return kept[static_cast<std::size_t>(item)];
     }
-    // Rare (no scene has such numbers): one entry per distinct number, never freed or moved.
-    static std::map<int, ItemKeys> others;
-    auto it = others.find(item);
-    if (it == others.end()) {
-        it = others.emplace(item, MakeItemKeys(item)).first;
+    // Rare (no scene has such numbers): however many numbers come by, the keys held stay few.
+    struct Other {
+        int item;
+        ItemKeys keys;
+    };
+    static std::array<std::optional<Other>, otherItemSlots> others;
+    static std::size_t next = 0;
+    for (const auto& other : others) {
+        if (other && other->item == item) {
+            return other->keys;
+        }
     }
-    return it->second;
+    std::optional<Other>& slot = others[next];
+    next = (next + 1) % others.size();
+    if (!slot) {
+        ++otherSlotsUsed;
+    }
+    slot.emplace(Other{item, MakeItemKeys(item)});
+    return slot->keys;
 }
 
 const engine::StoreKey& ParkingAmountKey();
 const engine::StoreKey& TicketAmountKey();
 } // namespace
+
+std::size_t ItemKeysHeld() {
+    return static_cast<std::size_t>(kKeptItems) + otherSlotsUsed;
+}
 
 const std::string& Level(int item) {
     return KeysOf(item).level.Text();

@@ -2,6 +2,7 @@
 // each holds and the defaults its readers use. Nothing else in the game spells a key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +39,13 @@ inline constexpr const char* profileTextSize = "_textSize";
 inline constexpr const char* profileReducedMotion = "_reducedMotion";
 
 // Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
-// The texts are made once; the readers on hot paths (every income) build no string.
+// The texts are made once; the readers on hot paths (every income) build no string. The keys of
+// items 0 to 127 are kept for good; those of any other number are made into one of
+// `otherItemSlots` slots used in turn, so a text of such a number stays valid only until that many
+// other such numbers have been formed (copy it to keep it).
+inline constexpr std::size_t otherItemSlots = 64;
+// How many items' keys are held now: the 128 kept and the other slots in use.
+std::size_t ItemKeysHeld();
 const std::string& Level(int item);    // integer: "3", "101", "102"
 const std::string& AnimalCount(int n); // integer: "3count", extra animals 0..2
 const std::string& Queue(int n);       // integer: "3queue", queue places 5..10

@@ -106,8 +106,10 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
 std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
     if (level < 0) {
-        engine::Log::Warning("The saved level of item " + std::to_string(item) + " is " +
-                             std::to_string(level) + "; it counts as " + std::to_string(def));
+        // Said once for the value: a panel reads a level many times.
+        GetEngine().Store().WarnOnce(keys::Level(item), "The saved level of item " + std::to_string(item) +
+                                                            " is " + std::to_string(level) +
+                                                            "; it counts as " + std::to_string(def));
         return def;
     }
     return level;

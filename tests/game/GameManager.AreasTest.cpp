@@ -2,11 +2,14 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"
+#include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -96,6 +99,9 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         {9, nullptr, 9, true, nullptr, nullptr},
         {12, nullptr, 12, true, nullptr, nullptr},
         {40, nullptr, 12, true, "opens 40 islands", nullptr},
+        {10'000'000, nullptr, 12, true, "opens 10000000 islands", nullptr},
+        {std::numeric_limits<std::int32_t>::max(), nullptr, 12, true, "opens 2147483647 islands", nullptr},
+        {-5, nullptr, 1, false, "it counts as 1", "750"},
         // A price the game never asks is the one the open islands call for: 50 x 15^3.
         {3, "12x", 3, false, "is not one the game asks", "168750"},
         {3, "0", 3, false, "\"lastareacost\" (\"0\") is not one the game asks", "168750"},
@@ -103,6 +109,7 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         {3, "0750", 3, false, "is not one the game asks", "168750"},
         {3, "11250", 3, false, nullptr, "11250"}, // one the game asks, if not for this island
     };
+    std::map<int, std::string> investorOffers; // by the islands shown
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.unlocked << " " << (c.cost ? c.cost : "missing"));
         engine::Log::Instance().Clear();
@@ -122,6 +129,12 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         if (c.warning) {
             EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, c.warning));
         }
+        // The investor prices as many enclosures as the park shows, and forms keys for no more.
+        park.gm->OnClickitem(items::investorOffer);
+        const auto known = investorOffers.emplace(c.open, park.gm->InvestorRewardedCoins()).first;
+        EXPECT_EQ(known->second, park.gm->InvestorRewardedCoins()) << "as with " << c.open << " islands";
+        EXPECT_LE(keys::ItemKeysHeld(), 128 + keys::otherItemSlots);
+        park.gm->OnCloseRewardedPanel();
         const std::string before = park.Balance();
         park.gm->OnClickBuyIsland();
         EXPECT_EQ(Preferences(park.store).UnlockLevel() > c.unlocked, c.open < PanelFixture::islands)

@@ -60,8 +60,9 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
         EXPECT_EQ(gm.statsLines[i]->text, lines[i]);
     }
     EXPECT_EQ(lines[1], "Parking: 20 / 20");
-    EXPECT_EQ(lines[13], "Traffic (this start / all time)");
-    EXPECT_EQ(lines[14], "Cars parked: 2 / 2");
+    EXPECT_EQ(lines[8], "Campaign visitors: 0 / 0");
+    EXPECT_EQ(lines[14], "Traffic (this start / all time)");
+    EXPECT_EQ(lines[15], "Cars parked: 2 / 2");
     // Two islands are open now: a bar each, the first enclosure's with its visit.
     const engine::BarChart& bars = *gm.statsVisitsChart;
     ASSERT_EQ(bars.bars.size(), 2u);

@@ -20,6 +20,7 @@
 #include "game/GameManager.h"
 #include "simulation/AnimalsCountHandler.h"
 #include "simulation/EmojieHandler.h"
+#include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -197,6 +198,26 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
 }
 
+// The running marketing campaign: its number, its time left and how full its bar is drawn (null
+// while the bar is not on screen); null when none runs.
+nlohmann::json DumpCampaign(const parkhaven::GameManager& gm) {
+    const std::int32_t no = gm.RunningCampaign();
+    if (no < 0) {
+        return nullptr;
+    }
+    nlohmann::json bar = nullptr;
+    const engine::Object* shown = static_cast<std::size_t>(no) < gm.marketingbars.size()
+                                      ? gm.marketingbars[static_cast<std::size_t>(no)].Get()
+                                      : nullptr;
+    const engine::Object* child = shown ? shown->Child(0) : nullptr;
+    const auto* progress = child ? child->GetComponent<parkhaven::ProgressBar>() : nullptr;
+    if (progress && shown->ActiveInHierarchy() && progress->fillBar.Get()) {
+        bar = std::round(progress->fillBar->fillAmount * 1000.0) / 1000.0;
+    }
+    return {
+        {"running", no}, {"secondsLeft", std::round(gm.CampaignSecondsLeft() * 100.0) / 100.0}, {"bar", bar}};
+}
+
 // The controller's statics and panel flags.
 void DumpController(nlohmann::json& state) {
     using parkhaven::GameManager;
@@ -214,6 +235,7 @@ void DumpController(nlohmann::json& state) {
         c["isTicketingPanelOpen"] = gm->isTicketingPanelOpen;
         c["isOfficePanelOpen"] = gm->isOfficePanelOpen;
         c["moveCameraToArea"] = gm->moveCameraToArea;
+        c["campaign"] = DumpCampaign(*gm);
     }
 }
 
@@ -233,6 +255,7 @@ nlohmann::json DumpTally(const parkhaven::ParkStatistics::Tally& t) {
     j["ticketsSold"] = t.ticketsSold;
     j["visitorsServed"] = t.visitorsServed;
     j["visitorsTurnedAway"] = t.visitorsTurnedAway;
+    j["campaignVisitors"] = t.campaignVisitors;
     j["visits"] = t.visits;
     j["bestMinute"] = t.bestMinute;
     return j;
@@ -427,6 +450,7 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
         o["investorRewardedCoins"] = gm->InvestorRewardedCoins();
         o["heliPhase"] = GameManager::HeliPhaseName(gm->heliPhase);
         o["bonusesPaid"] = gm->bonusesPaid;
+        o["probe"] = {{"requests", gm->probeRequests}, {"shared", gm->probeShared}};
         if (const engine::Object* heli = gm->heli.Get()) {
             o["heli"] = {{"active", heli->ActiveInHierarchy()}, {"position", Vector(heli->WorldPosition())}};
         }
