@@ -549,14 +549,15 @@ TEST_F(HeadlessRunTest, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
 }
 
 TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
-    // A disk that fills up: writes past 24 KiB fail, whether the signal for it is ignored by the
-    // shell or, as a player's `ulimit -f` leaves it, by the game itself.
+    // A disk that fills up: writes past 40 KiB fail, whether the signal for it is ignored by the
+    // shell or, as a player's `ulimit -f` leaves it, by the game itself. The save opens (its index
+    // file takes 32 KiB); the write-ahead log passes the limit some ten commits later, well within
+    // the run's.
     for (const char* trap : {"trap '' XFSZ; ", ""}) {
-        const fs::path save = dir / "save.db";
-        fs::remove(save);
-        const std::string command = "bash -c \"" + std::string(trap) + "ulimit -f 24; exec " +
-                                    std::string(PARKHAVEN_EXE) + " --headless --fresh --seconds 200 --save " +
-                                    Quoted(save) + "\" 2>&1";
+        const fs::path save = dir / (*trap ? "trapped.db" : "save.db");
+        const std::string command = "bash -c \"" + std::string(trap) + "ulimit -f 40; exec " +
+                                    std::string(PARKHAVEN_EXE) +
+                                    " --headless --fresh --seconds 20000 --save " + Quoted(save) + "\" 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -568,7 +569,7 @@ TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
         ASSERT_TRUE(WIFEXITED(status)) << trap << output;
         EXPECT_EQ(WEXITSTATUS(status), 1) << trap << output;
         EXPECT_NE(output.find("could not be saved"), std::string::npos) << trap << output;
-        EXPECT_FALSE(fs::exists(dir / "save.db.lock")) << trap << "the save is released";
+        EXPECT_FALSE(fs::exists(save.string() + ".lock")) << trap << "the save is released";
     }
 }
 
@@ -728,8 +729,9 @@ struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFail
             ::waitpid(holderPid, nullptr, 0);
         }
     }
-    // Another program (not a game) that keeps an exclusive SQLite lock on the save until the end.
-    void HoldWithAnotherProgram(const fs::path& save) {
+    // Another program (not a game) that runs `sql` on the save and keeps the locks that leaves
+    // until the end.
+    void HoldWithAnotherProgram(const fs::path& save, const char* sql) {
         int ready[2];
         int done[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -739,8 +741,7 @@ struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFail
             ::close(done[1]);
             sqlite3* db = nullptr;
             sqlite3_open(save.c_str(), &db);
-            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
-                                        nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
             (void)!::write(ready[1], rc == SQLITE_OK ? "y" : "n", 1);
             char c;
             (void)!::read(done[0], &c, 1); // until the test ends
@@ -878,7 +879,19 @@ const OpenFailure kOpenFailures[] = {
      false,
      "",
      {},
-     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db"); },
+     [](OpenFailureTest& t) {
+         t.HoldWithAnotherProgram(t.dir / "save.db",
+                                  "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+     },
+     [] {}},
+    // The sqlite3 shell in the middle of a transaction: the save reads, but no commit would go through.
+    {"InATransactionOfAnotherProgram",
+     "it cannot be written now: another program holds a lock on it",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db", "BEGIN EXCLUSIVE;"); },
      [] {}},
     {"NewerSchema",
      "made by a newer version of Parkhaven",

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -403,6 +404,15 @@ bool RunAdClose(ScriptContext& context, const ScriptAction& action, std::string&
     return true;
 }
 
+// The device's back key, as the window's Esc sends it.
+bool RunBack(ScriptContext& context, const ScriptAction& action, std::string&) {
+    GameManager* gm = GameManager::_instance;
+    if (!gm || context.engine.ActiveScene() == nullptr || !gm->OnBackKey()) {
+        engine::Log::Warning(action.location + ": the back key finds nothing to close");
+    }
+    return true;
+}
+
 constexpr ActionArgument seconds{ArgumentKind::Seconds, "SECONDS", "a number of seconds of 0 or more"};
 constexpr ActionArgument objectPath{ArgumentKind::Text, "OBJECT_PATH", "an object path"};
 constexpr ActionArgument value{ArgumentKind::Number, "VALUE", "a value"};
@@ -490,6 +500,12 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
          RunAdEnding,
          CheckAdEnding},
         {"ad-close", {}, "presses the close button of the ad on screen: it ends closed early", RunAdClose},
+        {"back",
+         {},
+         "presses the device's back key (Esc in the window): the ad on screen closes early, else the panel "
+         "on "
+         "top",
+         RunBack},
     };
     return types;
 }

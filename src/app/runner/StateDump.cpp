@@ -20,6 +20,7 @@
 #include "game/GameManager.h"
 #include "simulation/AnimalsCountHandler.h"
 #include "simulation/EmojieHandler.h"
+#include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -201,6 +202,26 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
 }
 
+// The running marketing campaign: its number, its time left and how full its bar is drawn (null
+// while the bar is not on screen); null when none runs.
+nlohmann::json DumpCampaign(const parkhaven::GameManager& gm) {
+    const std::int32_t no = gm.RunningCampaign();
+    if (no < 0) {
+        return nullptr;
+    }
+    nlohmann::json bar = nullptr;
+    const engine::Object* shown = static_cast<std::size_t>(no) < gm.marketingbars.size()
+                                      ? gm.marketingbars[static_cast<std::size_t>(no)].Get()
+                                      : nullptr;
+    const engine::Object* child = shown ? shown->Child(0) : nullptr;
+    const auto* progress = child ? child->GetComponent<parkhaven::ProgressBar>() : nullptr;
+    if (progress && shown->ActiveInHierarchy() && progress->fillBar.Get()) {
+        bar = std::round(progress->fillBar->fillAmount * 1000.0) / 1000.0;
+    }
+    return {
+        {"running", no}, {"secondsLeft", std::round(gm.CampaignSecondsLeft() * 100.0) / 100.0}, {"bar", bar}};
+}
+
 // The controller's statics and panel flags.
 void DumpController(nlohmann::json& state) {
     using parkhaven::GameManager;
@@ -218,6 +239,7 @@ void DumpController(nlohmann::json& state) {
         c["isTicketingPanelOpen"] = gm->isTicketingPanelOpen;
         c["isOfficePanelOpen"] = gm->isOfficePanelOpen;
         c["moveCameraToArea"] = gm->moveCameraToArea;
+        c["campaign"] = DumpCampaign(*gm);
     }
 }
 
@@ -237,6 +259,7 @@ nlohmann::json DumpTally(const parkhaven::ParkStatistics::Tally& t) {
     j["ticketsSold"] = t.ticketsSold;
     j["visitorsServed"] = t.visitorsServed;
     j["visitorsTurnedAway"] = t.visitorsTurnedAway;
+    j["campaignVisitors"] = t.campaignVisitors;
     j["visits"] = t.visits;
     j["bestMinute"] = t.bestMinute;
     return j;
@@ -265,16 +288,24 @@ void DumpStatistics(nlohmann::json& state) {
     j["away"] = {{"seconds", gm->awaySeconds}, {"offer", gm->awayEarnings}};
 }
 
-// The tutorial on screen: its number, the line shown and that line's text; null when none is.
+// The tutorial on screen: its number, the line shown and that line's text, and the tutorials
+// waiting for it to end; null when none is. Beside it, the arrow shown over the park (null: none).
 void DumpTutorial(nlohmann::json& state) {
     using parkhaven::GameManager;
     const GameManager* gm = GameManager::_instance;
     const parkhaven::Tutorials* t = gm ? gm->tutorials.Get() : nullptr;
+    const std::int32_t arrow = t ? t->ArrowShown() : -1;
+    state["tutorialArrow"] = arrow >= 0 ? nlohmann::json(arrow) : nlohmann::json(nullptr);
     if (!t || !t->IsShowing()) {
         state["tutorial"] = nullptr;
         return;
     }
-    state["tutorial"] = {{"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}};
+    nlohmann::json waiting = nlohmann::json::array();
+    for (const parkhaven::WaitingTutorial& w : t->waiting) {
+        waiting.push_back(w.index);
+    }
+    state["tutorial"] = {
+        {"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}, {"waiting", waiting}};
 }
 
 // Every stage set by its object's path: the indexes of its stage models that are active.
@@ -431,6 +462,7 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
         o["investorRewardedCoins"] = gm->InvestorRewardedCoins();
         o["heliPhase"] = GameManager::HeliPhaseName(gm->heliPhase);
         o["bonusesPaid"] = gm->bonusesPaid;
+        o["probe"] = {{"requests", gm->probeRequests}, {"shared", gm->probeShared}};
         if (const engine::Object* heli = gm->heli.Get()) {
             o["heli"] = {{"active", heli->ActiveInHierarchy()}, {"position", Vector(heli->WorldPosition())}};
         }

@@ -46,6 +46,9 @@ constexpr std::array<const char*, 1> kMigrations = {
 
 // What a save holds after the last migration; keep in step with kMigrations.
 constexpr std::string_view kSchemaObjects = "table store";
+// The key table's statement as SQLite keeps it: a constraint or a column added by hand (through
+// writable_schema) would make the game's writes fail or do more than they say.
+constexpr std::string_view kStoreTable = kMigrations[0];
 struct Column {
     std::string_view name;
     std::string_view type;
@@ -57,6 +60,9 @@ constexpr std::array<Column, 3> kStoreColumns = {{
     {"kind", "INTEGER", 1, 0},
     {"value", "ANY", 0, 0},
 }};
+
+// The largest schema format number in a database header that SQLite reads.
+constexpr std::uint32_t kLargestSchemaFormat = 4;
 
 // The files SQLite keeps beside a database, which travel with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-journal", "-shm"};
@@ -221,7 +227,9 @@ bool IsDamage(int rc) {
 
 Inspection FromError(sqlite3* db, const fs::path& file, int rc, const std::string& what,
                      const std::string& error) {
-    if (IsDamage(rc)) {
+    // SQLite's word for a header (in the file or its write-ahead log) with a schema format it
+    // does not know: no file it wrote, so damage.
+    if (IsDamage(rc) || ((rc & 0xff) == SQLITE_ERROR && error == "unsupported file format")) {
         return Verdicted(Verdict::Damaged, what + ": " + error);
     }
     std::string trouble = SystemTrouble(sqlite3_system_errno(db));
@@ -250,18 +258,19 @@ Inspection FromError(sqlite3* db, const fs::path& file, int rc, const std::strin
     }
     return Verdicted(Verdict::Failed, what + ": " + trouble);
 }
-// Checks that the schema objects and the key table are exactly those of the last migration.
+// Checks that the schema objects and the key table are exactly those of the last migration. Only
+// SQLite's own tables (statistics a tool may have gathered) are let be; a trigger, a view or an
+// index is refused whatever its name, for a save has none and each would run on the game's writes.
 bool HasSaveShape(sqlite3* db, std::string* why) {
     std::string error;
     std::string objects;
-    int rc =
-        Query(db,
-              "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-              "ORDER BY type, name",
-              &error, [&](sqlite3_stmt* s) {
-                  objects += objects.empty() ? "" : ", ";
-                  objects += ColumnText(s, 0);
-              });
+    int rc = Query(db,
+                   "SELECT type || ' ' || name FROM sqlite_schema"
+                   " WHERE NOT (type = 'table' AND name LIKE 'sqlite\\_%' ESCAPE '\\') ORDER BY type, name",
+                   &error, [&](sqlite3_stmt* s) {
+                       objects += objects.empty() ? "" : ", ";
+                       objects += ColumnText(s, 0);
+                   });
     if (rc != SQLITE_OK) {
         *why = error;
         return false;
@@ -295,7 +304,16 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
         *why = error;
         return false;
     }
-    if (!strictWithoutRowid || !columnsMatch || n != kStoreColumns.size()) {
+    std::string statement;
+    if (rc == SQLITE_OK) {
+        rc = Query(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'store'", &error,
+                   [&](sqlite3_stmt* s) { statement = ColumnText(s, 0); });
+    }
+    if (rc != SQLITE_OK) {
+        *why = error;
+        return false;
+    }
+    if (!strictWithoutRowid || !columnsMatch || n != kStoreColumns.size() || statement != kStoreTable) {
         *why = "its key table has the wrong shape";
         return false;
     }
@@ -388,6 +406,14 @@ Inspection Probe(int fd, const fs::path& file) {
     if (soundHeader && version > SqliteStore::SchemaVersion() && (ec || walSize == 0)) {
         return Verdicted(Verdict::TooNew, "schema version " + std::to_string(version));
     }
+    // SQLite knows the schema formats 1 to 4 (0 in a database with no schema yet): any other is no
+    // file that SQLite or this game wrote.
+    const std::uint32_t schemaFormat = (std::uint32_t{head[44]} << 24) | (std::uint32_t{head[45]} << 16) |
+                                       (std::uint32_t{head[46]} << 8) | head[47];
+    if (schemaFormat > kLargestSchemaFormat && (ec || walSize == 0)) {
+        return Verdicted(Verdict::Damaged,
+                         "its header names an unknown schema format " + std::to_string(schemaFormat));
+    }
     if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
         return Verdicted(Verdict::Failed, "it cannot be written: " + SystemTrouble(errno));
     }
@@ -410,7 +436,9 @@ Inspection Inspect(const fs::path& file) {
     sqlite3_extended_result_codes(raw, 1);
     // Until the file is known good, closing must not checkpoint: a refused save stays as it was.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Nothing in the file may change it behind SQLite's back or run code of its own choosing.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
     std::string error;
     std::string check;
@@ -483,7 +511,19 @@ Inspection Inspect(const fs::path& file) {
     if (rc == SQLITE_OK) {
         rc = Exec(raw, "PRAGMA synchronous = FULL", &error);
     }
-    if (rc == SQLITE_OK && !upToDate) {
+    if (rc != SQLITE_OK) {
+        return FromError(raw, file, rc, "it cannot be brought up to date", error);
+    }
+    // Another program writing to the save (or holding it in a transaction) would fail every commit
+    // of the run: found now, the run does not start. The transaction writes nothing.
+    rc = Exec(raw, "BEGIN IMMEDIATE", &error);
+    if (rc == SQLITE_OK) {
+        rc = Exec(raw, "ROLLBACK", &error);
+    }
+    if (rc != SQLITE_OK) {
+        return FromError(raw, file, rc, "it cannot be written now", error);
+    }
+    if (!upToDate) {
         rc = Migrate(raw, version, &error);
     }
     if (rc != SQLITE_OK) {
