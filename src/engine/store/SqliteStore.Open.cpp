@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -578,6 +580,62 @@ fs::path FreeName(const std::string& stem) {
     }
 }
 
+// Whether `name` (after the save's own name and a dot) is what KeepCopy writes before its rename:
+// `<label>-<UTC time>[-N].tmp`, perhaps with a companion's suffix (its journal).
+bool IsUnfinishedCopy(std::string_view name) {
+    for (const char* suffix : kCompanionSuffixes) {
+        if (name.ends_with(suffix)) {
+            name.remove_suffix(std::string_view(suffix).size());
+            break;
+        }
+    }
+    if (!name.ends_with(".tmp")) {
+        return false;
+    }
+    name.remove_suffix(4);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // A second copy within the same second is `-2`, `-3`, ...
+    if (const auto dash = name.rfind('-');
+        dash != std::string_view::npos && dash + 1 < name.size() &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), digit)) {
+        name = name.substr(0, dash);
+    }
+    // "-20260101T000000Z", from UtcStamp.
+    constexpr std::string_view stamp = "-ddddddddTddddddZ";
+    if (name.size() < stamp.size() + 1) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - stamp.size());
+    for (std::size_t k = 0; k < stamp.size(); ++k) {
+        if (stamp[k] == 'd' ? !digit(tail[k]) : tail[k] != stamp[k]) {
+            return false;
+        }
+    }
+    const std::string_view label = name.substr(0, name.size() - stamp.size());
+    return std::all_of(label.begin(), label.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+// Removes what a game that was stopped while it kept a copy of this save (KeepCopy) left of the
+// copy: `<file>.<label>-<UTC time>[-N].tmp` and its journal. Called with the save's lock held, so
+// no game that is still running writes one; a finished copy has no .tmp and is never touched.
+void RemoveUnfinishedCopies(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && it->is_regular_file(ec) && !it->is_symlink(ec) &&
+            IsUnfinishedCopy(std::string_view(name).substr(prefix.size()))) {
+            found.push_back(it->path());
+        }
+    }
+    for (const fs::path& leftover : found) {
+        if (fs::remove(leftover, ec)) {
+            Log::Info("Removed " + leftover.string() + ", left by a game stopped while it copied the save.");
+        }
+    }
+}
+
 // Renames `file` and its companions to `<file>.corrupt-<UTC time>` plus their own suffix, never
 // over an existing file. Returns the new name of the main file.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
@@ -960,6 +1018,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
             return fail("the new save cannot be opened: " + found.reason, false);
         }
 
+        RemoveUnfinishedCopies(real);
         std::unique_ptr<SqliteStore> store(
             new SqliteStore(file, real, lock.Path(), lock.Release(), fileLock.Release(), found.db.release()));
         store->values = std::move(found.values);
