@@ -39,6 +39,12 @@ public:
     operator std::string() const { return str(); }
 
     friend bool operator==(const NumberText& a, std::string_view b) { return a.view() == b; }
+    // Joined to other text as a std::string would be: "-" + difference.
+    friend std::string operator+(std::string_view a, const NumberText& b) { return Joined(a, b.view()); }
+    friend std::string operator+(const NumberText& a, std::string_view b) { return Joined(a.view(), b); }
+    friend std::string operator+(const NumberText& a, const NumberText& b) {
+        return Joined(a.view(), b.view());
+    }
 
     // For the operations that write a result: room for `capacity` characters, not initialised
     // (anything held before is dropped)...
@@ -62,6 +68,11 @@ public:
 
 private:
     const char* Storage() const { return heap != nullptr ? heap : place; }
+    static std::string Joined(std::string_view a, std::string_view b) {
+        std::string text;
+        text.reserve(a.size() + b.size());
+        return text.append(a).append(b);
+    }
     char* ReserveOnHeap(std::size_t capacity);
     void CopyFrom(std::string_view text);
 

@@ -68,6 +68,10 @@ TEST(NumberText, ReadsAsAString) {
     EXPECT_EQ(asString, "4250");
     EXPECT_EQ(asView, "4250");
     EXPECT_EQ(text.str() + " coins", "4250 coins");
+    EXPECT_EQ("-" + text, "-4250");
+    EXPECT_EQ(std::string("balance ") + text, "balance 4250");
+    EXPECT_EQ(text + " coins", "4250 coins");
+    EXPECT_EQ(text + text, "42504250");
     EXPECT_EQ(std::string(text.begin(), text.end()), "4250");
     EXPECT_EQ(text[0], '4');
     EXPECT_EQ(text.size(), 4u);
