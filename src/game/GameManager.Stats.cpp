@@ -91,6 +91,7 @@ void GameManager::Update() {
     statistics.Save(GetEngine().Store());
     WriteFrameTime();
     FollowHeliDeparture();
+    TakeIslandBreak();
     if (isOfficePanelOpen) {
         if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
             ShowCampaignBars();
