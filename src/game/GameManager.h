@@ -129,6 +129,7 @@ public:
     std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
 
     bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
+    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;
@@ -434,7 +435,9 @@ private:
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
     // Shows the running campaign's bar, filled as far as its time has gone, and hides the others.
     void ShowCampaignBars();
-    bool islandBoughtInOffice = false; // closing the office then is a break for an interstitial
+    bool islandBoughtInOffice = false; // closing the office then is a break for an ad
+    // The ad break after an island was bought comes once the camera's flight to it is over.
+    void TakeIslandBreak();
     std::int32_t runningCampaign = -1;
     double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);

@@ -106,10 +106,12 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
 std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
     if (level < 0) {
-        // Said once for the value: a panel reads a level many times.
+        // Said once for the value: a panel reads a level many times, and each reader counts it as
+        // a missing key (the level bar from 0, the prices and purchases from 1).
         GetEngine().Store().WarnOnce(keys::Level(item), "The saved level of item " + std::to_string(item) +
                                                             " is " + std::to_string(level) +
-                                                            "; it counts as " + std::to_string(def));
+                                                            "; it counts as unsaved: priced and bought as "
+                                                            "level 1");
         return def;
     }
     return level;

@@ -239,6 +239,7 @@ void DumpController(nlohmann::json& state) {
         c["isTicketingPanelOpen"] = gm->isTicketingPanelOpen;
         c["isOfficePanelOpen"] = gm->isOfficePanelOpen;
         c["moveCameraToArea"] = gm->moveCameraToArea;
+        c["islandBreakDue"] = gm->islandBreakDue;
         c["campaign"] = DumpCampaign(*gm);
     }
 }
