@@ -483,7 +483,10 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
         events.push_back({{"event", name}, {"parameters", parameters}});
     }
-    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()}, {"recent", events}};
+    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()},
+                          {"recent", events},
+                          {"fileLimit", engine.GetAnalytics().FileLimit()},
+                          {"rotations", engine.GetAnalytics().Rotations()}};
     nlohmann::json slots = nlohmann::json::array();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const parkhaven::CrossPromoGoogleSheet* slot :
