@@ -1,4 +1,4 @@
-// The statistics: fed by the incomes and purchases, saved each frame that changed them, shown on
+// The statistics: fed by the incomes and purchases, saved with each commit that holds them, shown on
 // the office panel's stats tab; and the earnings while away, offered on the welcome-back panel.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
@@ -87,10 +87,10 @@ void GameManager::VisitorArrived() {
 }
 
 void GameManager::Update() {
-    statistics.Advance(GetEngine().Time().DeltaTime());
-    statistics.Save(GetEngine().Store());
+    statistics.Advance(GetEngine().Time().DeltaTime()); // saved by the store's commit (see Start)
     WriteFrameTime();
     FollowHeliDeparture();
+    TakeIslandBreak();
     if (isOfficePanelOpen) {
         if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
             ShowCampaignBars();

@@ -7,6 +7,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -66,7 +67,11 @@ void GameManager::Start() {
     currentItemSelected = 0;
     _instance = this;
     moveCameraToArea = false;
-    statistics.Load(GetEngine().Store());
+    engine::KeyValueStore& store = GetEngine().Store();
+    statistics.Load(store);
+    // The figures go into every commit with the coins they count, however late in its frames the
+    // coins came in.
+    store.SetBeforeCommit(this, [this, &store] { statistics.Save(store); });
     OfferAwayEarnings();
 
     const Preferences profile = Preferences::Instance();
@@ -114,13 +119,40 @@ bool GameManager::ShowTutorialOnce(TutorialFlag flag, std::int32_t text) {
         return false;
     }
     if (Tutorials* t = tutorials.Get()) {
-        t->ShowText(text);
+        t->ShowText(text, flag);
+    } else {
+        progress.MarkTutorialSeen(flag);
     }
-    progress.MarkTutorialSeen(flag);
+    return true;
+}
+
+bool GameManager::TutorialStillDue(TutorialFlag flag) const {
+    const auto shown = [](const engine::Ref<engine::Object>& ref) {
+        const engine::Object* o = ref.Get();
+        return o && o->ActiveInHierarchy();
+    };
+    switch (flag) {
+    case TutorialFlag::FirstEnclosurePanel:
+        return isAnimalsPanelOpen && shown(upgradePanel);
+    case TutorialFlag::OfficePanel:
+        return isOfficePanelOpen && shown(officePanel);
+    case TutorialFlag::HelicopterMarker:
+        return shown(heliBtn);
+    case TutorialFlag::ShipButton:
+        return shown(shipBtn);
+    case TutorialFlag::Opening:
+        break;
+    }
     return true;
 }
 
 void GameManager::OnDestroy() {
+    // The scene ends (a switch, the end of the game): what the figures hold goes with its commit.
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.ClearBeforeCommit(this);
+    if (Started()) { // figures that were never read from the store are not written over them
+        statistics.Save(store);
+    }
     if (_instance == this) {
         _instance = nullptr;
     }

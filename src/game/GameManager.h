@@ -136,6 +136,7 @@ public:
     std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
 
     bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
+    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;
@@ -165,6 +166,9 @@ public:
     static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
     void OnClickCloseTutorials();
+    // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
+    // button shown): a tutorial that waited for another comes only then.
+    bool TutorialStillDue(TutorialFlag flag) const;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
     void AddParkingAmount();
@@ -385,8 +389,9 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
-    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
-    // second start never shows it again, finished or not). Returns whether it showed it now.
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes
+    // on screen (a second start never shows it again, finished or not): at once, or after the
+    // tutorial on screen when it has to wait. Returns whether it had not been shown before.
     bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
     // Gives the music and the animals' sounds the volumes the profile holds.
     void ApplyVolumes();
@@ -445,7 +450,9 @@ private:
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
     // Shows the running campaign's bar, filled as far as its time has gone, and hides the others.
     void ShowCampaignBars();
-    bool islandBoughtInOffice = false; // closing the office then is a break for an interstitial
+    bool islandBoughtInOffice = false; // closing the office then is a break for an ad
+    // The ad break after an island was bought comes once the camera's flight to it is over.
+    void TakeIslandBreak();
     std::int32_t runningCampaign = -1;
     double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);

@@ -1,5 +1,6 @@
 // The office panel: tabs, the first-opening hint, campaign prices and purchases.
 #include "engine/core/Log.h"
+#include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
@@ -21,6 +22,7 @@ std::string CampaignPrice(const GameManager& gm, int i) {
 TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(103);
     EXPECT_EQ(gm.currentItemSelected, 103);
@@ -121,6 +123,10 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
     }
     EXPECT_FALSE(GameManager::isMarketingActive);
     EXPECT_TRUE(Campaign(gm, 1)->interactable) << "the open tab offers them again at once";
+    // Each campaign at its own price: the 300 s one costs 1200.
+    const std::string before = park.Balance();
+    gm.OnClickActivateMarketing(2);
+    EXPECT_EQ(park.Balance(), NumberFormatter::Instance().findDiff(before, "1200"));
 }
 
 // On the real park the chosen tab stands out as a whole, not by its small marker alone.

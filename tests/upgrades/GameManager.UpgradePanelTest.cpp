@@ -16,6 +16,7 @@ using testing::PanelFixture;
 TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(1);
 
@@ -377,8 +378,11 @@ TEST(UpgradePanelTest, LevelsBelowZeroAndAtTheLargestValue) {
         const std::string warning = "The saved level of item " + std::to_string(c.item) + " is ";
         int warned = 0;
         for (const engine::LogEntry& e : engine::Log::Instance().Entries()) {
-            warned +=
-                e.level == engine::LogLevel::Warning && e.message.find(warning) != std::string::npos ? 1 : 0;
+            if (e.level == engine::LogLevel::Warning && e.message.find(warning) != std::string::npos) {
+                ++warned;
+                // Whichever reader comes first, the one warning says how the panel counts it.
+                EXPECT_NE(e.message.find("priced and bought as level 1"), std::string::npos) << e.message;
+            }
         }
         EXPECT_EQ(warned, c.warnings);
     }
