@@ -228,9 +228,10 @@ void GameManager::OnRewardedForShip() {
         }
     }
     panel::SetActive(shipBtn, false);
-    // The ship's tutorial asked for this: its dialog goes with the button.
+    // The ship's tutorial asked for this: its dialog goes with the button (one waiting behind
+    // another tutorial is let go, its button being gone).
     if (Tutorials* t = tutorials.Get()) {
-        t->Dismiss(5);
+        t->FollowedLastLine(5);
     }
     ++bonusesPaid;
     OnCloseShipRewardedPanel();

@@ -160,15 +160,6 @@ void Tutorials::FollowedLastLine(std::int32_t index) {
     }
 }
 
-void Tutorials::Dismiss(std::int32_t index) {
-    if (!IsShowing() || Index != index) {
-        return;
-    }
-    ActivateHands(-1);
-    currentIndex = 0;
-    GetObject()->SetActive(false);
-}
-
 void Tutorials::ActivateHands(std::int32_t y) {
     engine::Object* parent = handsParent.Get();
     if (!parent) {

@@ -56,9 +56,6 @@ public:
     void ActivateHands(std::int32_t y);
     // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.
     void ActivateArrows(std::int32_t y);
-    // Closes tutorial `index` if its lines are on screen, without its end action: what it asked
-    // the player to do is done.
-    void Dismiss(std::int32_t index);
 
     // Whether a tutorial's lines are on screen now.
     bool IsShowing() const;
