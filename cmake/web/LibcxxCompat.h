@@ -3,12 +3,30 @@
 // - std::to_chars for floating point: the shortest text of a float or a double that reads back
 //   as the same number, in the form to_chars gives (fixed or scientific, whichever is shorter);
 // - std::jthread, a thread that joins when it goes (a web page has no threads to start: the
-//   engine asks for none there, see engine/core/Threads.h, but the code that could must compile).
+//   engine asks for none there, see engine/core/Threads.h, but the code that could must compile);
+// - std::make_unique_for_overwrite.
 #pragma once
 
 #include <charconv>
+#include <cstddef>
+#include <memory>
 #include <thread>
+#include <type_traits>
 #include <utility>
+
+#if !defined(__cpp_lib_smart_ptr_for_overwrite)
+namespace std {
+template <typename T>
+requires(!is_array_v<T>) inline unique_ptr<T> make_unique_for_overwrite() {
+    return unique_ptr<T>(new T);
+}
+template <typename T>
+requires is_unbounded_array_v<T>
+inline unique_ptr<T> make_unique_for_overwrite(size_t count) {
+    return unique_ptr<T>(new remove_extent_t<T>[count]);
+}
+} // namespace std
+#endif
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <cstdio>

@@ -19,8 +19,9 @@ pixels:
 - a reload keeps the balance and the level (the save lives in the browser's storage);
 - the connectivity check waits without blocking the page: while a slow probe page of a local
   server (its own, on 127.0.0.1) holds the answer back, the page answers at once and the park is
-  drawn again and again while the game stands still; then the cross-promotion feed and its
-  picture arrive through the browser's fetch and the slot shows the picture;
+  drawn again and again while the game stands still; the check reads only the start of the
+  page, which goes on for seconds, and stops; then the cross-promotion feed and its picture
+  arrive through the browser's fetch and the slot shows the picture;
 - a second tab of the game is refused while the first holds the save;
 - a wrong option in the page's address stops the game with a message that names it;
 - with the network gone, a reload starts the game from the service worker's copy.
@@ -101,11 +102,26 @@ class Services(http.server.ThreadingHTTPServer):
 
 class ServicesHandler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):  # noqa: N802 - the base class's name
-        self.server.requests.append(self.path)
+        self.server.requests.append((time.time(), self.path))
         if self.path.startswith("/probe"):
             self.server.probe_asked.set()
             time.sleep(self.server.probe_delay)
-            body, kind = f'<html itemscope itemtype="http://{Services.marker}">'.encode(), "text/html"
+            # The page's start, then more of it for eight seconds: the check reads only its first
+            # 80 characters and stops.
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Access-Control-Allow-Origin", "*")
+            self.end_headers()
+            try:
+                self.wfile.write(f'<html itemscope itemtype="http://{Services.marker}">'.encode() + b"x" * 400)
+                self.wfile.flush()
+                for _ in range(80):
+                    time.sleep(0.1)
+                    self.wfile.write(b"y" * 64)
+                    self.wfile.flush()
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            return
         elif self.path.startswith("/feeds/sheet1/od6/public/values"):
             body, kind = self.server.feed().encode(), "application/json"
         elif self.path == "/pictures/a.png":
@@ -370,9 +386,15 @@ def check_network(game, results):
                 slot["state"] in ("picture", "shown") for slot in s) else None)(game.state()["crossPromo"]["slots"]), 30)
         except Failure as e:
             raise Failure(f"{e}: the slots are {game.state()['crossPromo']['slots']}, "
-                          f"the services were asked for {services.requests}")
+                          f"the services were asked for {[path for _, path in services.requests]}")
+        # The check read the probe page's start and went on: the feed was asked for well before
+        # the page's eight seconds were over.
+        probe = next(t for t, path in services.requests if path.startswith("/probe"))
+        feed = next(t for t, path in services.requests if path.startswith("/feeds/"))
+        if feed - probe > services.probe_delay + 1.5:
+            raise Failure(f"the check took {feed - probe:.1f} s: it did not stop after the page's start")
         results.note(f"page answered in {answered * 1000:.0f} ms, {second[0] - first[0]} draws in 0.6 s of waiting, "
-                     f"slots {[slot['state'] for slot in slots]}")
+                     f"the check done {feed - probe:.1f} s after its request, slots {[slot['state'] for slot in slots]}")
     finally:
         services.shutdown()
         services.server_close()

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/net/ImageDecoder.h"
+#include "engine/net/Utf8.h"
 #include "engine/net/WebAddress.h"
 
 #include <chrono>
@@ -76,8 +77,8 @@ int nextTransfer = 1;
 
 // The browser's side, in HttpClient.Web.js: starts the fetch of `address` as transfer `id` (its
 // end comes back through parkhaven_http_finished), and forgets one.
-extern "C" void parkhaven_http_start(int id, const char* address, double maxBytes, int connectMs, int totalMs,
-                                     int lowSpeedBytes, int lowSpeedMs);
+extern "C" void parkhaven_http_start(int id, const char* address, double maxBytes, double firstBytes,
+                                     int connectMs, int totalMs, int lowSpeedBytes, int lowSpeedMs);
 extern "C" void parkhaven_http_drop(int id);
 
 namespace engine {
@@ -88,9 +89,11 @@ int StartTransfer(const HttpClient* owner, const std::string& address, const Htt
                   std::function<void(HttpResponse&&)> done) {
     const int id = nextTransfer++;
     Transfers()[id] = Transfer{owner, cancel, std::move(done)};
+    // A read of the first characters needs 4 bytes a character at most.
     parkhaven_http_start(
-        id, address.c_str(), static_cast<double>(maxBody), static_cast<int>(limits.connectTimeout.count()),
-        static_cast<int>(limits.totalTimeout.count()), static_cast<int>(limits.lowSpeedBytes),
+        id, address.c_str(), static_cast<double>(maxBody), static_cast<double>(limits.firstCharacters) * 4.0,
+        static_cast<int>(limits.connectTimeout.count()), static_cast<int>(limits.totalTimeout.count()),
+        static_cast<int>(limits.lowSpeedBytes),
         static_cast<int>(std::chrono::milliseconds(limits.lowSpeedTime).count()));
     return id;
 }
@@ -99,17 +102,21 @@ int StartTransfer(const HttpClient* owner, const std::string& address, const Htt
 
 } // namespace engine
 
-// The browser's end of transfer `id`: the outcome, status and body (handed over: freed here).
+// The browser's end of transfer `id`: the outcome, status and body (handed over: freed here), and
+// whether the body stopped before its end (a read of the first characters; `error` says why when
+// the answer stalled or dropped).
 extern "C" EMSCRIPTEN_KEEPALIVE void parkhaven_http_finished(int id, int outcome, int status, char* body,
-                                                             int length, char* error) {
+                                                             int length, char* error, int partial) {
     using namespace engine;
     HttpResponse response;
     response.outcome = static_cast<HttpOutcome>(outcome);
     response.status = status;
+    response.partial = partial != 0;
     if (response.Ok() && body) {
         response.body.assign(body, static_cast<std::size_t>(length));
-    } else if (!response.Ok()) {
-        response.error = error ? error : "failed";
+    }
+    if (!response.Ok() || partial != 0) {
+        response.error = error ? error : (response.Ok() ? "" : "failed");
     }
     std::free(body);
     std::free(error);
@@ -146,6 +153,24 @@ HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& lim
         finished = true;
     });
     WaitWhileBlocked([&] { return finished; });
+    if (limits.firstCharacters > 0 && response.Ok()) {
+        // The browser stopped once it had bytes enough for that many characters (4 a character
+        // at most); what is kept is those characters, as the desktop's transfer keeps them.
+        std::size_t at = 0;
+        std::size_t characters = 0;
+        while (characters < limits.firstCharacters && at < response.body.size()) {
+            const std::size_t length = CharacterLength(response.body, at, response.partial);
+            if (length == 0) {
+                break; // a character whose last bytes did not come
+            }
+            at += length;
+            ++characters;
+        }
+        if (characters == limits.firstCharacters) {
+            response.body.resize(at);
+            response.partial = true;
+        }
+    }
     return response;
 }
 
@@ -178,14 +203,20 @@ HttpLimits HttpClient::Limits() const {
 }
 
 HttpResponse HttpClient::Get(const std::string& address) {
+    return Get(address, Limits());
+}
+
+HttpResponse HttpClient::Get(const std::string& address, const HttpLimits& bounds) {
     if (offline) {
         return Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
     }
-    const HttpLimits bounds = Limits();
     auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
     HttpResponse response = runner ? runner(work) : work();
     if (!response.Ok()) {
         Log::Info("HTTP GET " + std::string(ToString(response.outcome)) + ": " + response.error);
+    } else if (!response.error.empty()) {
+        Log::Info("HTTP GET of " + address.substr(0, 200) + ": " + response.error +
+                  "; what came is the answer");
     }
     return response;
 }

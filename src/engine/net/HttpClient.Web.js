@@ -4,9 +4,11 @@ mergeInto(LibraryManager.library, {
   // The transfers under way, by their numbers.
   $parkhavenTransfers: {},
 
-  // Starts the fetch of `address` as transfer `id`. The outcomes are HttpOutcome's values.
+  // Starts the fetch of `address` as transfer `id`. The outcomes are HttpOutcome's values. With
+  // `firstBytes`, a read of a body's start: the transfer stops once that many bytes came, and an
+  // answer that stalls or drops after part of its body is answered with what came.
   parkhaven_http_start__deps: ["$parkhavenTransfers"],
-  parkhaven_http_start: function(id, address, maxBytes, connectMs, totalMs, lowSpeedBytes, lowSpeedMs) {
+  parkhaven_http_start: function(id, address, maxBytes, firstBytes, connectMs, totalMs, lowSpeedBytes, lowSpeedMs) {
     const url = UTF8ToString(address);
     const controller = new AbortController();
     const transfer = { controller: controller, reason: 0, timers: [], speed: 0 };
@@ -18,7 +20,7 @@ mergeInto(LibraryManager.library, {
       }
       controller.abort();
     };
-    const finish = (outcome, status, bytes, error) => {
+    const finish = (outcome, status, bytes, error, partial) => {
       if (parkhavenTransfers[id] !== transfer) {
         return; // dropped, or finished already
       }
@@ -38,7 +40,7 @@ mergeInto(LibraryManager.library, {
         text = _malloc(size);
         stringToUTF8(error, text, size);
       }
-      _parkhaven_http_finished(id, outcome, status, body, length, text);
+      _parkhaven_http_finished(id, outcome, status, body, length, text, partial ? 1 : 0);
     };
     // No whole answer in the total time, no answer (its headers) in the connect time.
     transfer.timers.push(setTimeout(() => stop(timedOut), totalMs));
@@ -68,31 +70,49 @@ mergeInto(LibraryManager.library, {
           return;
         }
         const chunks = [];
+        const joined = () => {
+          const bytes = new Uint8Array(received);
+          let at = 0;
+          for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+          }
+          return bytes;
+        };
+        let stopped = false; // a read of the start has what it needs
         if (response.body) {
           const reader = response.body.getReader();
-          for (;;) {
-            const part = await reader.read();
-            if (part.done) {
-              break;
+          try {
+            for (;;) {
+              const part = await reader.read();
+              if (part.done) {
+                break;
+              }
+              received += part.value.length;
+              windowBytes += part.value.length;
+              chunks.push(part.value);
+              if (firstBytes > 0 && received >= firstBytes) {
+                stopped = true;
+                stop(cancelled);
+                break;
+              }
+              if (firstBytes === 0 && received > maxBytes) {
+                stop(tooLarge);
+                finish(tooLarge, response.status, null,
+                       "the answer from " + url + " is larger than " + maxBytes + " bytes");
+                return;
+              }
             }
-            received += part.value.length;
-            windowBytes += part.value.length;
-            if (received > maxBytes) {
-              stop(tooLarge);
-              finish(tooLarge, response.status, null,
-                     "the answer from " + url + " is larger than " + maxBytes + " bytes");
+          } catch (e) {
+            if (firstBytes > 0 && received > 0) {
+              const why = transfer.reason === timedOut ? "no more in time" : String(e);
+              finish(ok, response.status, joined(), "the answer stopped after " + received + " bytes (" + why + ")", true);
               return;
             }
-            chunks.push(part.value);
+            throw e;
           }
         }
-        const bytes = new Uint8Array(received);
-        let at = 0;
-        for (const chunk of chunks) {
-          bytes.set(chunk, at);
-          at += chunk.length;
-        }
-        finish(ok, response.status, bytes, "");
+        finish(ok, response.status, joined(), "", stopped);
       })
       .catch((e) => {
         const reason = transfer.reason || (e && e.name === "AbortError" ? cancelled : connectFailed);
