@@ -1,6 +1,7 @@
 #include "app/runner/EconomyReport.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
@@ -162,6 +163,9 @@ void EconomyReport::Record(Row row) {
     pending = std::move(row);
 }
 
+// Rows are written in pieces of about this many bytes.
+constexpr std::size_t gatheredBytes = 8192;
+
 void EconomyReport::Flush() {
     if (!pending) {
         return;
@@ -175,18 +179,54 @@ void EconomyReport::Flush() {
             if (ec) {
                 writeError = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
             } else {
+                errno = 0;
                 csv.open(folder / csvName, std::ios::binary | std::ios::trunc);
-                csv << CsvHeader();
+                if (!csv) {
+                    writeError = "--report: cannot write " + (folder / csvName).string() +
+                                 (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+                }
+                gathered = CsvHeader();
             }
         }
         if (writeError.empty()) {
-            csv << CsvLine(*pending);
-            if (!csv) {
-                writeError = "--report: cannot write " + (folder / csvName).string();
+            gathered += CsvLine(*pending);
+            ++gatheredRows;
+            if (gathered.size() >= gatheredBytes) {
+                WriteGathered();
             }
         }
     }
     pending.reset();
+}
+
+void EconomyReport::WriteGathered() {
+    if (gathered.empty() || !writeError.empty()) {
+        return;
+    }
+    errno = 0;
+    csv.write(gathered.data(), static_cast<std::streamsize>(gathered.size()));
+    csv.flush();
+    if (csv) {
+        writtenBytes += gathered.size();
+        writtenRows += gatheredRows;
+    } else {
+        const int why = errno;
+        csv.close();
+        const std::filesystem::path file = folder / csvName;
+        writeError = "--report: cannot write " + file.string() +
+                     (why != 0 ? std::string(": ") + std::strerror(why) : std::string());
+        // What reached the disk of the rows that failed goes: the file ends with a whole row.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::filesystem::resize_file(file, writtenBytes, ec);
+            if (!ec) {
+                writeError += " (it keeps the first " + std::to_string(writtenRows) + " rows)";
+            }
+        }
+        engine::Log::Warning(writeError + "; the run goes on without its report");
+    }
+    gathered.clear();
+    gatheredRows = 0;
 }
 
 namespace {
@@ -365,8 +405,8 @@ bool EconomyReport::Finish(engine::Engine& engine, std::string& error) {
     if (folder.empty()) {
         return true;
     }
+    WriteGathered();
     if (writeError.empty()) {
-        csv.flush();
         csv.close();
         if (!csv) {
             writeError = "--report: cannot write " + (folder / csvName).string();

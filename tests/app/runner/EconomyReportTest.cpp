@@ -7,10 +7,14 @@
 #include "engine/store/MemoryStore.h"
 
 #include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace parkhaven::app {
@@ -54,8 +58,12 @@ TEST_F(EconomyReportTest, AYearOfRowsGoesToTheFileAndTheChartKeepsABoundedSpan) 
         report.Record(Minute(m));
         ASSERT_LE(report.Points().size(), EconomyReport::maxPoints) << m;
         if (m == 10'000) {
-            // Written as they come: all but what the file's buffer holds is on disk already.
+            // Written as they come: all but what the file's buffer holds is on disk already, in
+            // whole rows (a run killed now leaves a file that ends with a whole row).
             EXPECT_GT(LineCount(folder / EconomyReport::csvName), 9'000u);
+            std::ifstream in(folder / EconomyReport::csvName, std::ios::binary | std::ios::ate);
+            in.seekg(-1, std::ios::end);
+            EXPECT_EQ(in.get(), '\n');
         }
     }
     engine::MemoryStore store;
@@ -98,6 +106,44 @@ TEST_F(EconomyReportTest, AShortRunKeepsARowAPoint) {
         EXPECT_EQ(points[i].lowBalance, points[i].highBalance);
         EXPECT_EQ(points[i].rows, 1);
     }
+}
+
+// A disk that fills up during the run (here a limit on the size of the files the process may
+// write): the run is told why at the end, and the file keeps the header and whole rows only, the
+// start of what it would have held.
+TEST_F(EconomyReportTest, AFullDiskLeavesTheRowsWrittenBeforeWhole) {
+    constexpr rlim_t room = 20'000;
+    std::string whole = EconomyReport::CsvHeader();
+    for (std::int64_t m = 0; m < 5'000; ++m) {
+        whole += EconomyReport::CsvLine(Minute(m));
+    }
+    ASSERT_GT(whole.size(), 2 * room);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+    rlimit limited = before;
+    limited.rlim_cur = room;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EconomyReport report(folder);
+    for (std::int64_t m = 0; m < 5'000; ++m) {
+        report.Record(Minute(m));
+    }
+    engine::MemoryStore store;
+    engine::Engine engine(store, {});
+    std::string error;
+    const bool finished = report.Finish(engine, error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(finished);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    std::ifstream in(folder / EconomyReport::csvName, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(written.size(), room / 2);
+    EXPECT_LE(written.size(), room);
+    EXPECT_EQ(written.back(), '\n') << "no row cut short";
+    EXPECT_EQ(whole.compare(0, written.size(), written), 0) << "the start of the report";
 }
 
 // A disk that fills up during the run: the run is told at the end, not a silent success.
