@@ -320,7 +320,7 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
 std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points, int width, int height) {
     Canvas c(width, height);
     constexpr std::array<unsigned char, 3> ink{40, 44, 52}, grid{225, 228, 234}, balanceBlue{38, 110, 200},
-        incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
+        balanceRange{178, 204, 238}, incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
     const int left = 150, right = width - 150, top = 60, bottom = height - 70;
     const double end = points.empty() ? 1.0 : std::max(1.0, points.back().seconds);
     double maxBalance = 1, maxIncome = 1;
@@ -359,6 +359,13 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points
     c.Fill(left, top, left + 2, bottom, ink);
     c.Fill(right - 1, top, right + 1, bottom, ink);
 
+    // The balance's range in a span of minutes, how low and how high it went, pale and under the
+    // lines and marks.
+    for (const Point& p : points) {
+        if (p.lowBalance < p.highBalance) {
+            c.Line(x(p.seconds), yBalance(p.lowBalance), x(p.seconds), yBalance(p.highBalance), balanceRange);
+        }
+    }
     // Purchases: a mark at the foot of the chart, its height growing with their number.
     for (const Point& p : points) {
         if (p.purchases > 0) {
@@ -367,20 +374,28 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points
             c.Fill(px - 1, bottom - h, px + 2, bottom, purchaseOrange);
         }
     }
-    // Income per minute (the mean of a span's minutes).
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        c.Line(x(points[i - 1].seconds), yIncome(points[i - 1].IncomePerRow()), x(points[i].seconds),
-               yIncome(points[i].IncomePerRow()), incomeGreen);
-    }
-    // The balance: a span of minutes also shows how low and how high it went.
-    for (const Point& p : points) {
-        if (p.lowBalance < p.highBalance) {
-            c.Line(x(p.seconds), yBalance(p.lowBalance), x(p.seconds), yBalance(p.highBalance), balanceBlue);
+    const auto incomeLine = [&] {
+        // Income per minute (the mean of a span's minutes).
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yIncome(points[i - 1].IncomePerRow()), x(points[i].seconds),
+                   yIncome(points[i].IncomePerRow()), incomeGreen);
         }
-    }
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        c.Line(x(points[i - 1].seconds), yBalance(points[i - 1].balance), x(points[i].seconds),
-               yBalance(points[i].balance), balanceBlue);
+    };
+    const auto balanceLine = [&] {
+        // The balance at the end of each span.
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yBalance(points[i - 1].balance), x(points[i].seconds),
+                   yBalance(points[i].balance), balanceBlue);
+        }
+    };
+    // A row a point draws the balance over the income. Spans of minutes have the balance's ends
+    // jump up and down across them: their income goes on top, or the line would hide it.
+    if (std::any_of(points.begin(), points.end(), [](const Point& p) { return p.rows > 1; })) {
+        balanceLine();
+        incomeLine();
+    } else {
+        incomeLine();
+        balanceLine();
     }
 
     // The legend.

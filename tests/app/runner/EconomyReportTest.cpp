@@ -108,6 +108,28 @@ TEST_F(EconomyReportTest, AShortRunKeepsARowAPoint) {
     }
 }
 
+// A long run's chart: every span's stroke of the balance's range lies under the income line and the
+// purchases' marks, which show across the whole run.
+TEST_F(EconomyReportTest, ALongRunsChartShowsItsIncomeOverTheBalancesSpans) {
+    std::vector<EconomyReport::Row> rows;
+    for (std::int64_t m = 0; m < 10'000; ++m) {
+        rows.push_back(Minute(m));
+    }
+    constexpr int width = 1200, height = 600;
+    const std::vector<unsigned char> pixels = EconomyReport::Chart(rows, width, height);
+    const auto countInPlot = [&](std::array<unsigned char, 3> colour) {
+        int count = 0;
+        for (int y = 60; y < height - 70; ++y) {
+            for (int x = 152; x < width - 152; ++x) {
+                count += std::equal(colour.begin(), colour.end(), &pixels[(y * width + x) * 3]) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(countInPlot({40, 160, 80}), width - 300) << "the income line across the run";
+    EXPECT_GT(countInPlot({240, 140, 20}), 100) << "the purchases' marks";
+}
+
 // A disk that fills up during the run (here a limit on the size of the files the process may
 // write): the run is told why at the end, and the file keeps the header and whole rows only, the
 // start of what it would have held.
