@@ -180,6 +180,7 @@ void EconomyReport::Flush() {
                 writeError = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
             } else {
                 errno = 0;
+                csv.rdbuf()->pubsetbuf(nullptr, 0); // the rows are gathered here, whole
                 csv.open(folder / csvName, std::ios::binary | std::ios::trunc);
                 if (!csv) {
                     writeError = "--report: cannot write " + (folder / csvName).string() +
