@@ -43,6 +43,13 @@ protected:
                 inHour == 59 ? 1 : 0};
     }
 
+    // Ends the report at game time 0 of an empty game.
+    static bool Finish(EconomyReport& report, std::string& error) {
+        engine::MemoryStore store;
+        engine::Engine engine(store, {});
+        return report.Finish(engine, error);
+    }
+
     static std::size_t LineCount(const fs::path& file) {
         std::ifstream in(file);
         return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
@@ -66,10 +73,8 @@ TEST_F(EconomyReportTest, AYearOfRowsGoesToTheFileAndTheChartKeepsABoundedSpan) 
             EXPECT_EQ(in.get(), '\n');
         }
     }
-    engine::MemoryStore store;
-    engine::Engine engine(store, {});
     std::string error;
-    ASSERT_TRUE(report.Finish(engine, error)) << error;
+    ASSERT_TRUE(Finish(report, error)) << error;
     EXPECT_EQ(LineCount(folder / EconomyReport::csvName), 1u + minutes) << "a header and every row";
     EXPECT_TRUE(fs::exists(folder / EconomyReport::chartName));
 
@@ -150,10 +155,8 @@ TEST_F(EconomyReportTest, AFullDiskLeavesTheRowsWrittenBeforeWhole) {
     for (std::int64_t m = 0; m < 5'000; ++m) {
         report.Record(Minute(m));
     }
-    engine::MemoryStore store;
-    engine::Engine engine(store, {});
     std::string error;
-    const bool finished = report.Finish(engine, error);
+    const bool finished = Finish(report, error);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -179,10 +182,8 @@ TEST_F(EconomyReportTest, AFileThatCannotBeWrittenIsTold) {
     for (std::int64_t m = 0; m < 5'000; ++m) {
         report.Record(Minute(m));
     }
-    engine::MemoryStore store;
-    engine::Engine engine(store, {});
     std::string error;
-    EXPECT_FALSE(report.Finish(engine, error));
+    EXPECT_FALSE(Finish(report, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_NE(error.find(EconomyReport::csvName), std::string::npos) << error;
 }
