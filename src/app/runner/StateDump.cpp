@@ -41,6 +41,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 namespace parkhaven::app {
@@ -487,10 +488,17 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
         events.push_back({{"event", name}, {"parameters", parameters}});
     }
-    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()},
+    const engine::Analytics& analytics = engine.GetAnalytics();
+    const std::optional<std::uintmax_t> fileBytes = analytics.FileBytes();
+    state["analytics"] = {{"count", analytics.EventCount()},
                           {"recent", events},
-                          {"fileLimit", engine.GetAnalytics().FileLimit()},
-                          {"rotations", engine.GetAnalytics().Rotations()}};
+                          {"file", analytics.FilePath().empty()
+                                       ? nlohmann::json(nullptr)
+                                       : nlohmann::json(analytics.FilePath().string())},
+                          {"fileBytes", fileBytes ? nlohmann::json(*fileBytes) : nlohmann::json(nullptr)},
+                          {"fileLimit", analytics.FileLimit()},
+                          {"rotations", analytics.Rotations()},
+                          {"dropped", analytics.Dropped()}};
     nlohmann::json slots = nlohmann::json::array();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const parkhaven::CrossPromoGoogleSheet* slot :
