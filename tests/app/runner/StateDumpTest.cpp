@@ -1,13 +1,23 @@
-// The state dump's controller section and stage sets.
+// The state dump's controller section and stage sets, and how a state file is put in place.
 #include "app/runner/StateDump.h"
+#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/StoreTestSupport.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
 #include "ui/Tutorials.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace parkhaven {
 namespace {
@@ -114,6 +124,73 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     }
     EXPECT_GE(swinging, 4u) << "the shown animals";
     EXPECT_EQ(state.at("walkers").at("animators").get<std::size_t>(), swinging);
+}
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The file a state replaces keeps who may read it (and, when it is another user's, its owner); a
+// link to a file not made yet stays a link; a named pipe that no program reads is refused at once
+// rather than waited on.
+TEST(StateDumpTest, AStateFileKeepsItsModeLinkAndOwnerAndAPipeNoOneReadsIsRefused) {
+    const engine::test::TempFolder folder;
+    engine::MemoryStore store;
+    engine::Engine engine(store);
+    std::string error;
+
+    const fs::path own = folder / "own.json";
+    std::ofstream(own) << "{}";
+    fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(app::WriteState(engine, own, error)) << error;
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Contents(own), app::StateJson(engine));
+
+    const fs::path link = folder / "link.json";
+    fs::create_symlink("made.json", link);
+    ASSERT_TRUE(app::WriteState(engine, link, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(folder / "made.json"), app::StateJson(engine));
+
+    // In a child of its own with an alarm set: a write that waited on the pipe would never end.
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        engine::MemoryStore empty;
+        engine::Engine alone(empty);
+        std::string why;
+        const bool refused =
+            !app::WriteState(alone, pipe, why) && why == "cannot write the state to " + pipe.string() +
+                                                             ": it is a named pipe that no program reads";
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    const fs::path others = folder / "others.json";
+    std::ofstream(others) << "{}";
+    if (::chown(others.c_str(), 65534, 65534) != 0) {
+        GTEST_SKIP() << "only a run as root can give a file to another user";
+    }
+    ASSERT_TRUE(app::WriteState(engine, others, error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(others.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(Contents(others), app::StateJson(engine));
+    EXPECT_EQ(FilesIn(folder.Path()), 5u);
 }
 
 } // namespace
