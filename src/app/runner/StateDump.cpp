@@ -1,5 +1,6 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/StopSignal.h"
 #include "app/runner/TrafficDump.h"
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
@@ -705,6 +706,8 @@ bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::
         // would change its owner (and a folder with the sticky bit refuses the rename).
         return writeInPlace();
     }
+    // A second stop signal waits until the file is in place, and nothing is left beside it.
+    const StopSignal::Hold hold;
     fs::path partial;
     int fd = -1;
     for (int n = 0; fd < 0 && n < 100; ++n) {

@@ -1,5 +1,6 @@
 // The state dump's controller section and stage sets, and how a state file is put in place.
 #include "app/runner/StateDump.h"
+#include "app/runner/StopSignal.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Scene.h"
@@ -12,9 +13,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +195,68 @@ TEST(StateDumpTest, AStateFileKeepsItsModeLinkAndOwnerAndAPipeNoOneReadsIsRefuse
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(Contents(others), app::StateJson(engine));
     EXPECT_EQ(FilesIn(folder.Path()), 5u);
+}
+
+// A second stop signal that comes while the state is written (the first asked the run to stop)
+// ends the game once the new state is in place: nothing is left beside it. The state is made large
+// (30 MB) so that its writing can be caught: the writer is stopped as its file appears, and the
+// signal sent then.
+TEST(StateDumpTest, ASecondStopSignalWhileTheStateIsWrittenEndsTheGameOnceItIsInPlace) {
+    const engine::test::TempFolder folder;
+    const fs::path out = folder / "state.json";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::ofstream(out) << "{\"the last run\": true}";
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.Path().c_str(), IN_CREATE), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::MemoryStore store;
+            for (int i = 0; i < 300; ++i) {
+                store.SetString("note" + std::to_string(i), std::string(100000, 'a'));
+            }
+            engine::Engine engine(store);
+            app::StopSignal::Install();
+            std::raise(SIGTERM); // the first: the run winds down
+            std::string error;
+            ::_exit(app::WriteState(engine, out, error) ? 0 : 1);
+        }
+        std::string partial; // the name the state is written under, once it is there
+        alignas(inotify_event) char events[4096];
+        while (partial.empty()) {
+            pollfd p{watch, POLLIN, 0};
+            ASSERT_EQ(::poll(&p, 1, 60000), 1) << "no file was made";
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len > 0 && std::string(e->name).starts_with("state.json.tmp-")) {
+                    partial = e->name;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ::waitpid(child, &status, WUNTRACED);
+        const bool caughtWriting = fs::exists(folder / partial);
+        if (caughtWriting) {
+            ::kill(child, SIGTERM);
+        }
+        ::kill(child, SIGCONT);
+        ::waitpid(child, &status, 0);
+        ::close(watch);
+        if (!caughtWriting) {
+            continue; // it was done before it could be stopped: again
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        EXPECT_FALSE(fs::exists(folder / partial));
+        EXPECT_EQ(FilesIn(folder.Path()), 1u);
+        const nlohmann::json state = nlohmann::json::parse(Contents(out));
+        EXPECT_EQ(state.at("keys").size(), 300u) << "the new state, whole";
+        return;
+    }
+    FAIL() << "the state was never caught while it was written";
 }
 
 } // namespace
