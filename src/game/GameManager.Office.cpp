@@ -3,8 +3,10 @@
 // the controller keeps its time, and the campaign's bar in the marketing tab shows how far it is
 // whenever the tab is on screen.
 #include "game/GameManager.h"
+#include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -149,12 +151,25 @@ void GameManager::OnCloseOfficePanel() {
     isPanelOpen = false;
     isOfficePanelOpen = false;
     panel::SetActive(officePanel, false);
-    // Leaving the office with a new island, a stretch of play done, is a break for a video.
+    // Leaving the office with a new island, a stretch of play done, is a break for a video: once
+    // the camera has shown the player the island (TakeIslandBreak).
     if (islandBoughtInOffice) {
         islandBoughtInOffice = false;
-        if (AdsSDK* ads = AdsSDK::instance) {
-            ads->TakeBreak(false);
-        }
+        islandBreakDue = true;
+    }
+}
+
+void GameManager::TakeIslandBreak() {
+    if (!islandBreakDue) {
+        return;
+    }
+    const auto* flight = GetScene().FindObjectOfType<LookAtObjects>();
+    if (flight && (flight->Enabled() || flight->CurrentPhase() != LookAtObjects::Phase::Idle)) {
+        return;
+    }
+    islandBreakDue = false;
+    if (AdsSDK* ads = AdsSDK::instance) {
+        ads->TakeBreak(false);
     }
 }
 

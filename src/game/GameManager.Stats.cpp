@@ -90,6 +90,7 @@ void GameManager::Update() {
     statistics.Advance(GetEngine().Time().DeltaTime()); // saved by the store's commit (see Start)
     WriteFrameTime();
     FollowHeliDeparture();
+    TakeIslandBreak();
     if (isOfficePanelOpen) {
         if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
             ShowCampaignBars();

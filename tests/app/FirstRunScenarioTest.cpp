@@ -15,6 +15,24 @@ namespace fs = std::filesystem;
 
 constexpr const char* next = "click Canvas/TutorialPanel/NextButton\n";
 
+// Plays `script` on a fresh park (offline, seed 2), with its script and output in `dir`.
+::testing::AssertionResult PlayFromAFreshPark(const fs::path& dir, const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command =
+        std::string(PARKHAVEN_EXE) + " --headless --fresh --offline --seed 2 --script '" +
+        (dir / "script.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << command;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
 struct Case {
     const char* name;
     int tutorial;           // on screen when the item is tapped
@@ -45,10 +63,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    nlohmann::json Dump(const std::string& name) const {
-        std::ifstream in(dir / name);
-        return nlohmann::json::parse(in);
-    }
+    nlohmann::json Dump(const std::string& name) const { return ReadJson(dir / name); }
     std::string DumpLine(const std::string& name) const { return "dump " + (dir / name).string() + "\n"; }
 
     fs::path dir;
@@ -76,12 +91,7 @@ TEST_P(FirstRunScenarioTest, ATapWhileAnOpeningTutorialShowsWaitsAndTheChainReac
         }
     }
     script += "wait 60\n" + DumpLine("end.json");
-    std::ofstream(dir / "script.txt") << script;
-    const std::string command =
-        std::string(PARKHAVEN_EXE) + " --headless --fresh --offline --seed 2 --script '" +
-        (dir / "script.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    ASSERT_TRUE(PlayFromAFreshPark(dir, script));
 
     for (int stage = 0; stage < 3; ++stage) {
         SCOPED_TRACE(stage);
@@ -142,16 +152,8 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
               dump("level-bought.json");
     script += "tap 103\n" + dump("office.json") + next + "click GameManager.buyIsland[1]\nwait 1\n" +
               dump("island.json");
-    std::ofstream(dir / "script.txt") << script;
-    const std::string command =
-        std::string(PARKHAVEN_EXE) + " --headless --fresh --offline --seed 2 --script '" +
-        (dir / "script.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    const auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        return nlohmann::json::parse(in);
-    };
+    ASSERT_TRUE(PlayFromAFreshPark(dir, script));
+    const auto read = [&](const char* name) { return ReadJson(dir / name); };
 
     const nlohmann::json line = read("line.json");
     EXPECT_EQ(line["tutorial"]["text"], "Now tap the enclosure under the arrow to make it better.");

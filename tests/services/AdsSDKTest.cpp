@@ -2,6 +2,7 @@
 // rewarded video's fall-back order, how each network's ending pays, the reward dispatch, the
 // interstitial and after-play counters, the ads switch and the banner's fall-back.
 #include "services/AdsSDK.h"
+#include "camera/LookAtObjects.h"
 #include "engine/core/Log.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -208,6 +209,15 @@ TEST(AdsSDKTest, TheGamesBreaksShowTheirAdInPlaceOfTheBanner) {
             gm.OnClickitem(items::office);
             gm.OnClickBuyIsland(); // the camera flies to it, and the office closes
             EXPECT_FALSE(gm.officePanel->ActiveSelf());
+            // The player sees the new island first: the break comes when the camera is there.
+            const auto* flight = play.engine->ActiveScene()->FindObjectOfType<LookAtObjects>();
+            ASSERT_NE(flight, nullptr);
+            play.Run(0.5);
+            EXPECT_NE(flight->CurrentPhase(), LookAtObjects::Phase::Idle);
+            EXPECT_EQ(ads.Shown(), nullptr) << "no ad over the flight";
+            EXPECT_TRUE(
+                play.RunUntil([&] { return flight->CurrentPhase() == LookAtObjects::Phase::Idle; }, 10.0));
+            play.Run(PlayFixture::frame);
         } else {
             gm.OnClickUpdateLevel();
             gm.OnClickNoOfLevelUpdate();
