@@ -14,6 +14,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 namespace parkhaven {
@@ -87,8 +88,12 @@ void CharacterMovementHandler::GoTo(const std::string& name) {
     currentMove = PathNamed(name);
 }
 
-std::int32_t CharacterMovementHandler::IssueTime() const {
-    return SavedProgress::Current().IssueTime();
+std::int32_t CharacterMovementHandler::WaitSeconds() {
+    // "102time" counts the purchases up from 5 to 8; the wait is what the ticket office's panel
+    // shows, 10 - "102time". A value outside that range (a hand-edited save) counts as the nearest
+    // end, so that no wait is zero or less (a visitor would stand there for ever) or longer than
+    // a new park's.
+    return 10 - std::clamp(SavedProgress::Current().IssueTime(), 5, 8);
 }
 
 engine::Object* CharacterMovementHandler::SecondFigure() const {
@@ -137,7 +142,7 @@ void CharacterMovementHandler::OnReachEnd() {
     case Row::TicketLine: {
         moveforward = false;
         if (sM) {
-            sM->Pause(10.0 - IssueTime());
+            sM->Pause(WaitSeconds());
         }
         if (engine::Object* figure = SecondFigure()) {
             figure->SetActive(true);
@@ -267,7 +272,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
         if (index != stopPoint) {
             return;
         }
-        const std::int32_t time = IssueTime();
+        const std::int32_t time = WaitSeconds();
         if (sM) {
             sM->Pause(time);
         }
@@ -285,7 +290,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
             static_cast<std::size_t>(index) < ticketPointTemp->size() &&
             (*ticketPointTemp)[static_cast<std::size_t>(index)] == 1) {
             if (sM) {
-                sM->Pause(IssueTime());
+                sM->Pause(WaitSeconds());
             }
             ++ticketStopPoint;
             SetWalking(GetObject(), false);
@@ -304,7 +309,7 @@ void CharacterMovementHandler::OnPathResume(engine::PathFollower& follower) {
 }
 
 engine::Sequence CharacterMovementHandler::Wait() {
-    co_await engine::Wait(IssueTime());
+    co_await engine::Wait(WaitSeconds());
     if (const std::string* next = At(entryPathAfterTicketsNames, entryPath)) {
         GoTo(*next);
     }
