@@ -80,9 +80,9 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     gm.areas.emplace_back(area);
     gm.animals.emplace_back(group);
 
-    Tree(b, area, {20.0f, 0.0f, 8.0f});
-    Tree(b, area, {-20.0f, 0.0f, -6.0f});
-    Tree(b, area, {16.0f, 0.0f, -12.0f});
+    for (const glm::vec2 at : data::islandTrees) {
+        Tree(b, area, {at.x, 0.0f, at.y});
+    }
 
     // The boardwalk to the island before it, halfway between the two: long enough to rest 2 units
     // on each island's grass (the islands of a row are nearer than those of a column), so that

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/paths/Path.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -240,14 +241,23 @@ TEST_F(TrafficContentTest, BarsMoodsStandInsAndFlyingCoinsAreWhereTheirBehaviour
     EXPECT_GT(fly->point->transform.position.z, 0.0f);
 }
 
-TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
-    // Every building's body (its footprint, at any stage of its item: the ticket office's
-    // variants, the office, the kiosks), against every path's straight lines, sampled every
-    // quarter unit.
-    std::vector<const engine::Object*> solids;
+TEST_F(TrafficContentTest, NoPathsCurveRunsThroughAnObstacle) {
+    // Every obstacle of the walkable mesh (the buildings' bodies at every stage of their item, the
+    // kiosks, the trees' trunks, the enclosures' fences), against the curve that walkers follow
+    // through each path's waypoints (not only the straight lines between them), every tenth of a
+    // unit, kept a walker's half width (0.3) away.
+    struct Solid {
+        const engine::Object* object;
+        glm::mat4 toLocal;
+        bool round;
+    };
+    std::vector<Solid> solids;
     std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
-        if ((o.Name() == "Walls" || o.Name() == "Kiosk") && o.GetComponent<engine::Shape>()) {
-            solids.push_back(&o);
+        if (auto* s = o.GetComponent<engine::NavSurface>();
+            s && s->kind == engine::NavSurfaceKind::Obstacle) {
+            const auto* shape = o.GetComponent<engine::Shape>();
+            solids.push_back(
+                {&o, glm::inverse(o.WorldMatrix()), shape && shape->kind == engine::ShapeKind::Cylinder});
         }
         for (const engine::Object* c : o.Children()) {
             collect(*c);
@@ -256,28 +266,37 @@ TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
     for (const engine::Object* root : scene->Roots()) {
         collect(*root);
     }
-    ASSERT_GT(solids.size(), 3u);
-    std::vector<glm::mat4> toLocal;
-    for (const engine::Object* o : solids) {
-        toLocal.push_back(glm::inverse(o->WorldMatrix()));
+    std::size_t trunks = 0;
+    for (const Solid& s : solids) {
+        trunks += s.round ? 1 : 0;
     }
+    ASSERT_GE(trunks, 12u * 3u) << "the islands' trees";
+    ASSERT_GT(solids.size(), trunks + 12u * 4u) << "and the buildings and fences";
+
+    constexpr float halfWidth = 0.3f;
     std::set<std::string> reported;
-    for (const engine::Object* path : wm->Children()) {
-        for (std::size_t i = 0; i + 1 < path->ChildCount(); ++i) {
-            const glm::vec3 a = path->Child(i)->WorldPosition();
-            const glm::vec3 b = path->Child(i + 1)->WorldPosition();
-            const int samples = std::max(1, static_cast<int>(glm::length(b - a) * 4.0f));
-            for (int k = 0; k <= samples; ++k) {
-                const glm::vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(samples));
-                for (std::size_t o = 0; o < solids.size(); ++o) {
-                    const glm::vec3 local =
-                        glm::vec3(toLocal[o] * glm::vec4(p.x, solids[o]->WorldPosition().y, p.z, 1.0f));
-                    if (std::abs(local.x) < 0.5f && std::abs(local.z) < 0.5f) {
-                        const std::string what = path->Name() + " through " + solids[o]->Parent()->Name() +
-                                                 "/" + solids[o]->Name();
-                        if (reported.insert(what).second) {
-                            ADD_FAILURE() << what << " near waypoint " << i << " at " << p.x << ", " << p.z;
-                        }
+    for (engine::Object* path : wm->Children()) {
+        const auto spline = engine::Path::Of(*path).Spline();
+        std::size_t hint = 0;
+        for (float d = 0.0f; d <= spline->Length(); d += 0.1f) {
+            glm::vec3 p;
+            glm::vec3 direction;
+            spline->Evaluate(d, hint, p, direction);
+            for (const Solid& s : solids) {
+                const glm::vec3 at = s.object->WorldPosition();
+                const glm::vec3 scale = s.object->transform.scale; // a trunk's or a box's size
+                const glm::vec3 local = glm::vec3(s.toLocal * glm::vec4(p.x, at.y, p.z, 1.0f));
+                // The walker's half width in the solid's own units (trees and buildings are not
+                // scaled by their parents).
+                const glm::vec2 grow{halfWidth / scale.x, halfWidth / scale.z};
+                const bool inside =
+                    s.round ? glm::length(glm::vec2(local.x, local.z) / (glm::vec2(0.5f) + grow)) < 1.0f
+                            : std::abs(local.x) < 0.5f + grow.x && std::abs(local.z) < 0.5f + grow.y;
+                if (inside) {
+                    const std::string what =
+                        path->Name() + " through " + s.object->Parent()->Name() + "/" + s.object->Name();
+                    if (reported.insert(what).second) {
+                        ADD_FAILURE() << what << " at " << p.x << ", " << p.z << " (" << d << " along it)";
                     }
                 }
             }
