@@ -5,6 +5,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/ParkingLot.h"
+
+#include <array>
 
 namespace parkhaven {
 
@@ -20,8 +23,42 @@ void CarMovementHandler::Attach() {
     if (sM && !currentMove.Get()) {
         currentMove = sM->GetPath();
     }
+    if (sM) {
+        roadSpeed = sM->speed;
+    }
     waypointManager = GetScene().Find("Waypoint Manager");
     arrivedAt = GetEngine().Time().Time();
+    if (ParkingLot* lot = ParkingLot::Of(*this, lotRef)) {
+        lot->AddCar(*GetObject());
+    }
+}
+
+void CarMovementHandler::Update() {
+    if (!sM || !sM->IsMoving()) {
+        return;
+    }
+    const engine::PathSpline* curve = sM->Curve();
+    ParkingLot* lot = ParkingLot::Of(*this, lotRef);
+    if (!curve || !lot) {
+        return;
+    }
+    // Where the car will be over the next stretch of its road (a little more than a frame takes it).
+    std::vector<ParkingLot::Footprint> ahead;
+    ahead.reserve(4);
+    std::size_t hint = 0;
+    for (const float step : {0.25f, 0.5f, 0.75f, 1.0f}) {
+        glm::vec3 position;
+        glm::vec3 direction;
+        curve->Evaluate(sM->Distance() + step, hint, position, direction);
+        glm::vec2 forward{direction.x, direction.z};
+        const float length = glm::length(forward);
+        if (length < 1e-6f) {
+            continue;
+        }
+        ahead.push_back(ParkingLot::At({position.x, position.z}, forward / length, lot->carHalf));
+    }
+    held = !lot->Clear(*GetObject(), ahead);
+    sM->ChangeSpeed(held ? 0.0f : roadSpeed);
 }
 
 void CarMovementHandler::OnReachEnd() {
@@ -35,6 +72,7 @@ void CarMovementHandler::OnReachEnd() {
     SetEnabled(false);
     if (auto* mover = GetObject()->GetComponent<CarMoveToParkingPoint>()) {
         mover->SetEnabled(true);
+        mover->Request(); // at once: the car asks for its place as it arrives
     }
 }
 

@@ -372,6 +372,13 @@ std::string_view CharacterMovementHandler::StateName() const {
         return parking->isBacking ? "returningToCar" : "walkingFromCar";
     }
     engine::Object* path = currentMove.Get();
+    if (!path) {
+        // Not started yet (made this frame, or just handed on from its walk from the car): it
+        // walks the path its follower was given.
+        if (const auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
+            path = follower->GetPath();
+        }
+    }
     const std::string_view name = path ? std::string_view(path->Name()) : std::string_view();
     switch (RowOf(name)) {
     case Row::Arrival:
