@@ -119,18 +119,13 @@ void ParkingStage(Builder& b, engine::Object* set, int stage) {
             {(x0 + x1) * 0.5f - origin.x, top - height * 0.5f - origin.y, (z0 + z1) * 0.5f - origin.z},
             {x1 - x0, height, z1 - z0}, c);
     };
-    // The forecourt, from the causeway to the aisles' mouths.
+    // The forecourt, from the causeway to the aisles' mouths, and the lot as far as its longer
+    // aisle needs.
     slab("Asphalt", -21.2f, -51.6f, -2.5f, t::lotSouth, 0.1f, asphalt);
-    float north = t::lotSouth;
+    const float north = t::BlockNorth(std::max(lot.along[0], lot.along[1]));
+    slab("Asphalt", t::RowSpan(3).x, t::lotSouth, t::lotEast, north, 0.1f, asphalt);
     for (int aisle = 0; aisle < 2; ++aisle) {
         const int along = lot.along[static_cast<std::size_t>(aisle)];
-        if (along == 0) {
-            continue;
-        }
-        const float blockNorth = t::BlockNorth(along);
-        north = std::max(north, blockNorth);
-        slab("Asphalt", t::RowSpan(2 * aisle + 1).x, t::lotSouth, t::RowSpan(2 * aisle).y, blockNorth, 0.1f,
-             asphalt);
         // A line between each two places of a row, and at its ends.
         for (int row : {2 * aisle, 2 * aisle + 1}) {
             const glm::vec2 span = t::RowSpan(row);

@@ -18,6 +18,8 @@
 #include "simulation/TrafficCensus.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace parkhaven {
 namespace {
@@ -49,15 +51,31 @@ protected:
         return car;
     }
     TrafficCensus Census() const { return TrafficCensus::Of(Scene()); }
-    // Steps one frame; false when two cars cover the same ground after it.
+    // Steps one frame; false when after it two cars cover the same ground, or a car moved other
+    // than nose first (but for backing out of its place).
     bool StepApart() {
+        std::map<const engine::Object*, std::pair<glm::vec3, bool>> before;
+        for (const TrafficCensus::Car& c : Census().cars) {
+            before[c.object] = {c.object->WorldPosition(),
+                                c.object->GetComponent<CarMoveToParkingPoint>()->Backing()};
+        }
         engine->Step(frame);
         const ParkingLot* lot = ParkingLot::Of(Scene());
         const TrafficCensus census = Census();
         for (std::size_t i = 0; i < census.cars.size(); ++i) {
+            const engine::Object& car = *census.cars[i].object;
             for (std::size_t j = i + 1; j < census.cars.size(); ++j) {
-                if (ParkingLot::Overlap(lot->FootprintOf(*census.cars[i].object),
-                                        lot->FootprintOf(*census.cars[j].object))) {
+                if (ParkingLot::Overlap(lot->FootprintOf(car), lot->FootprintOf(*census.cars[j].object))) {
+                    return false;
+                }
+            }
+            if (auto it = before.find(&car); it != before.end()) {
+                const glm::vec3 now = car.WorldPosition();
+                const glm::vec2 moved{now.x - it->second.first.x, now.z - it->second.first.z};
+                const bool backing =
+                    it->second.second || car.GetComponent<CarMoveToParkingPoint>()->Backing();
+                if (glm::length(moved) > 1e-3f &&
+                    glm::dot(glm::normalize(moved), Forward(car)) * (backing ? -1.0f : 1.0f) < 0.99f) {
                     return false;
                 }
             }
