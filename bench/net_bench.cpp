@@ -1,9 +1,11 @@
 // The network layer's costs on this machine: reading a cross-promotion feed through the bounded
-// JSON reader (against a plain parse), and a blocking GET through Engine::RunBlocking on loopback.
+// JSON reader (against a plain parse), a blocking GET through Engine::RunBlocking on loopback, and
+// the connectivity check on pages of growing size (it reads their first 80 characters only).
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/JsonReader.h"
 #include "engine/net/JsonView.h"
+#include "engine/net/PageStart.h"
 #include "engine/store/MemoryStore.h"
 #include "support/net/TestHttpServer.h"
 
@@ -69,6 +71,28 @@ void BlockingGetOnLoopback(benchmark::State& state) {
     }
 }
 BENCHMARK(BlockingGetOnLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ConnectivityCheckOnLoopback(benchmark::State& state) {
+    const std::string marker = "<!doctype html><html itemscope itemtype=\"http://schema.org/WebPage\">";
+    parkhaven::testing::TestHttpServer server(
+        {{"/probe", 200, marker + std::string(static_cast<std::size_t>(state.range(0)), 'x')}});
+    engine::MemoryStore store;
+    engine::Engine e(store);
+    const std::string address = server.Address("/probe");
+    for (auto _ : state) {
+        if (engine::PageStart(e.GetHttp(), address).find("schema.org/WebPage") == std::string::npos) {
+            state.SkipWithError("the check found no marker");
+            break;
+        }
+    }
+}
+// A small page, a home page's size, and one past the 1 MiB cap on a whole body.
+BENCHMARK(ConnectivityCheckOnLoopback)
+    ->Arg(100)
+    ->Arg(64 << 10)
+    ->Arg(2 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -259,6 +259,8 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.statsBtn = OfficeTab(b, panel, "StatsTab", "Stats", 320.0f);
     gm.buildBtnClickedSprite = gm.marketingBtnClickedSprite = gm.statsBtnClickedSprite = "star";
     gm.buildBtnUnclickedSprite = gm.marketingBtnUnclickedSprite = gm.statsBtnUnclickedSprite = "circle";
+    gm.officeTabChosenColour = colors::button;
+    gm.officeTabOtherColour = rowColour;
     engine::Button* buildTab = gm.buildBtn->GetObject()->Parent()->GetComponent<engine::Button>();
     engine::Button* marketingTab = gm.marketingBtn->GetObject()->Parent()->GetComponent<engine::Button>();
     Bind(*buildTab, "GameManager.OnSelectTabFromOfficePanel", [&gm] { gm.OnSelectTabFromOfficePanel(0); });
@@ -326,9 +328,13 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
             b.Widget("CampaignBar", row, Layout::At({0.0f, 0.0f}, {170.0f, 22.0f}, {540.0f, 54.0f}));
         engine::Object* progress = b.Widget("Progress", bar, Layout::Fill());
         progress->SetTag(ProgressBar::mediaTag);
+        // The label sits beside the bar, not on it: gold on the row's blue, whatever the fill.
         engine::Object* running = b.Widget("Running", progress, Layout::Fill());
-        engine::Image* fill = b.Bar("Bar", running, Layout::Fill(), 0.0f, colors::gold);
-        b.Label("Label", running, Layout::Fill(), "Running...", 30.0f, colors::ink)->bold = true;
+        engine::Image* fill = b.Bar("Bar", running, Layout::At({0.0f, 0.5f}, {0.0f, 0.0f}, {320.0f, 44.0f}),
+                                    0.0f, colors::barFill);
+        b.Label("Label", running, Layout::At({1.0f, 0.5f}, {0.0f, 0.0f}, {205.0f, 54.0f}), "Running...",
+                34.0f, colors::gold, engine::TextAlign::Left)
+            ->bold = true;
         running->SetActive(false);
         auto* runner = progress->AddComponent<ProgressBar>();
         runner->EnemyHealth = running;
@@ -342,15 +348,16 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     // The stats tab: the figures in two columns, the last hour's income per minute, the visits
     // per open enclosure.
     engine::Object* stats = b.Widget("StatsPanel", panel, tabArea);
-    // Left: what was earned (eight lines); right: what was spent and the traffic's counts (ten),
+    // Left: what was earned (nine lines); right: what was spent and the traffic's counts (ten),
     // each group under its heading.
     constexpr int statsRows = 10;
     constexpr float rowHeight = 34.0f;
-    constexpr std::size_t statsLineCount = 18; // GameManager::StatsLines
+    constexpr std::size_t statsLineCount = 19; // GameManager::StatsLines
+    constexpr std::size_t leftLines = 9;
     for (std::size_t i = 0; i < statsLineCount; ++i) {
-        const float x = i < 8 ? 0.0f : 490.0f;
-        const float y = -static_cast<float>(i < 8 ? i : i - 8) * rowHeight;
-        const bool header = i == 0 || i == 8 || i == 13;
+        const float x = i < leftLines ? 0.0f : 490.0f;
+        const float y = -static_cast<float>(i < leftLines ? i : i - leftLines) * rowHeight;
+        const bool header = i == 0 || i == leftLines || i == leftLines + 5;
         engine::Text* line = b.Label("Line" + std::to_string(i + 1), stats,
                                      Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, rowHeight}), "", 29.0f,
                                      header ? colors::gold : soft, engine::TextAlign::Left);

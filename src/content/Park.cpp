@@ -254,12 +254,15 @@ engine::Object* BuildOffice(Builder& b, engine::Object* entrance) {
     return office;
 }
 
-// A tutorial arrow: a gold shaft with its point down, over `at`.
+// A tutorial arrow: a gold shaft with its point down, its point just over `at`. Large enough to be
+// seen at once from the camera's usual height (some 120 units away).
 void Arrow(Builder& b, engine::Object* parent, const std::string& name, glm::vec3 at) {
-    engine::Object* arrow = b.Node(name, parent, at);
-    b.Solid("Shaft", arrow, ShapeKind::Box, {0.0f, 3.5f, 0.0f}, {1.2f, 4.0f, 1.2f}, colour::gold);
-    engine::Object* tip =
-        b.Solid("Tip", arrow, ShapeKind::Cone, {0.0f, 0.75f, 0.0f}, {3.0f, 2.5f, 3.0f}, colour::gold);
+    constexpr float size = 2.0f;
+    engine::Object* arrow = b.Node(name, parent, at + glm::vec3(0.0f, 0.5f * size, 0.0f));
+    b.Solid("Shaft", arrow, ShapeKind::Box, glm::vec3(0.0f, 3.5f, 0.0f) * size,
+            glm::vec3(1.2f, 4.0f, 1.2f) * size, colour::gold);
+    engine::Object* tip = b.Solid("Tip", arrow, ShapeKind::Cone, glm::vec3(0.0f, 0.75f, 0.0f) * size,
+                                  glm::vec3(3.0f, 2.5f, 3.0f) * size, colour::gold);
     tip->transform.rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
     arrow->SetActive(false);
 }
@@ -299,8 +302,8 @@ void BuildPark(Builder& b, GameManager& gm) {
 
     // The tutorials' arrows: 0 over the first enclosure, 1 over the office.
     engine::Object* arrows = b.Node("TutorialArrows");
-    Arrow(b, arrows, "Arrow 0", {0.0f, 7.0f, 28.0f});
-    Arrow(b, arrows, "Arrow 1", office->WorldPosition() + glm::vec3(0.0f, 8.0f, 0.0f));
+    Arrow(b, arrows, "Arrow 0", {0.0f, 3.5f, 28.0f});
+    Arrow(b, arrows, "Arrow 1", office->WorldPosition() + glm::vec3(0.0f, 7.5f, 0.0f));
 
     BuildSeaAnimals(b);
     BuildCamera(b);

@@ -7,6 +7,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace parkhaven {
-
-namespace {
-bool IsDigitText(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-} // namespace
 
 void GameManager::FlyCameraTo(engine::Object* target) {
     // The main camera's fly-to (another camera, such as the follow camera, may be found first).
@@ -47,35 +42,54 @@ std::int32_t GameManager::IslandCount() const {
     return static_cast<std::int32_t>(std::min({areas.size(), animals.size(), buyIsland.size()}));
 }
 
+std::int32_t GameManager::OpenIslands() const {
+    const std::int32_t stored = Preferences::Instance().UnlockLevel();
+    const std::int32_t most = IslandCount();
+    if (most <= 0) {
+        return 0;
+    }
+    const std::int32_t open = std::clamp(stored, 1, most);
+    if (open != stored) {
+        GetEngine().Store().WarnOnce(
+            keys::profileLevelUnlock,
+            "The save opens " + std::to_string(stored) + " islands" +
+                (open < stored ? " but the park has " + std::to_string(most) + "; the others stay closed"
+                               : "; it counts as 1"));
+    }
+    return open;
+}
+
 std::string GameManager::NextAreaPrice() {
     SavedProgress progress = SavedProgress::Current();
     const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string first = f.findmultiply(animalbuyStartValue, "15");
     if (!progress.HasLastAreaCost()) {
-        progress.SetLastAreaCost(f.findmultiply(animalbuyStartValue, "15"));
+        progress.SetLastAreaCost(first);
     }
-    std::string price = progress.LastAreaCost("750");
-    if (!IsDigitText(price) || (price.size() > 1 && price[0] == '0')) {
-        // 50 x 15^n for the n-th island bought.
-        std::string rule = animalbuyStartValue;
-        const std::int32_t bought = std::clamp(Preferences::Instance().UnlockLevel(), 1, IslandCount() + 1);
-        for (std::int32_t i = 0; i < bought; ++i) {
-            rule = f.findmultiply(rule, "15");
+    const std::string price = progress.LastAreaCost(first);
+    // Only a price the game asks for one of its islands: 50 x 15^n for the n-th island bought.
+    std::string asked = first;
+    for (std::int32_t n = 1; n <= IslandCount() && asked.size() <= price.size(); ++n) {
+        if (asked == price) {
+            return price;
         }
-        engine::Log::Warning("The saved price of the next island \"" + price + "\" is not a number; it is " +
-                             rule + " again");
-        progress.SetLastAreaCost(rule);
-        price = rule;
+        asked = f.findmultiply(asked, "15");
     }
-    return price;
+    // Anything else (not a number, 0, a price of no island) is the price that the open islands
+    // call for, saved again.
+    std::string rule = animalbuyStartValue;
+    const std::int32_t bought = std::max(OpenIslands(), 1);
+    for (std::int32_t i = 0; i < bought; ++i) {
+        rule = f.findmultiply(rule, "15");
+    }
+    engine::Log::Warning("The saved price of the next island \"" + keys::LastAreaCost() + "\" (" +
+                         engine::Describe(price) + ") is not one the game asks: it is " + rule + " again");
+    progress.SetLastAreaCost(rule);
+    return rule;
 }
 
 void GameManager::UpdateArea() {
-    std::int32_t n = Preferences::Instance().UnlockLevel();
-    if (n > IslandCount()) {
-        engine::Log::Warning("The save opens " + std::to_string(n) + " islands but the park has " +
-                             std::to_string(IslandCount()) + "; the others stay closed");
-        n = IslandCount();
-    }
+    const std::int32_t n = OpenIslands();
     const NumberFormatter& f = NumberFormatter::Instance();
     // Every open island offers the next at the same price: read it and the balance once.
     const bool offers = n > 0 && buyIsland.size() > 1;
@@ -131,7 +145,7 @@ void GameManager::UpdateArea() {
 }
 
 void GameManager::OnClickBuyIsland() {
-    const std::int32_t open = Preferences::Instance().UnlockLevel();
+    const std::int32_t open = OpenIslands();
     if (open >= IslandCount()) {
         engine::Log::Info("Every island is bought already");
         return;
@@ -144,8 +158,9 @@ void GameManager::OnClickBuyIsland() {
         return;
     }
     Preferences profile = Preferences::Instance();
-    profile.SetUnlockLevel(std::max(open, 0) + 1);
+    profile.SetUnlockLevel(open + 1);
     moveCameraToArea = true;
+    islandBoughtInOffice = isOfficePanelOpen; // its closing, under way, is a break
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
     tally.Record(CoinSource::Purchases, price);
@@ -154,8 +169,7 @@ void GameManager::OnClickBuyIsland() {
     SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
     UpdateArea();
     GetEngine().GetAnalytics().LogEvent(
-        "unlocked_unit",
-        {{"fb_description", "Area Unlocked : " + std::to_string(Preferences::Instance().UnlockLevel())}},
+        "unlocked_unit", {{"fb_description", "Area Unlocked : " + std::to_string(OpenIslands())}},
         GetEngine().Time().Time());
 }
 

@@ -3,11 +3,13 @@
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/PageStart.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "services/AdsSDK.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -30,7 +32,17 @@ std::string GameManager::LevelReward(bool doubled) const {
 }
 
 std::string GameManager::GetHtmlFromUri(const std::string& resource) {
-    return engine::PageStart(GetEngine().GetHttp(), resource, 80);
+    engine::Engine& engine = GetEngine();
+    engine::HttpClient& http = engine.GetHttp();
+    const std::uint64_t frame = engine.Time().FrameCount();
+    if (probeAnswer.valid && probeAnswer.frame == frame && probeAnswer.offline == http.Offline() &&
+        probeAnswer.address == resource) {
+        ++probeShared;
+        return probeAnswer.page;
+    }
+    ++probeRequests;
+    probeAnswer = {true, frame, http.Offline(), resource, engine::PageStart(http, resource, 80)};
+    return probeAnswer.page;
 }
 
 GameManager::Connection GameManager::CheckConnection() {
@@ -85,6 +97,11 @@ void TakeLevelReward(GameManager& gm, const std::string& reward, const char* eve
 
 void GameManager::OnClickNoOfLevelUpdate() {
     TakeLevelReward(*this, LevelReward(false), "level_achieved");
+    // Play goes on at the next level: a break for an interstitial, every third time (the doubled
+    // reward has had its video).
+    if (AdsSDK* ads = AdsSDK::instance) {
+        ads->TakeBreak(true);
+    }
 }
 
 void GameManager::OnRewardedForDouble() {

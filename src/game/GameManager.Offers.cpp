@@ -3,6 +3,7 @@
 // network, and a rewarded video pays each of them once.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
@@ -115,7 +116,7 @@ void GameManager::OpenInvestorOffer() {
 
     const NumberFormatter& n = NumberFormatter::Instance();
     std::string v = investorRewardedCoins;
-    const std::int32_t open = Preferences::Instance().UnlockLevel();
+    const std::int32_t open = OpenIslands();
     for (std::int32_t m = 1; m <= open; ++m) {
         // The price of enclosure m's next level.
         const std::string term =
@@ -180,9 +181,26 @@ void GameManager::ShowRewardedVideoShip() {
     case Connection::Online:
         break;
     }
-    rewardedVideoID = 0;
+    // An offer waiting for its video, or a video playing, keeps the bonus it named; the ship's
+    // offer names its own when its panel opens.
+    if (!RewardOnOffer()) {
+        rewardedVideoID = 0;
+    }
     panel::SetActive(shipBtn, true);
     ShowTutorialOnce(TutorialFlag::ShipButton, 5);
+}
+
+bool GameManager::RewardOnOffer() {
+    for (const ObjectRef* offer :
+         {&LevelUpdatePanel, &rewardedPanel, &shipRewardedPanel, &welcomeBackPanel}) {
+        if (ActiveSelf(*offer)) {
+            return true;
+        }
+    }
+    const engine::Ad* shown = GetEngine().GetAds().Shown();
+    return shown && (shown->Format() == engine::AdFormat::RewardedVideo ||
+                     (shown->Network() == engine::AdNetworkId::Video &&
+                      shown->Unit() == GetEngine().Services().placementId));
 }
 
 void GameManager::OpenShipOffer() {

@@ -1,4 +1,4 @@
-// The statistics: fed by the incomes and purchases, saved each frame that changed them, shown on
+// The statistics: fed by the incomes and purchases, saved with each commit that holds them, shown on
 // the office panel's stats tab; and the earnings while away, offered on the welcome-back panel.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
@@ -8,7 +8,6 @@
 #include "engine/ui/LineChart.h"
 #include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
 #include "upgrades/PanelWidgets.h"
@@ -81,12 +80,21 @@ ParkStatistics& GameManager::Statistics() {
     return _instance ? _instance->statistics : spare;
 }
 
+void GameManager::VisitorArrived() {
+    if (isMarketingActive) {
+        Statistics().CampaignVisitor();
+    }
+}
+
 void GameManager::Update() {
-    statistics.Advance(GetEngine().Time().DeltaTime());
-    statistics.Save(GetEngine().Store());
+    statistics.Advance(GetEngine().Time().DeltaTime()); // saved by the store's commit (see Start)
     WriteFrameTime();
     FollowHeliDeparture();
+    TakeIslandBreak();
     if (isOfficePanelOpen) {
+        if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
+            ShowCampaignBars();
+        }
         if (engine::Object* tab = statsPanel.Get(); tab && tab->ActiveSelf()) {
             // Once a second of play is enough for figures that change by the second.
             const auto second = static_cast<std::int64_t>(statistics.PlaySeconds());
@@ -119,6 +127,7 @@ std::vector<std::string> GameManager::StatsLines() const {
     }
     lines.push_back(both("Best minute", ShortCoins(s.bestMinute), ShortCoins(a.bestMinute)));
     lines.push_back(both("Tickets sold", Short(s.ticketsSold), Short(a.ticketsSold)));
+    lines.push_back(both("Campaign visitors", Short(s.campaignVisitors), Short(a.campaignVisitors)));
     lines.push_back("Spent (this start / all time)");
     for (std::size_t i = 0; i < spendKindCount; ++i) {
         lines.push_back(
@@ -163,8 +172,7 @@ void GameManager::UpdateStatsTab() {
 
     if (engine::BarChart* chart = statsVisitsChart.Get()) {
         const auto& visits = statistics.AllTime().visits;
-        const std::int32_t open = std::clamp(Preferences::Instance().UnlockLevel(), 1,
-                                             std::max(static_cast<std::int32_t>(animals.size()), 1));
+        const std::int32_t open = std::max(OpenIslands(), 1);
         chart->bars.clear();
         double top = 0.0;
         for (std::int32_t n = 1; n <= open; ++n) {

@@ -2,7 +2,6 @@
 // places per enclosure, and how many of each a visitor may choose from.
 #include "game/GameManager.h"
 
-#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "ui/Tutorials.h"
 
@@ -48,7 +47,7 @@ std::int32_t GameManager::OpenCounters() const {
 }
 
 std::int32_t GameManager::OpenEnclosures() const {
-    return std::clamp(Preferences::Instance().UnlockLevel(), 1, 12);
+    return std::clamp(OpenIslands(), 1, 12);
 }
 
 } // namespace parkhaven

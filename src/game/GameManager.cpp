@@ -2,10 +2,12 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -57,13 +59,18 @@ using panel::SetText;
 void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
     rewardedVideoID = 0;
+    isMarketingActive = false; // a campaign ends with the game screen it ran on
     t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
     t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
     t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
     currentItemSelected = 0;
     _instance = this;
     moveCameraToArea = false;
-    statistics.Load(GetEngine().Store());
+    engine::KeyValueStore& store = GetEngine().Store();
+    statistics.Load(store);
+    // The figures go into every commit with the coins they count, however late in its frames the
+    // coins came in.
+    store.SetBeforeCommit(this, [this, &store] { statistics.Save(store); });
     OfferAwayEarnings();
 
     const Preferences profile = Preferences::Instance();
@@ -92,7 +99,7 @@ void GameManager::Start() {
     for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
         SetActive(shops[i], true);
     }
-    if (shops.size() > 2 && Preferences::Instance().UnlockLevel() > 8) {
+    if (shops.size() > 2 && OpenIslands() > 8) {
         SetActive(shops[2], true);
     }
     const SavedProgress progress = SavedProgress::Current();
@@ -111,13 +118,40 @@ bool GameManager::ShowTutorialOnce(TutorialFlag flag, std::int32_t text) {
         return false;
     }
     if (Tutorials* t = tutorials.Get()) {
-        t->ShowText(text);
+        t->ShowText(text, flag);
+    } else {
+        progress.MarkTutorialSeen(flag);
     }
-    progress.MarkTutorialSeen(flag);
+    return true;
+}
+
+bool GameManager::TutorialStillDue(TutorialFlag flag) const {
+    const auto shown = [](const engine::Ref<engine::Object>& ref) {
+        const engine::Object* o = ref.Get();
+        return o && o->ActiveInHierarchy();
+    };
+    switch (flag) {
+    case TutorialFlag::FirstEnclosurePanel:
+        return isAnimalsPanelOpen && shown(upgradePanel);
+    case TutorialFlag::OfficePanel:
+        return isOfficePanelOpen && shown(officePanel);
+    case TutorialFlag::HelicopterMarker:
+        return shown(heliBtn);
+    case TutorialFlag::ShipButton:
+        return shown(shipBtn);
+    case TutorialFlag::Opening:
+        break;
+    }
     return true;
 }
 
 void GameManager::OnDestroy() {
+    // The scene ends (a switch, the end of the game): what the figures hold goes with its commit.
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.ClearBeforeCommit(this);
+    if (Started()) { // figures that were never read from the store are not written over them
+        statistics.Save(store);
+    }
     if (_instance == this) {
         _instance = nullptr;
     }
@@ -240,6 +274,13 @@ void GameManager::OnClickHome() {
 }
 
 bool GameManager::OnBackKey() {
+    // A full-screen ad lies over everything: the key closes it early, and its network's ending for
+    // an early close decides whether it pays. The panel under it stays as it was.
+    engine::AdNetworks& ads = GetEngine().GetAds();
+    if (ads.Shown()) {
+        ads.CloseShown();
+        return true;
+    }
     // The panel drawn last is the one on top.
     const std::vector<engine::Object*> panels = GetScene().FindWithTag(panelTag);
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {

@@ -129,6 +129,7 @@ public:
     std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
 
     bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
+    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;
@@ -151,12 +152,16 @@ public:
     engine::Sequence waitForChar();
 
     void OnClickHome();
-    // The device's back key (Esc in the window): closes the topmost open panel, if any.
-    // Panels are the canvas objects tagged `panelTag`.
+    // The device's back key (Esc in the window): acts on what is on top. A full-screen ad on
+    // screen is closed early; otherwise the topmost open panel closes, if any. Panels are the
+    // canvas objects tagged `panelTag`.
     bool OnBackKey();
     static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
     void OnClickCloseTutorials();
+    // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
+    // button shown): a tutorial that waited for another comes only then.
+    bool TutorialStillDue(TutorialFlag flag) const;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
     void AddParkingAmount();
@@ -173,9 +178,13 @@ public:
     std::int32_t* TicketCounter(std::int32_t k);
     std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
     // How many counters and enclosures visitors may choose from, within the lists whatever the
-    // save says: "102count" + 1 in 1..3, the unlocked enclosures in 1..12.
+    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the 12 queue lists.
     std::int32_t OpenCounters() const;
     std::int32_t OpenEnclosures() const;
+    // How many islands are open: the profile's `_LevelUnlock` within 1..IslandCount(), whatever
+    // a damaged save says (a value outside is said once as a warning). Every reader of the
+    // island count goes through it.
+    std::int32_t OpenIslands() const;
     // Coins by source since the game screen started.
     CoinTally tally;
 
@@ -186,8 +195,12 @@ public:
     // The reward of the level just reached, plain or doubled, as a digit text.
     std::string LevelReward(bool doubled) const;
     // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
-    // characters), or the empty text when the page could not be fetched. Blocks until answered.
+    // characters), or the empty text when the page could not be fetched. Blocks until answered,
+    // at most 3 s. Checks of one address within a frame share one request (the cross-promotion
+    // slots all start in the same frame), so a frame waits for the network once.
     std::string GetHtmlFromUri(const std::string& resource);
+    // The checks that went out to the network, and those answered by the frame's earlier one.
+    std::int32_t probeRequests = 0, probeShared = 0;
     // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
     enum class Connection { Offline, Online, NoMarker };
     Connection CheckConnection();
@@ -211,6 +224,9 @@ public:
     // OnClickitem(104) and (105).
     void OpenInvestorOffer();
     void OpenShipOffer();
+    // Whether a bonus is on offer: an offer's panel is open (level-up, investor, ship, welcome
+    // back) or a rewarded video is on screen.
+    bool RewardOnOffer();
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
@@ -292,10 +308,21 @@ public:
     void CalculateMarketingAmounts();
     void OnClickActivateMarketing(std::int32_t no);
     void OnCloseOfficePanel();
+    // The campaign that runs: its number (-1 for none), and its time left in seconds. It runs
+    // from its purchase for its whole time, whatever is on screen.
+    std::int32_t RunningCampaign() const { return runningCampaign; }
+    double CampaignSecondsLeft() const;
+    // The campaign's timer handler: its time is over.
+    void EndMarketingCampaign();
+    static constexpr const char* campaignTimer = "EndMarketingCampaign";
+    // The tabs' look: the chosen tab and the others.
+    glm::vec4 officeTabChosenColour{1.0f}, officeTabOtherColour{1.0f};
 
     // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
     // running, a spare tally that nobody shows (so a hook can always be called).
     static ParkStatistics& Statistics();
+    // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
+    static void VisitorArrived();
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
@@ -352,8 +379,9 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
-    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
-    // second start never shows it again, finished or not). Returns whether it showed it now.
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes
+    // on screen (a second start never shows it again, finished or not): at once, or after the
+    // tutorial on screen when it has to wait. Returns whether it had not been shown before.
     bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
     // Gives the music and the animals' sounds the volumes the profile holds.
     void ApplyVolumes();
@@ -405,6 +433,13 @@ private:
     // The ticket price the marketing campaigns are priced from.
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
+    // Shows the running campaign's bar, filled as far as its time has gone, and hides the others.
+    void ShowCampaignBars();
+    bool islandBoughtInOffice = false; // closing the office then is a break for an ad
+    // The ad break after an island was bought comes once the camera's flight to it is over.
+    void TakeIslandBreak();
+    std::int32_t runningCampaign = -1;
+    double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);
     // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
     // 2 ticket office, and clears the others.
@@ -447,6 +482,13 @@ private:
     std::string parkingUpdateStartValue = "500";
     std::string ticketUpdateStartValue = "350";
     std::string investorRewardedCoins = "0";
+    // The frame's connectivity check, for the checks after it in the same frame.
+    struct ProbeAnswer {
+        bool valid = false;
+        std::uint64_t frame = 0;
+        bool offline = false;
+        std::string address, page;
+    } probeAnswer;
 };
 
 } // namespace parkhaven

@@ -3,8 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace parkhaven {
@@ -12,8 +14,9 @@ namespace parkhaven {
 namespace keys {
 namespace {
 // Item numbers whose keys are made once and kept: every enclosure a park can have, and 101 to
-// 105. Others are made on each call into a slot of their own that lives until the program ends.
+// 105. Others are made into one of a few slots used in turn (see the header).
 constexpr int kKeptItems = 128;
+std::size_t otherSlotsUsed = 0;
 
 struct ItemKeys {
     explicit ItemKeys(const std::string& n)
@@ -37,18 +40,34 @@ const ItemKeys& KeysOf(int item) {
     if (item >= 0 && item < kKeptItems) {
         return kept[static_cast<std::size_t>(item)];
     }
-    // Rare (no scene has such numbers): one entry per distinct number, never freed or moved.
-    static std::map<int, ItemKeys> others;
-    auto it = others.find(item);
-    if (it == others.end()) {
-        it = others.emplace(item, MakeItemKeys(item)).first;
+    // Rare (no scene has such numbers): however many numbers come by, the keys held stay few.
+    struct Other {
+        int item;
+        ItemKeys keys;
+    };
+    static std::array<std::optional<Other>, otherItemSlots> others;
+    static std::size_t next = 0;
+    for (const auto& other : others) {
+        if (other && other->item == item) {
+            return other->keys;
+        }
     }
-    return it->second;
+    std::optional<Other>& slot = others[next];
+    next = (next + 1) % others.size();
+    if (!slot) {
+        ++otherSlotsUsed;
+    }
+    slot.emplace(Other{item, MakeItemKeys(item)});
+    return slot->keys;
 }
 
 const engine::StoreKey& ParkingAmountKey();
 const engine::StoreKey& TicketAmountKey();
 } // namespace
+
+std::size_t ItemKeysHeld() {
+    return static_cast<std::size_t>(kKeptItems) + otherSlotsUsed;
+}
 
 const std::string& Level(int item) {
     return KeysOf(item).level.Text();
@@ -108,6 +127,15 @@ const std::string& PendingLevelReward() {
 }
 } // namespace keys
 
+std::optional<std::string> CanonicalDigits(std::string_view stored) {
+    if (stored.empty() ||
+        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const auto first = stored.find_first_not_of('0');
+    return std::string(first == std::string_view::npos ? std::string_view("0") : stored.substr(first));
+}
+
 std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value) {
     if (value == std::numeric_limits<std::int32_t>::max()) {
         store.WarnOnce(key, "The saved key \"" + std::string(key) +
@@ -132,14 +160,24 @@ std::int32_t ReadInt(const engine::KeyValueStore& store, const engine::StoreKey&
     const auto* i = std::get_if<std::int32_t>(v);
     return i ? *i : store.GetInt(key.Text(), def);
 }
-std::string ReadText(const engine::KeyValueStore& store, const engine::StoreKey& key,
-                     const std::string& def) {
+// An amount: a big number, or `def` (a text that is not one is reported once).
+std::string ReadAmount(const engine::KeyValueStore& store, const engine::StoreKey& key,
+                       const std::string& def) {
     const engine::StoredValue* v = store.Find(key);
     if (!v) {
         return def;
     }
     const auto* text = std::get_if<std::string>(v);
-    return text ? *text : store.GetString(key.Text(), def);
+    if (!text) {
+        return store.GetString(key.Text(), def);
+    }
+    if (std::optional<std::string> amount = CanonicalDigits(*text)) {
+        return std::move(*amount);
+    }
+    store.WarnOnce(key.Text(), "The saved amount \"" + key.Text() + "\" is not a number (" +
+                                   engine::Describe(*v) + "): " + def +
+                                   " is used, and the key is kept as it is until the game writes it.");
+    return def;
 }
 } // namespace
 
@@ -185,7 +223,17 @@ std::int32_t SavedProgress::RaiseQueueSize(int n) {
 }
 
 std::int32_t SavedProgress::IssueTime() const {
-    return store->GetInt(keys::IssueTime(), 5);
+    // 5, and one more for each of the three shorter issuing times bought.
+    constexpr std::int32_t unbought = 5, allBought = 8;
+    const std::int32_t value = store->GetInt(keys::IssueTime(), unbought);
+    if (value < unbought || value > allBought) {
+        store->WarnOnce(keys::IssueTime(),
+                        "The saved issuing time \"" + keys::IssueTime() + "\" is " + std::to_string(value) +
+                            ", which the game never saves (5 to 8): " + std::to_string(unbought) +
+                            " is used, and the key is kept as it is until the game writes it.");
+        return unbought;
+    }
+    return value;
 }
 void SavedProgress::SetIssueTime(std::int32_t value) {
     store->SetInt(keys::IssueTime(), value);
@@ -223,19 +271,19 @@ bool SavedProgress::HasVisitAmount(int n) const {
     return store->HasKey(keys::VisitAmount(n));
 }
 std::string SavedProgress::VisitAmount(int n, const std::string& def) const {
-    return ReadText(*store, keys::KeysOf(n).visitAmount, def);
+    return ReadAmount(*store, keys::KeysOf(n).visitAmount, def);
 }
 void SavedProgress::SetVisitAmount(int n, const std::string& amount) {
     store->SetString(keys::VisitAmount(n), amount);
 }
 std::string SavedProgress::ParkingAmount(const std::string& def) const {
-    return ReadText(*store, keys::ParkingAmountKey(), def);
+    return ReadAmount(*store, keys::ParkingAmountKey(), def);
 }
 void SavedProgress::SetParkingAmount(const std::string& amount) {
     store->SetString(keys::ParkingAmount(), amount);
 }
 std::string SavedProgress::TicketAmount(const std::string& def) const {
-    return ReadText(*store, keys::TicketAmountKey(), def);
+    return ReadAmount(*store, keys::TicketAmountKey(), def);
 }
 void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);

@@ -2,7 +2,9 @@
 // each holds and the defaults its readers use. Nothing else in the game spells a key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,13 @@ inline constexpr const char* profileTextSize = "_textSize";
 inline constexpr const char* profileReducedMotion = "_reducedMotion";
 
 // Key forms of the park's progress. `n` is an enclosure number, `item` any item with a level.
-// The texts are made once; the readers on hot paths (every income) build no string.
+// The texts are made once; the readers on hot paths (every income) build no string. The keys of
+// items 0 to 127 are kept for good; those of any other number are made into one of
+// `otherItemSlots` slots used in turn, so a text of such a number stays valid only until that many
+// other such numbers have been formed (copy it to keep it).
+inline constexpr std::size_t otherItemSlots = 64;
+// How many items' keys are held now: the 128 kept and the other slots in use.
+std::size_t ItemKeysHeld();
 const std::string& Level(int item);    // integer: "3", "101", "102"
 const std::string& AnimalCount(int n); // integer: "3count", extra animals 0..2
 const std::string& Queue(int n);       // integer: "3queue", queue places 5..10
@@ -61,6 +69,10 @@ inline constexpr const char* statsHistoryUnreadable = "_statsHistoryUnreadable";
 // Wall-clock seconds since 1970 of the last frame, as digits (text): the time away is measured from it.
 inline constexpr const char* lastFrameTime = "_lastFrameTime";
 } // namespace keys
+
+// A big number as stored in a save, made canonical (leading zeros dropped); nothing when the text
+// is not one: empty, or anything but the digits 0 to 9 (no sign, no blanks).
+std::optional<std::string> CanonicalDigits(std::string_view stored);
 
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it
 // is (said once as a warning naming the key), so no stored level or counter wraps. Values below
@@ -100,7 +112,8 @@ public:
     void SetQueueSize(int n, std::int32_t size);
     std::int32_t RaiseQueueSize(int n); // +1 from the default 5; returns the new size
 
-    std::int32_t IssueTime() const; // default 5
+    // Default 5; a value the game never writes (outside 5 to 8) reads as 5, with a warning.
+    std::int32_t IssueTime() const;
     void SetIssueTime(std::int32_t value);
     std::int32_t RaiseIssueTime();      // +1 from the default 5
     std::int32_t ExtraCounters() const; // default 0
@@ -111,6 +124,8 @@ public:
     bool HasCctv() const;
     void SetCctv();
 
+    // The amounts read as `def` when they are missing, and when they are not a big number (said
+    // once in a warning naming the key and the value).
     bool HasVisitAmount(int n) const;
     std::string VisitAmount(int n, const std::string& def) const;
     void SetVisitAmount(int n, const std::string& amount);

@@ -6,6 +6,7 @@
 #include "engine/net/JsonView.h"
 #include "engine/net/PageStart.h"
 #include "engine/net/WebAddress.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/GameManager.h"
 
@@ -84,7 +85,11 @@ void CrossPromoGoogleSheet::Start() {
     SheetUrl = services.feedBaseAddress + sheet + "/od6/public/values?alt=json";
     engine::Log::Info(SheetUrl);
 
-    const std::string page = engine::PageStart(GetEngine().GetHttp(), services.probeAddress, 80);
+    // Through the controller, so that the slots starting in one frame share one check.
+    engine::Object* controller = GetScene().Find("GameManager");
+    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
+    const std::string page = gm ? gm->GetHtmlFromUri(services.probeAddress)
+                                : engine::PageStart(GetEngine().GetHttp(), services.probeAddress, 80);
     if (page.empty()) {
         state = State::Offline;
         engine::Log::Info("<color=red>Connection Not Found</color>");

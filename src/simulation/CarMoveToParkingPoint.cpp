@@ -298,6 +298,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
     Reparent(*GetObject(), at);
     engine::Object* visitor = GetScene().Instantiate(*original);
     visitor->SetActive(true);
+    GameManager::VisitorArrived();
     if (engine::Object* door = GetObject()->Child(0)) {
         visitor->SetParent(GetObject());
         visitor->transform.position = door->transform.position;

@@ -14,7 +14,6 @@
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 
-#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 namespace parkhaven {
@@ -89,11 +88,9 @@ void CharacterMovementHandler::GoTo(const std::string& name) {
 }
 
 std::int32_t CharacterMovementHandler::WaitSeconds() {
-    // "102time" counts the purchases up from 5 to 8; the wait is what the ticket office's panel
-    // shows, 10 - "102time". A value outside that range (a hand-edited save) counts as the nearest
-    // end, so that no wait is zero or less (a visitor would stand there for ever) or longer than
-    // a new park's.
-    return 10 - std::clamp(SavedProgress::Current().IssueTime(), 5, 8);
+    // "102time" counts the purchases up from 5 to 8 (a value outside that reads as 5); the wait is
+    // what the ticket office's panel shows, 10 - "102time".
+    return 10 - SavedProgress::Current().IssueTime();
 }
 
 engine::Object* CharacterMovementHandler::SecondFigure() const {

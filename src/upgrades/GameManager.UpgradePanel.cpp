@@ -106,8 +106,12 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
 std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
     if (level < 0) {
-        engine::Log::Warning("The saved level of item " + std::to_string(item) + " is " +
-                             std::to_string(level) + "; it counts as " + std::to_string(def));
+        // Said once for the value: a panel reads a level many times, and each reader counts it as
+        // a missing key (the level bar from 0, the prices and purchases from 1).
+        GetEngine().Store().WarnOnce(keys::Level(item), "The saved level of item " + std::to_string(item) +
+                                                            " is " + std::to_string(level) +
+                                                            "; it counts as unsaved: priced and bought as "
+                                                            "level 1");
         return def;
     }
     return level;
@@ -212,6 +216,9 @@ void GameManager::OpenUpgradePanel(std::size_t entry) {
 
 void GameManager::OpenEnclosurePanel(std::int32_t n) {
     ShowTutorialArrow(-1);
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(2); // "Now tap the enclosure under the arrow": done
+    }
     ShowTutorialOnce(TutorialFlag::FirstEnclosurePanel, 3);
     SavedProgress progress = SavedProgress::Current();
 
@@ -445,6 +452,11 @@ void GameManager::DisableUpgradeBar() {
 }
 
 void GameManager::OnCloseUpgradePanel() {
+    // A new player who has bought an enclosure's first level is shown the way on: the office,
+    // where the islands are sold, under its arrow, until the office has been opened once.
+    const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
+                             ReadLevel(currentItemSelected, 1) > 1 &&
+                             !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }
@@ -463,6 +475,9 @@ void GameManager::OnCloseUpgradePanel() {
     isAnimalsPanelOpen = false;
     isParkingPanelOpen = false;
     isTicketingPanelOpen = false;
+    if (toTheOffice) {
+        ShowTutorialArrow(1);
+    }
 }
 
 } // namespace parkhaven

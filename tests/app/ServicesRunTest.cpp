@@ -1,6 +1,9 @@
 // Service settings on the command line, end to end: file, overrides and --offline reach the
-// dump; a bad settings file stops the run before the save is touched.
+// dump; a bad settings file stops the run before the save is touched; a slow probe holds the
+// game's start once.
 #include "engine/store/SqliteStore.h"
+#include "support/net/TestHttpServer.h"
+#include "support/net/TestPictures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +55,43 @@ TEST_F(ServicesRunTest, FileOverridesAndOfflineShowInTheDump) {
     EXPECT_EQ(state["services"]["probeAddress"], "http://127.0.0.1:1/probe");
     EXPECT_EQ(state["net"]["offline"], true);
     EXPECT_EQ(state["device"]["opened"], nlohmann::json::array());
+}
+
+TEST_F(ServicesRunTest, AProbeTricklingFortyBytesASecondHoldsTheStartOnceForAllThreeSlots) {
+    using parkhaven::testing::TestHttpServer;
+    TestHttpServer pictures({{"/a.bmp", 200, parkhaven::testing::Bmp(8, 6)}});
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const char* package : {"com.other.a", "com.other.b", "com.other.c"}) {
+        nlohmann::ordered_json e;
+        for (const char* own : {"id", "updated", "category", "title", "content", "link"}) {
+            e[own] = {{"$t", "x"}};
+        }
+        e["c0"] = {{"$t", pictures.Address("/a.bmp")}};
+        e["c1"] = {{"$t", package}};
+        e["c2"] = {{"$t", std::string("ios-") + package}};
+        e["c3"] = {{"$t", "TRUE"}};
+        entries.push_back(e);
+    }
+    // Its whole page would take 11 s at that pace; the start waits for its first 80 characters.
+    const std::string page =
+        "<html itemscope itemtype=\"http://schema.org/WebPage\">" + std::string(400, ' ');
+    TestHttpServer server(
+        {{"/probe", 200, page, {}, TestHttpServer::Behaviour::Trickle, std::chrono::milliseconds(25)},
+         {"/feeds/list/sheet1/od6/public/values?alt=json", 200,
+          nlohmann::ordered_json{{"feed", {{"entry", entries}}}}.dump()}});
+    const auto [code, output] =
+        RunGame("--headless --fresh --seconds 12 --service probeAddress=" + server.Address("/probe") +
+                " --service feedBaseAddress=" + server.Address("/feeds/list/") +
+                " --service feedSheetId=sheet1 --state-out '" + (dir / "state.json").string() + "'");
+    ASSERT_EQ(code, 0) << output;
+    std::ifstream in(dir / "state.json");
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["offers"]["probe"], nlohmann::json({{"requests", 1}, {"shared", 2}}));
+    ASSERT_EQ(state["crossPromo"]["slots"].size(), 3u);
+    for (const auto& slot : state["crossPromo"]["slots"]) {
+        EXPECT_NE(slot["state"], "offline") << slot;
+        EXPECT_NE(slot["state"], "noMarker") << slot;
+    }
 }
 
 TEST_F(ServicesRunTest, AutoplayRunsOfflineUnlessAskedOnline) {

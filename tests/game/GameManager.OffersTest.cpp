@@ -61,6 +61,13 @@ TEST(InvestorOfferTest, TheOfferIsThreeQuartersOfTheDistanceToTheParksPricesAndG
     even.Start();
     even.gm->OnClickitem(104);
     EXPECT_EQ(even.gm->InvestorRewardedCoins(), "0");
+
+    // The quarter is taken before the three: (18500 - 5001) / 4 = 3374, times 3.
+    PlayFixture odd;
+    Preferences(odd.own).SetScore("5001");
+    odd.Start();
+    odd.gm->OnClickitem(104);
+    EXPECT_EQ(odd.gm->InvestorRewardedCoins(), "10122");
 }
 
 TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
@@ -79,6 +86,7 @@ TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
     play.gm->OnClickitem(104);
     play.gm->OnRewardedForInvestor();
     EXPECT_EQ(Preferences(play.own).Score(), "15125");
+    EXPECT_EQ(play.gm->statistics.Session().earned[static_cast<int>(IncomeSource::Investors)], "10125");
     EXPECT_FALSE(play.gm->rewardedPanel->ActiveSelf());
     EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_EQ(GameManager::rewardedVideoID, 0);

@@ -3,6 +3,7 @@
 #include "engine/store/MemoryStore.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 
 namespace parkhaven {
@@ -30,6 +31,22 @@ TEST(SavedKeysTest, KeyTexts) {
     for (const auto& [flag, key] : flags) {
         EXPECT_STREQ(SavedProgress::FlagKey(flag), key);
     }
+}
+
+TEST(SavedKeysTest, KeysOfNumbersNoSceneHasAreRightAndHeldOnlyAFewAtATime) {
+    // A damaged save or a script may name any number: each is formed right, and however many come
+    // by, the keys held stay bounded.
+    for (int item : {-7, 128, 100000, std::numeric_limits<int>::max()}) {
+        EXPECT_EQ(keys::Level(item), std::to_string(item));
+        EXPECT_EQ(keys::VisitAmount(item), std::to_string(item) + "AVA");
+    }
+    engine::MemoryStore store;
+    SavedProgress progress(store);
+    for (int item = 1000; item < 101000; ++item) {
+        ASSERT_EQ(progress.RaiseItemLevel(item), 2);
+    }
+    EXPECT_EQ(store.GetInt("100999", 0), 2);
+    EXPECT_LE(keys::ItemKeysHeld(), 128 + keys::otherItemSlots);
 }
 
 TEST(SavedKeysTest, EnclosureKeysNeverCollideWithTheOtherItems) {

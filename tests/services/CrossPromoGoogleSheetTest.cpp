@@ -2,6 +2,7 @@
 // scene against a local probe, feed and picture server.
 #include "services/CrossPromoGoogleSheet.h"
 #include "engine/net/JsonReader.h"
+#include "engine/net/PageStart.h"
 #include "support/PlayFixture.h"
 #include "support/net/TestHttpServer.h"
 #include "support/net/TestPictures.h"
@@ -83,13 +84,16 @@ TEST(CrossPromoPickTest, OnlyEnabledRowsOfOtherAppsNotOnAnotherSlotAreCandidates
 const std::string probePage = "<html itemscope itemtype=\"http://schema.org/WebPage\">";
 constexpr const char* feedPath = "/feeds/list/sheet1/od6/public/values?alt=json";
 
-// The park with its slots fed from a local server: the probe page `probe` and the feed `feed`;
-// pictures come from a server of their own.
+// The park with its slots fed from a local server: the probe page `probe` (answered as `how`
+// says) and the feed `feed`; pictures come from a server of their own.
 struct SlotPark {
-    SlotPark(std::string probe, const std::function<std::string(const TestHttpServer&)>& feed)
+    SlotPark(std::string probe, const std::function<std::string(const TestHttpServer&)>& feed,
+             TestHttpServer::Behaviour how = TestHttpServer::Behaviour::Answer,
+             std::chrono::milliseconds delay = {}, std::function<void()> pump = {})
         : pictures({{"/a.bmp", 200, testing::Bmp(8, 6)}, {"/broken.bmp", 200, "not a picture"}}),
-          server({{"/probe", 200, std::move(probe)}, {feedPath, 200, feed(pictures)}}) {
+          server({{"/probe", 200, std::move(probe), {}, how, delay}, {feedPath, 200, feed(pictures)}}) {
         play.offline = false;
+        play.pump = std::move(pump);
         play.services.probeAddress = server.Address("/probe");
         play.services.feedBaseAddress = server.Address("/feeds/list/");
         play.services.feedSheetId = "sheet1";
@@ -118,8 +122,8 @@ std::vector<std::string> Row(const TestHttpServer& pictures, const char* package
 
 TEST(CrossPromoSlotTest, ThreeSlotsShowThreeDifferentRowsAndOpenTheirStorePages) {
     SlotPark park(probePage, [](const TestHttpServer& p) {
-        return Feed(
-            {Row(p, ownPackage), Row(p, "com.other.a"), Row(p, "com.other.b"), Row(p, "com.other.c")});
+        return Feed({Row(p, ownPackage), Row(p, "com.other.a"), Row(p, "com.other.b"), Row(p, "com.other.c"),
+                     Row(p, "com.other.d")});
     });
     std::set<std::int32_t> picks;
     for (int id = 1; id <= 3; ++id) {
@@ -136,6 +140,20 @@ TEST(CrossPromoSlotTest, ThreeSlotsShowThreeDifferentRowsAndOpenTheirStorePages)
     park.Slot(2).OnClickButton();
     EXPECT_EQ(park.play.engine->GetDevice().OpenedAddresses(),
               std::vector<std::string>{"https://store.example/details?id=" + park.Slot(2).link});
+
+    // Every candidate has its chance, the last one too: slot 3, drawing again among the two rows
+    // the other slots leave it, shows each of them (a fair draw misses one 24 times in 2^23).
+    std::set<std::int32_t> drawn;
+    for (int draw = 0; draw < 24 && drawn.size() < 2; ++draw) {
+        park.play.gm->Icon3 = -1;
+        park.Slot(3).StartSequence(park.Slot(3).Data());
+        for (int i = 0; i < 3; ++i) {
+            park.play.engine->GetHttp().WaitForDownloads(std::chrono::seconds(5));
+            park.play.Run(0.1);
+        }
+        drawn.insert(park.Slot(3).Pick());
+    }
+    EXPECT_EQ(drawn.size(), 2u);
 }
 
 TEST(CrossPromoSlotTest, EverySlotEndsHiddenWhenNothingCanBeShown) {
@@ -172,9 +190,29 @@ TEST(CrossPromoSlotTest, EverySlotEndsHiddenWhenNothingCanBeShown) {
         park.Slot(1).OnClickButton();
         EXPECT_TRUE(park.play.engine->GetDevice().OpenedAddresses().empty());
         if (std::string(c.state) == "noMarker") {
-            EXPECT_EQ(park.server.Requests(), 3) << "the three probes, and no feed";
+            EXPECT_EQ(park.server.Requests(), 1) << "one probe for the three slots, and no feed";
         }
     }
+}
+
+TEST(CrossPromoSlotTest, SlotsStartingTogetherWaitForOneBoundedCheck) {
+    // A probe that trickles 40 bytes a second: its whole page would take 10 s.
+    int pumps = 0;
+    SlotPark park(
+        probePage + std::string(400, ' '),
+        [](const TestHttpServer& p) {
+            return Feed({Row(p, "com.other.a"), Row(p, "com.other.b"), Row(p, "com.other.c")});
+        },
+        TestHttpServer::Behaviour::Trickle, std::chrono::milliseconds(25), [&pumps] { ++pumps; });
+    for (int id = 1; id <= 3; ++id) {
+        EXPECT_TRUE(park.Shows(id)) << id << park.Slot(id).Why();
+    }
+    EXPECT_EQ(park.play.gm->probeRequests, 1);
+    EXPECT_EQ(park.play.gm->probeShared, 2);
+    EXPECT_EQ(park.server.Requests(), 4) << "one probe, and the feed for each slot";
+    // The window is pumped about every 16 ms of a wait: one check of at most 3 s is some 190
+    // pumps, three checks of the whole page some 1500. Slowness only makes fewer.
+    EXPECT_LE(pumps, engine::pageStartTimeout / std::chrono::milliseconds(16) + 60);
 }
 
 } // namespace

@@ -74,10 +74,10 @@ TEST_F(VisitorTest, EveryWaitLastsTheIssuingTimeThePanelShows) {
         std::int32_t stored; // "102time"
         double seconds;
     };
-    // 5 to 8 are what purchases make; hand-edited values count as the nearest of those.
+    // 5 to 8 are what purchases make; a hand-edited value reads as 5.
     const Case cases[] = {
-        {5, 5.0},         {6, 4.0}, {7, 3.0}, {8, 2.0}, {0, 5.0}, {9, 2.0}, {-2147483647 - 1, 5.0},
-        {2147483647, 2.0}};
+        {5, 5.0},         {6, 4.0}, {7, 3.0}, {8, 2.0}, {0, 5.0}, {9, 5.0}, {-2147483647 - 1, 5.0},
+        {2147483647, 5.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         SavedProgress(own).SetIssueTime(c.stored);

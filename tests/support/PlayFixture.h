@@ -26,6 +26,9 @@ public:
         options.offline = offline;
         options.services = services;
         engine = std::make_unique<engine::Engine>(*store, options);
+        if (pump) {
+            engine->SetPump(pump);
+        }
         engine->LoadScene(content::BuildGamePlay(*engine));
         gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
         engine->Step(frame);
@@ -55,6 +58,7 @@ public:
 
     bool offline = true;
     engine::ServiceSettings services;
+    std::function<void()> pump; // the front end's, while a blocking request waits
     engine::MemoryStore own;
     engine::KeyValueStore* store;
     std::unique_ptr<engine::Engine> engine;

@@ -1,6 +1,7 @@
 // The item upgrade panel: opening, row 1's prices and purchase, the level bar and closing.
 #include "engine/core/Log.h"
 #include "numbers/NumberFormatter.h"
+#include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using testing::PanelFixture;
 TEST(UpgradePanelTest, FirstOpeningOfEnclosureOne) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(1);
 
@@ -191,28 +193,60 @@ TEST(UpgradePanelTest, APanelOpenedOverAHiddenOneShowsAndPricesOnlyItsOwnKind) {
 
 TEST(UpgradePanelTest, DamagedSavesAndUnknownItemsDoNotBreakThePanel) {
     PanelFixture park;
-    park.SetBalance("100000000");
-    park.store.SetInt("2", -40);
-    park.store.SetInt("3", 2147483647);
     park.Start();
-    GameManager& gm = *park.gm;
-
     for (int item : {0, -3, 13, 15, 99, 106}) {
-        gm.OnClickitem(item);
+        park.gm->OnClickitem(item);
         EXPECT_FALSE(GameManager::isPanelOpen) << item;
     }
     EXPECT_TRUE(
         engine::Log::Instance().Contains(engine::LogLevel::Warning, "No upgrade panel entry for item 99"));
+}
 
-    gm.OnClickitem(2);
-    EXPECT_EQ(park.RowPrice(1), "3000 ") << "a negative level is priced as level 1";
-    gm.OnCloseUpgradePanel();
-
-    gm.OnClickitem(3);
-    const std::string before = park.Balance();
-    gm.OnClickUpdateItemLevel();
-    EXPECT_EQ(park.store.GetInt("3"), 2147483647) << "no overflow past the highest level";
-    EXPECT_EQ(park.Balance(), before);
+// A stored level below 0 counts as level 1 (priced, bought and shown so), with one warning for
+// the value however often the panel reads it; the largest level a save holds closes the button.
+TEST(UpgradePanelTest, LevelsBelowZeroAndAtTheLargestValue) {
+    struct Case {
+        int item;
+        std::int32_t stored;
+        const char* price;
+        bool clickable;
+        std::int32_t afterPress;
+        int warnings; // of the stored value, after two openings, a purchase and the re-pricing
+    };
+    const Case cases[] = {
+        {2, -40, "3000 ", true, 2, 1},
+        {items::ticketOffice, -1, "7000 ", true, 2, 1},
+        {2, 2147483647, "6.44 T(s)", false, 2147483647, 0},
+        {items::ticketOffice, 2147483647, "15.03 T(s)", false, 2147483647, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " at " + std::to_string(c.stored));
+        engine::Log::Instance().Clear();
+        PanelFixture park;
+        park.SetBalance("100000000000000000000");
+        park.store.SetInt(std::to_string(c.item), c.stored);
+        park.Start();
+        GameManager& gm = *park.gm;
+        gm.OnClickitem(c.item);
+        gm.OnCloseUpgradePanel();
+        gm.OnClickitem(c.item);
+        EXPECT_EQ(park.RowPrice(1), c.price);
+        EXPECT_EQ(park.RowClickable(1), c.clickable);
+        const std::string before = park.Balance();
+        gm.OnClickUpdateItemLevel();
+        EXPECT_EQ(park.store.GetInt(std::to_string(c.item)), c.afterPress);
+        EXPECT_EQ(park.Balance() == before, !c.clickable);
+        const std::string warning = "The saved level of item " + std::to_string(c.item) + " is ";
+        int warned = 0;
+        for (const engine::LogEntry& e : engine::Log::Instance().Entries()) {
+            if (e.level == engine::LogLevel::Warning && e.message.find(warning) != std::string::npos) {
+                ++warned;
+                // Whichever reader comes first, the one warning says how the panel counts it.
+                EXPECT_NE(e.message.find("priced and bought as level 1"), std::string::npos) << e.message;
+            }
+        }
+        EXPECT_EQ(warned, c.warnings);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/runner/Script.h"
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 
 #include <algorithm>
@@ -165,6 +165,13 @@ bool Autoplay::Click(ScriptContext& context, const std::string& address, std::st
 }
 
 bool Autoplay::BeforeFrame(ScriptContext& context, std::string& error) {
+    // A break's ad is closed with its close button, as a player does; the ad ends in this frame and
+    // the plan goes on in the next.
+    engine::AdNetworks& ads = context.engine.GetAds();
+    if (ads.Shown()) {
+        ads.CloseShown();
+        return true;
+    }
     const double now = context.engine.Time().Time();
     if (plan.empty() && now >= lookAt) {
         PlanLook(context);
@@ -316,7 +323,7 @@ double Autoplay::Rate(ScriptContext& context, int source) const {
     // Until a source has paid, one payment a second stands in for its rate.
     double rate = count > 0 ? count / time : 1.0;
     if (source == static_cast<int>(CoinSource::Visits) && count > 0) {
-        rate /= std::max<std::int32_t>(1, Preferences(context.engine.Store()).UnlockLevel()); // per enclosure
+        rate /= std::max<std::int32_t>(1, gm->OpenIslands()); // per enclosure
     }
     return rate;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/ImageDecoder.h"
+#include "engine/net/Utf8.h"
 #include "engine/net/WebAddress.h"
 
 #include <curl/curl.h>
@@ -45,6 +46,10 @@ struct Sink {
     std::size_t cap = 0;
     bool overflow = false;
     const std::atomic<bool>* cancel = nullptr;
+    std::size_t firstCharacters = 0; // 0: the whole body
+    std::size_t characters = 0;      // whole characters in `body` up to `scanned`
+    std::size_t scanned = 0;
+    bool enough = false; // the first characters are here: the transfer was stopped on purpose
 };
 
 std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
@@ -55,7 +60,29 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
         return 0; // aborts the transfer with CURLE_WRITE_ERROR
     }
     sink->body.append(data, bytes);
+    if (sink->firstCharacters > 0) {
+        while (sink->characters < sink->firstCharacters && sink->scanned < sink->body.size()) {
+            const std::size_t length = CharacterLength(sink->body, sink->scanned, true);
+            if (length == 0) {
+                break; // a character whose last bytes are still to come
+            }
+            sink->scanned += length;
+            ++sink->characters;
+        }
+        if (sink->characters == sink->firstCharacters) {
+            sink->body.resize(sink->scanned);
+            sink->enough = true;
+            return 0; // stops the transfer: what is here is the answer
+        }
+    }
     return bytes;
+}
+
+// A read of the first characters keeps what came when the answer stopped short of them: the
+// connection dropped, broke or ran out of time after part of the body arrived.
+bool CutShort(CURLcode code, const Sink& sink) {
+    return sink.firstCharacters > 0 && !sink.body.empty() &&
+           (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_OPERATION_TIMEDOUT);
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -79,7 +106,7 @@ HttpOutcome OutcomeOf(CURLcode code, const Sink& sink) {
     case CURLE_FILESIZE_EXCEEDED:
         return HttpOutcome::TooLarge;
     case CURLE_WRITE_ERROR:
-        return sink.overflow ? HttpOutcome::TooLarge : HttpOutcome::Failed;
+        return sink.enough ? HttpOutcome::Ok : sink.overflow ? HttpOutcome::TooLarge : HttpOutcome::Failed;
     case CURLE_TOO_MANY_REDIRECTS:
         return HttpOutcome::TooManyRedirects;
     case CURLE_ABORTED_BY_CALLBACK:
@@ -111,6 +138,7 @@ HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& lim
     Sink sink;
     sink.cap = maxBody;
     sink.cancel = cancel;
+    sink.firstCharacters = limits.firstCharacters;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -122,7 +150,9 @@ HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& lim
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
+    if (limits.firstCharacters == 0) { // a read of the start stops long before any cap
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -141,6 +171,13 @@ HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& lim
     curl_easy_cleanup(curl);
 
     response.outcome = OutcomeOf(code, sink);
+    response.partial = sink.enough;
+    if (CutShort(code, sink)) {
+        response.outcome = HttpOutcome::Ok;
+        response.partial = true;
+        response.error = "the answer stopped after " + std::to_string(sink.body.size()) + " bytes (" +
+                         std::string(*errorText ? errorText : curl_easy_strerror(code)) + ")";
+    }
     if (response.outcome == HttpOutcome::Ok) {
         response.body = std::move(sink.body);
     } else if (response.outcome == HttpOutcome::TooLarge) {
@@ -181,14 +218,20 @@ HttpLimits HttpClient::Limits() const {
 }
 
 HttpResponse HttpClient::Get(const std::string& address) {
+    return Get(address, Limits());
+}
+
+HttpResponse HttpClient::Get(const std::string& address, const HttpLimits& bounds) {
     if (offline) {
         return Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
     }
-    const HttpLimits bounds = Limits();
     auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
     HttpResponse response = runner ? runner(work) : work();
     if (!response.Ok()) {
         Log::Info("HTTP GET " + std::string(ToString(response.outcome)) + ": " + response.error);
+    } else if (!response.error.empty()) {
+        Log::Info("HTTP GET of " + address.substr(0, 200) + ": " + response.error +
+                  "; what came is the answer");
     }
     return response;
 }

@@ -5,7 +5,8 @@
 //
 // Every request is bounded: a connect time-out, a total time-out, a low-speed limit, a few
 // redirects at most, http and https only (also where a redirect points), a cap on the body, and
-// no signals. Offline, every request fails at once.
+// no signals. A blocking GET may also read only the start of a body and then stop. Offline, every
+// request fails at once. Another back end (a browser's fetch) keeps the same bounds and outcomes.
 #pragma once
 
 #include "engine/render/Texture.h"
@@ -50,6 +51,12 @@ struct HttpLimits {
     std::size_t maxBodyBytes = 1u << 20;  // texts: the blocking GET and text downloads
     std::size_t maxImageBytes = 8u << 20; // picture downloads
     int maxImageSide = 2048;              // pixels, width and height
+    // A read of the body's start: 0 reads the whole body. Otherwise the transfer stops once the
+    // body holds this many characters (UTF-8, counted as engine/net/Utf8.h does), and the answer
+    // is Ok with just those; a body that stops short (it ends, the connection drops, or the total
+    // time runs out after part of it came) is answered with what came. The cap on the body does
+    // not refuse a longer page then: only what is read counts.
+    std::size_t firstCharacters = 0;
     // The certificate authorities to trust, as a PEM file (a local test server's own, say);
     // empty: the system's. Certificates and host names are always checked.
     std::string caFile;
@@ -59,7 +66,11 @@ struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::Failed;
     long status = 0;   // the last response's status code; 0 when none arrived
     std::string body;  // empty unless `outcome` is Ok
-    std::string error; // what went wrong, for the log; empty when Ok
+    std::string error; // what went wrong, for the log; empty when Ok unless `partial` says why
+    // A read of the first characters that did not reach the body's end: the transfer was stopped
+    // once it had them, or the answer stalled or dropped after part of the body came (`error`
+    // then says which).
+    bool partial = false;
 
     bool Ok() const { return outcome == HttpOutcome::Ok; }
 };
@@ -109,8 +120,11 @@ public:
     void SetLimits(const HttpLimits& newLimits);
     HttpLimits Limits() const;
 
-    // A blocking GET of `address`: the status and the body, or why it failed.
+    // A blocking GET of `address` within the client's limits: the status and the body, or why
+    // it failed.
     HttpResponse Get(const std::string& address);
+    // The same within `bounds` instead (a shorter time, a read of the first characters).
+    HttpResponse Get(const std::string& address, const HttpLimits& bounds);
 
     // Downloads run off the main thread; `onDone` (optional) runs on the main thread when the
     // download is delivered, unless it was cancelled first.

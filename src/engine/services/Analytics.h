@@ -1,9 +1,14 @@
 // The analytics SDK the game reports to. Our stand-in appends each event as one JSON line to
-// `analytics.jsonl` in the data folder; with no folder, events are only counted.
+// `analytics.jsonl` in the data folder; with no folder, events are only counted. The file is kept
+// under a size limit: the line that would take it past starts a fresh file, and the full one is
+// kept as `analytics.1.jsonl` (replacing the one kept before), so the two never hold more than
+// twice the limit.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,8 +18,12 @@ namespace engine {
 
 class Analytics {
 public:
+    // Some 450 hours of play (a game writes about 2.3 kB an hour).
+    static constexpr std::uintmax_t defaultFileLimit = 1024 * 1024;
+
     Analytics() = default;
-    explicit Analytics(std::filesystem::path dataFolder) : folder(std::move(dataFolder)) {}
+    explicit Analytics(std::filesystem::path dataFolder, std::uintmax_t fileLimit = defaultFileLimit)
+        : folder(std::move(dataFolder)), limit(fileLimit) {}
 
     void Initialize() { initialized = true; }
     bool Initialized() const { return initialized; }
@@ -27,11 +36,24 @@ public:
     const std::vector<Event>& RecentEvents() const { return recent; }
     static constexpr std::size_t keptEvents = 32;
     std::filesystem::path FilePath() const { return folder.empty() ? folder : folder / "analytics.jsonl"; }
+    // Where the full file goes when a fresh one starts.
+    std::filesystem::path PreviousFilePath() const {
+        return folder.empty() ? folder : folder / "analytics.1.jsonl";
+    }
+    std::uintmax_t FileLimit() const { return limit; }
+    // How many times this run started a fresh file.
+    int Rotations() const { return rotations; }
 
 private:
+    // Moves the full file aside (or, when it cannot be moved, empties it).
+    void StartFreshFile();
+
     std::filesystem::path folder;
+    std::uintmax_t limit = defaultFileLimit;
+    std::optional<std::uintmax_t> fileBytes; // the file's size, read at the first event
     bool initialized = false;
     int events = 0;
+    int rotations = 0;
     std::vector<Event> recent;
 };
 

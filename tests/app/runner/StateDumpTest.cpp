@@ -37,14 +37,24 @@ TEST(StateDumpTest, ShowsTheControllerAndEveryStageSet) {
     EXPECT_TRUE(stages.contains("Area 12")) << "closed islands are listed too";
 }
 
-TEST(StateDumpTest, ShowsTheTutorialOnScreenWithItsLine) {
+TEST(StateDumpTest, ShowsTheTutorialOnScreenWithItsLineTheOnesWaitingAndTheArrow) {
     testing::PlayFixture play;
     play.Start(); // a fresh save: the opening tutorial
     play.gm->OnClickCloseTutorials();
+    play.gm->OnClickitem(103); // the office's tutorial waits for the opening's
     nlohmann::json state = nlohmann::json::parse(app::StateJson(*play.engine));
     const Tutorials& t = *play.gm->tutorials;
-    EXPECT_EQ(state.at("tutorial"),
-              nlohmann::json({{"index", 0}, {"line", 1}, {"text", t.texts[0].dialog[1]}}));
+    EXPECT_EQ(state.at("tutorial"), nlohmann::json({{"index", 0},
+                                                    {"line", 1},
+                                                    {"text", t.texts[0].dialog[1]},
+                                                    {"waiting", nlohmann::json::array({6})}}));
+    EXPECT_TRUE(state.at("tutorialArrow").is_null());
+
+    play.gm->OnClickCloseTutorials();
+    state = nlohmann::json::parse(app::StateJson(*play.engine));
+    EXPECT_EQ(state.at("tutorial").at("index"), 6);
+    EXPECT_EQ(state.at("tutorial").at("waiting"), nlohmann::json::array());
+    EXPECT_EQ(state.at("tutorialArrow"), 1) << "the office's arrow comes with its tutorial";
 
     play.gm->OnClickCloseTutorials();
     state = nlohmann::json::parse(app::StateJson(*play.engine));

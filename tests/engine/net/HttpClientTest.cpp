@@ -28,6 +28,14 @@ namespace {
 const std::string page = "<!doctype html><html itemscope itemtype=\"http://schema.org/WebPage\" lang=\"en\">"
                          "<head><title>probe</title></head><body>hello</body></html>";
 
+std::string Accented(int letters) {
+    std::string text;
+    for (int i = 0; i < letters; ++i) {
+        text += "\xC3\xA9";
+    }
+    return text;
+}
+
 std::vector<TestHttpServer::Route> Routes() {
     return {
         {"/good", 200, page},
@@ -38,6 +46,8 @@ std::vector<TestHttpServer::Route> Routes() {
         {"/trickle", 200, page, {}, B::Trickle},
         {"/endless", 200, "", {}, B::Endless},
         {"/declared-huge", 200, std::string(200000, 'y')},
+        {"/declared-huge-accented", 200, Accented(100000)}, // 200000 bytes
+        {"/dropped", 200, "<html>the start", {}, B::Drop},
         {"/to-file", 302, "", {{"Location", "file:///etc/passwd"}}},
         {"/to-ftp", 302, "", {{"Location", "ftp://127.0.0.1/x"}}},
         {"/loop", 302, "", {{"Location", "/loop"}}},
@@ -63,9 +73,10 @@ struct GetCase {
     const char* name;
     std::string path; // on the test server; a full address when it has a scheme
     HttpOutcome outcome;
-    long status;               // checked when the outcome is Ok
-    std::string body;          // checked when the outcome is Ok
-    const char* errorHas = ""; // otherwise: which bound ended it, as the error says
+    long status;                     // checked when the outcome is Ok
+    std::string body;                // checked when the outcome is Ok
+    const char* errorHas = "";       // otherwise: which bound ended it, as the error says
+    std::size_t firstCharacters = 0; // a read of the body's start: the answer is partial
 };
 
 void PrintTo(const GetCase& c, std::ostream* os) {
@@ -87,15 +98,20 @@ TEST_P(HttpGet, ReturnsWithinItsBoundsWithTheExpectedOutcome) {
     if (c.path == "full") {
         address = "http://127.0.0.1:" + std::to_string(full.Port()) + "/";
     }
+    HttpLimits bounds = TestLimits();
+    bounds.firstCharacters = c.firstCharacters;
     const auto started = std::chrono::steady_clock::now();
-    const engine::HttpResponse response = client.Get(address);
+    const engine::HttpResponse response =
+        c.firstCharacters ? client.Get(address, bounds) : client.Get(address);
     const auto took = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(ToString(response.outcome), ToString(c.outcome)) << response.error;
+    EXPECT_EQ(response.partial, c.firstCharacters > 0);
     if (c.outcome == HttpOutcome::Ok) {
         EXPECT_EQ(response.status, c.status);
         EXPECT_EQ(response.body, c.body);
-        EXPECT_TRUE(response.error.empty());
+        EXPECT_NE(response.error.find(c.errorHas), std::string::npos) << response.error;
+        EXPECT_EQ(response.error.empty(), *c.errorHas == '\0') << response.error;
     } else {
         EXPECT_TRUE(response.body.empty());
         EXPECT_NE(response.error.find(c.errorHas), std::string::npos) << response.error;
@@ -119,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"ConnectNeverCompletes", "full", HttpOutcome::TimedOut, 0, "", "Failed to connect"},
         GetCase{"EndlessBody", "/endless", HttpOutcome::TooLarge, 0, "", "larger than 65536 bytes"},
         GetCase{"DeclaredHugeBody", "/declared-huge", HttpOutcome::TooLarge, 0, ""},
+        // A read of the first characters stops once it has them, or takes what came before a drop.
+        GetCase{"FirstCharactersOfAHugeBody", "/declared-huge-accented", HttpOutcome::Ok, 200, Accented(20),
+                "", 20},
+        GetCase{"FirstCharactersOfADroppedAnswer", "/dropped", HttpOutcome::Ok, 200, "<html>the start",
+                "stopped after 15 bytes", 80},
         GetCase{"RedirectToFile", "/to-file", HttpOutcome::BadAddress, 0, ""},
         GetCase{"RedirectToFtp", "/to-ftp", HttpOutcome::BadAddress, 0, ""},
         GetCase{"RedirectLoop", "/loop", HttpOutcome::TooManyRedirects, 0, ""},

@@ -1,5 +1,5 @@
 // The analytics stand-in: one JSON line per event in analytics.jsonl of the engine's data folder,
-// appended across runs, and only a count when there is no folder.
+// appended across runs and kept under a size limit, and only a count when there is no folder.
 #include "engine/services/Analytics.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -27,9 +27,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::vector<nlohmann::json> Lines() const {
+    std::vector<nlohmann::json> Lines(const std::string& name = "analytics.jsonl") const {
         std::vector<nlohmann::json> lines;
-        std::ifstream in(folder / "analytics.jsonl");
+        std::ifstream in(folder / name);
         for (std::string line; std::getline(in, line);) {
             lines.push_back(nlohmann::json::parse(line));
         }
@@ -90,6 +90,56 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeWrittenIsReported) {
     analytics.LogEvent("opened", {});
     EXPECT_EQ(analytics.EventCount(), 1);
     EXPECT_TRUE(Log::Instance().Contains(LogLevel::Warning, "analytics"));
+}
+
+// A long play: the file never passes its limit, the full one before it is kept beside it, and
+// between them they hold the latest events in order.
+TEST_F(AnalyticsTest, TheFileStaysUnderItsLimitAndTheFullOneIsKept) {
+    constexpr std::uintmax_t limit = 2000;
+    Analytics analytics(folder, limit);
+    for (int i = 0; i < 500; ++i) {
+        analytics.LogEvent("level_achieved", {{"fb_description", std::to_string(i)}}, i * 15.0);
+        ASSERT_LE(fs::file_size(analytics.FilePath()), limit) << i;
+        if (fs::exists(analytics.PreviousFilePath())) {
+            ASSERT_LE(fs::file_size(analytics.PreviousFilePath()), limit) << i;
+        }
+    }
+    EXPECT_GT(analytics.Rotations(), 10);
+    auto lines = Lines("analytics.1.jsonl");
+    const auto current = Lines();
+    lines.insert(lines.end(), current.begin(), current.end());
+    ASSERT_GT(lines.size(), 20u);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k]["parameters"]["fb_description"], std::to_string(500 - lines.size() + k));
+    }
+}
+
+// An earlier run's file counts towards the limit: a nearly full one is kept aside at the next event.
+TEST_F(AnalyticsTest, AnEarlierRunsFullFileIsKeptAside) {
+    const std::string earlier = R"({"event":"earlier","parameters":{},"time":1.0})"
+                                "\n";
+    std::ofstream(folder / "analytics.jsonl") << earlier;
+    Analytics analytics(folder, earlier.size() + 10);
+    analytics.LogEvent("now", {});
+    ASSERT_EQ(Lines("analytics.1.jsonl").size(), 1u);
+    EXPECT_EQ(Lines("analytics.1.jsonl")[0]["event"], "earlier");
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]["event"], "now");
+}
+
+// When the full file cannot be moved aside (here a folder is in the way), it is emptied instead, so
+// it stays bounded, and the log says so.
+TEST_F(AnalyticsTest, AFileThatCannotBeMovedAsideStartsAfresh) {
+    fs::create_directories(folder / "analytics.1.jsonl" / "in-the-way");
+    Log::Instance().Clear();
+    Analytics analytics(folder, 300);
+    for (int i = 0; i < 40; ++i) {
+        analytics.LogEvent("tick", {{"i", std::to_string(i)}});
+        ASSERT_LE(fs::file_size(analytics.FilePath()), 300u) << i;
+    }
+    EXPECT_TRUE(Log::Instance().Contains(LogLevel::Warning, "cannot move"));
+    EXPECT_EQ(Lines().back()["parameters"]["i"], "39");
+    EXPECT_TRUE(fs::is_directory(folder / "analytics.1.jsonl" / "in-the-way"));
 }
 
 } // namespace

@@ -38,18 +38,20 @@ struct Connection {
     const TestHttpServer::Route* route = nullptr;
     std::string out; // bytes still to send
     std::size_t sentTotal = 0;
-    Clock::time_point next{}; // when the next trickled byte or the delayed answer goes
-    bool closeAfter = false;  // close once `out` is sent
+    Clock::time_point next{};  // when the delayed answer goes
+    Clock::time_point began{}; // when a trickled body began
+    std::size_t head = 0;      // bytes of the head at the front of a trickled answer
+    bool closeAfter = false;   // close once `out` is sent
 };
 
 std::string Head(int status, const std::vector<std::pair<std::string, std::string>>& headers,
-                 const std::string* body) {
+                 const std::string* body, std::size_t missing = 0) {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
     for (const auto& [name, value] : headers) {
         head += name + ": " + value + "\r\n";
     }
     if (body) {
-        head += "Content-Length: " + std::to_string(body->size()) + "\r\n";
+        head += "Content-Length: " + std::to_string(body->size() + missing) + "\r\n";
     }
     head += "Connection: close\r\n\r\n";
     return head;
@@ -106,7 +108,8 @@ void TestHttpServer::Serve() {
         fds.push_back({server.Listener(), POLLIN, 0});
         for (const auto& c : connections) {
             short events = POLLIN;
-            if (!c.out.empty() && (c.route == nullptr || c.route->behaviour != Behaviour::Trickle)) {
+            if (!c.out.empty() &&
+                (c.route == nullptr || c.route->behaviour != Behaviour::Trickle || c.sentTotal < c.head)) {
                 events |= POLLOUT;
             }
             fds.push_back({c.fd, events, 0});
@@ -147,15 +150,28 @@ void TestHttpServer::Serve() {
                 const Route& r = *c.route;
                 switch (r.behaviour) {
                 case Behaviour::Answer:
-                case Behaviour::Trickle:
                     c.out = Head(r.status, r.headers, &r.body) + r.body;
+                    c.closeAfter = true;
+                    break;
+                case Behaviour::Trickle:
+                    c.out = Head(r.status, r.headers, &r.body);
+                    c.head = c.out.size();
+                    c.out += r.body;
+                    c.began = now;
+                    c.closeAfter = true;
+                    break;
+                case Behaviour::Stall:
+                    c.out = Head(r.status, r.headers, &r.body, 1000) + r.body;
+                    break;
+                case Behaviour::Drop:
+                    c.out = Head(r.status, r.headers, &r.body, 1000) + r.body;
                     c.closeAfter = true;
                     break;
                 case Behaviour::Delayed:
                     c.next = now + r.delay;
                     break;
                 case Behaviour::Endless:
-                    c.out = Head(200, r.headers, nullptr);
+                    c.out = Head(200, r.headers, nullptr) + r.body;
                     break;
                 case Behaviour::Silent:
                     break;
@@ -172,14 +188,17 @@ void TestHttpServer::Serve() {
                 }
                 std::size_t chunk = c.out.size();
                 if (r.behaviour == Behaviour::Trickle) {
-                    chunk = now >= c.next ? std::min<std::size_t>(1, c.out.size()) : 0;
+                    // The head at once, then the body's bytes as they fall due since it began.
+                    const auto every = r.delay.count() > 0 ? r.delay : std::chrono::milliseconds(1000);
+                    const auto due = static_cast<std::size_t>((now - c.began) / every);
+                    const std::size_t allowed = c.head + due;
+                    chunk = std::min(c.out.size(), allowed > c.sentTotal ? allowed - c.sentTotal : 0);
                 }
                 if (chunk > 0) {
                     const ssize_t sent = ::send(c.fd, c.out.data(), chunk, MSG_NOSIGNAL);
                     if (sent > 0) {
                         c.out.erase(0, static_cast<std::size_t>(sent));
                         c.sentTotal += static_cast<std::size_t>(sent);
-                        c.next = now + std::chrono::seconds(1);
                     } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
                         close = true;
                     }

@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for tests, on a port of its own. Each route answers in one way:
-// a plain answer, never a byte, one byte a second, an endless body, or an answer after a delay.
+// a plain answer, never a byte, a trickle, an endless body, an answer after a delay, or a body
+// that stops short (the connection stays open, or closes).
 // It runs on its own thread, and stops when destroyed or after its lifetime, whichever is first.
 #pragma once
 
@@ -19,9 +20,11 @@ public:
     enum class Behaviour {
         Answer,  // the status, headers and body at once
         Silent,  // accepts, reads the request, never answers
-        Trickle, // the answer, one byte a second
-        Endless, // status 200 and a body that never ends (up to 256 MiB)
+        Trickle, // the status and headers at once, then the body one byte every `delay` (1 s if 0)
+        Endless, // status 200 and a body that never ends (up to 256 MiB): `body`, then x's
         Delayed, // the answer after `delay`
+        Stall,   // the answer at once with a length 1000 bytes longer than `body`: nothing more comes
+        Drop,    // the same, and then the connection closes
     };
     using Headers = std::vector<std::pair<std::string, std::string>>;
     struct Route {
