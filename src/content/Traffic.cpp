@@ -213,7 +213,7 @@ PathNames BuildWaypoints(Builder& b) {
 // points close enough together that the curve through them keeps to the turns' circles.
 class Turtle {
 public:
-    Turtle(glm::vec2 at, glm::vec2 heading) : at(at), heading(heading) { points.push_back(at); }
+    Turtle(glm::vec2 from, glm::vec2 towards) : at(from), heading(towards) { points.push_back(from); }
 
     void Forward(float distance) {
         const int steps = std::max(1, static_cast<int>(std::ceil(distance)));
@@ -296,7 +296,7 @@ ParkingLot::Way WayIn(const t::Place& place) {
     const float lane = Lane(place.row);
     Turtle way(t::waitIn, north);
     way.ForwardTo(t::gateZ);
-    way.Shift(t::askSouth.x - lane, forecourtRadius); // heading north, its left is west
+    way.Shift(t::waitIn.x - lane, forecourtRadius); // heading north, its left is west
     way.ForwardTo(place.at.y - t::turnRadius);
     const bool facesEast = t::RowFacing(place.row) > 0.0f;
     way.Turn(!facesEast, t::turnRadius, 90.0f);

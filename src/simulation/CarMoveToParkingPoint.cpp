@@ -152,6 +152,7 @@ void CarMoveToParkingPoint::NextRoute() {
     along = 0.0f;
     speedNow = 0.0f;
     leg = 0;
+    hint = 0;
     retryAt = 0.0;
     phase = Phase::Waiting;
 }
@@ -169,6 +170,9 @@ void CarMoveToParkingPoint::Update() {
         }
         if (going == Trip::Out && GetObject()->Parent()) {
             Reparent(*GetObject(), nullptr); // off its parking point, as it sets off
+        }
+        if (lot) {
+            lot->StandStill(*GetObject(), false);
         }
         phase = Phase::Driving;
     }
@@ -191,7 +195,7 @@ void CarMoveToParkingPoint::Drive(float dt) {
     along = std::min(along + speedNow * dt, route->LegEnd(leg));
     glm::vec3 position;
     glm::vec2 facing;
-    route->Pose(along, position, facing);
+    route->Pose(along, position, facing, hint);
     engine::Object* self = GetObject();
     self->SetWorldPosition(position);
     self->SetWorldRotation(Facing(facing));
@@ -208,6 +212,7 @@ void CarMoveToParkingPoint::Drive(float dt) {
     }
     if (leg + 1 < route->LegCount()) {
         ++leg;
+        hint = 0; // a curve of its own
         return;
     }
     if (lot) {
@@ -219,6 +224,9 @@ void CarMoveToParkingPoint::Drive(float dt) {
     }
     phase = Phase::Done;
     if (going == Trip::In) {
+        if (lot) {
+            lot->StandStill(*self, true); // parked
+        }
         Arrived();
     } else if (going == Trip::Out) {
         OnTheRoad("Parking Exit", false);

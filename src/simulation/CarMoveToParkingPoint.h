@@ -80,6 +80,7 @@ private:
     float along = 0.0f;    // distance driven along the route
     float speedNow = 0.0f; // world units a second
     std::size_t leg = 0;
+    std::size_t hint = 0; // where on the leg's curve the car was last
     double retryAt = 0.0; // game time of the next try for a way
 };
 

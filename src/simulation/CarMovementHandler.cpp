@@ -37,27 +37,30 @@ void CarMovementHandler::Update() {
     if (!sM || !sM->IsMoving()) {
         return;
     }
+    // A look ahead every other frame (on their own frames for half the cars) reaching further
+    // than two frames take a car: a road car at full speed goes 0.24 units a frame.
+    if (!held && (GetEngine().Time().FrameCount() + GetObject()->Id().index) % 2 != 0) {
+        return;
+    }
     const engine::PathSpline* curve = sM->Curve();
     ParkingLot* lot = ParkingLot::Of(*this, lotRef);
     if (!curve || !lot) {
         return;
     }
-    // Where the car will be over the next stretch of its road (a little more than a frame takes it).
-    std::vector<ParkingLot::Footprint> ahead;
-    ahead.reserve(4);
-    std::size_t hint = 0;
-    for (const float step : {0.25f, 0.5f, 0.75f, 1.0f}) {
+    // Where the car will be over the next stretch of its road.
+    std::array<ParkingLot::Footprint, 2> ahead;
+    std::size_t count = 0;
+    for (const float step : {0.75f, 1.5f}) {
         glm::vec3 position;
         glm::vec3 direction;
-        curve->Evaluate(sM->Distance() + step, hint, position, direction);
-        glm::vec2 forward{direction.x, direction.z};
+        curve->Evaluate(sM->Distance() + step, probeHint, position, direction);
+        const glm::vec2 forward{direction.x, direction.z};
         const float length = glm::length(forward);
-        if (length < 1e-6f) {
-            continue;
+        if (length > 1e-6f) {
+            ahead[count++] = ParkingLot::At({position.x, position.z}, forward / length, lot->carHalf);
         }
-        ahead.push_back(ParkingLot::At({position.x, position.z}, forward / length, lot->carHalf));
     }
-    held = !lot->Clear(*GetObject(), ahead);
+    held = !lot->Clear(*GetObject(), {ahead.data(), count});
     sM->ChangeSpeed(held ? 0.0f : roadSpeed);
 }
 

@@ -44,6 +44,7 @@ public:
 private:
     void Attach();
     bool held = false;
+    std::size_t probeHint = 0; // where on its road's curve the last look ahead was
     engine::Ref<ParkingLot> lotRef;
 };
 

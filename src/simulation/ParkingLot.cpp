@@ -73,6 +73,12 @@ ParkingLot::Route::Route(const Way& way, glm::vec2 half) {
 }
 
 std::size_t ParkingLot::Route::Pose(float distance, glm::vec3& position, glm::vec2& facing) const {
+    std::size_t hint = 0;
+    return Pose(distance, position, facing, hint);
+}
+
+std::size_t ParkingLot::Route::Pose(float distance, glm::vec3& position, glm::vec2& facing,
+                                    std::size_t& hint) const {
     if (legs.empty()) {
         position = glm::vec3(0.0f);
         facing = {0.0f, -1.0f};
@@ -83,7 +89,6 @@ std::size_t ParkingLot::Route::Pose(float distance, glm::vec3& position, glm::ve
         ++leg;
     }
     const Stretch& s = legs[leg];
-    std::size_t hint = 0;
     glm::vec3 direction;
     s.curve.Evaluate(distance - s.start, hint, position, direction);
     glm::vec2 flat = Flat(direction);
@@ -165,24 +170,34 @@ std::vector<ParkingLot::RoutePtr> ParkingLot::TripAway(std::int32_t entry) {
 
 void ParkingLot::AddCar(engine::Object& car) {
     Prune();
-    for (const engine::Ref<engine::Object>& c : cars) {
-        if (c.Get() == &car) {
+    for (const Listed& c : cars) {
+        if (c.car.Get() == &car) {
             return;
         }
     }
-    cars.emplace_back(&car);
+    cars.push_back({&car, false, {}});
 }
 
 void ParkingLot::RemoveCar(const engine::Object& car) {
     Release(car);
-    std::erase_if(cars, [&](const engine::Ref<engine::Object>& c) { return c.Get() == &car || !c.Get(); });
-    standingFrame = UINT64_MAX;
+    std::erase_if(cars, [&](const Listed& c) { return c.car.Get() == &car || !c.car.Get(); });
+    stillChanged = true;
+}
+
+void ParkingLot::StandStill(const engine::Object& car, bool still) {
+    for (Listed& c : cars) {
+        if (c.car.Get() == &car) {
+            c.still = still;
+            c.at = FootprintOf(car);
+        }
+    }
+    stillChanged = true;
 }
 
 void ParkingLot::Prune() {
-    std::erase_if(cars, [](const engine::Ref<engine::Object>& c) { return !c.Get() || c->IsDestroyed(); });
+    std::erase_if(cars, [](const Listed& c) { return !c.car.Get() || c.car->IsDestroyed(); });
     std::erase_if(holds, [](const Held& h) { return !h.car.Get() || h.car->IsDestroyed(); });
-    standingFrame = UINT64_MAX;
+    stillChanged = true;
 }
 
 ParkingLot::Footprint ParkingLot::At(glm::vec2 centre, glm::vec2 forward, glm::vec2 half, float distance) {
@@ -218,23 +233,47 @@ bool ParkingLot::Overlap(const Footprint& a, const Footprint& b) {
     return true;
 }
 
-const std::vector<ParkingLot::Standing>& ParkingLot::Cars() const {
+void ParkingLot::Refresh() const {
     const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? GetEngine().Time().FrameCount() : 0;
-    if (frame != standingFrame) {
-        standingFrame = frame;
-        standing.clear();
-        for (const engine::Ref<engine::Object>& c : cars) {
-            const engine::Object* car = c.Get();
-            if (car && !car->IsDestroyed()) {
-                standing.push_back({car, FootprintOf(*car)});
+    if (stillChanged) {
+        stillChanged = false;
+        stillCars.clear();
+        for (const Listed& c : cars) {
+            const engine::Object* car = c.car.Get();
+            if (c.still && car && !car->IsDestroyed()) {
+                const glm::vec4& b = c.at.box;
+                stillBounds = stillCars.empty()
+                                  ? b
+                                  : glm::vec4(std::min(stillBounds.x, b.x), std::min(stillBounds.y, b.y),
+                                              std::max(stillBounds.z, b.z), std::max(stillBounds.w, b.w));
+                stillCars.push_back({car, c.at});
+            }
+        }
+        movingFrame = UINT64_MAX;
+    }
+    if (frame != movingFrame) {
+        movingFrame = frame;
+        movingCars.clear();
+        for (const Listed& c : cars) {
+            const engine::Object* car = c.car.Get();
+            if (!c.still && car && !car->IsDestroyed()) {
+                movingCars.push_back({car, FootprintOf(*car)});
             }
         }
     }
-    return standing;
 }
 
 bool ParkingLot::Crosses(const Footprint& f, const engine::Object& car, const glm::vec4& near) const {
-    for (const Standing& other : Cars()) {
+    Refresh();
+    // The cars standing still (most of them, in the lot) only when `near` reaches where they are.
+    if (!stillCars.empty() && Boxes(near, stillBounds)) {
+        for (const Standing& other : stillCars) {
+            if (other.car != &car && Boxes(near, other.at.box) && Overlap(f, other.at)) {
+                return true;
+            }
+        }
+    }
+    for (const Standing& other : movingCars) {
         if (other.car != &car && Boxes(near, other.at.box) && Overlap(f, other.at)) {
             return true;
         }
@@ -258,9 +297,36 @@ bool ParkingLot::Hold(const engine::Object& car, std::shared_ptr<const Route> ro
         return false;
     }
     Prune();
+    Refresh();
+    // What stands or is held near the way at all, then each of its footprints against that.
+    const glm::vec4& near = route->Bounds();
+    std::vector<const Footprint*> nearby;
+    if (!stillCars.empty() && Boxes(near, stillBounds)) {
+        for (const Standing& other : stillCars) {
+            if (other.car != &car && Boxes(near, other.at.box)) {
+                nearby.push_back(&other.at);
+            }
+        }
+    }
+    for (const Standing& other : movingCars) {
+        if (other.car != &car && Boxes(near, other.at.box)) {
+            nearby.push_back(&other.at);
+        }
+    }
+    for (const Held& h : holds) {
+        if (h.car.Get() != &car && Boxes(near, h.route->Bounds())) {
+            for (const Footprint& s : h.route->Samples()) {
+                if (s.distance >= h.passed && Boxes(near, s.box)) {
+                    nearby.push_back(&s);
+                }
+            }
+        }
+    }
     for (const Footprint& f : route->Samples()) {
-        if (Crosses(f, car, f.box)) {
-            return false;
+        for (const Footprint* other : nearby) {
+            if (Overlap(f, *other)) {
+                return false;
+            }
         }
     }
     Release(car);
@@ -281,7 +347,7 @@ void ParkingLot::Release(const engine::Object& car) {
     std::erase_if(holds, [&](const Held& h) { return h.car.Get() == &car || !h.car.Get(); });
 }
 
-bool ParkingLot::Clear(const engine::Object& car, const std::vector<Footprint>& footprints) const {
+bool ParkingLot::Clear(const engine::Object& car, std::span<const Footprint> footprints) const {
     for (const Footprint& f : footprints) {
         if (Crosses(f, car, f.box)) {
             return false;

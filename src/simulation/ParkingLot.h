@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -52,8 +53,9 @@ public:
         Route(const Way& way, glm::vec2 half);
         float Length() const { return length; }
         // Where the car stands at `distance` along the route and the way it faces (x, z), and the
-        // leg it is on.
+        // leg it is on. `hint`, kept by the caller between calls, makes nearby look-ups cheap.
         std::size_t Pose(float distance, glm::vec3& position, glm::vec2& facing) const;
+        std::size_t Pose(float distance, glm::vec3& position, glm::vec2& facing, std::size_t& hint) const;
         float LegEnd(std::size_t leg) const { return legs[leg].start + legs[leg].curve.Length(); }
         bool Backwards(std::size_t leg) const { return legs[leg].backwards; }
         std::size_t LegCount() const { return legs.size(); }
@@ -106,6 +108,9 @@ public:
     // The cars: each is listed from its start to its end.
     void AddCar(engine::Object& car);
     void RemoveCar(const engine::Object& car);
+    // `car` stands still where it is (in its place) until it says otherwise: where it stands is
+    // then not looked up again every frame.
+    void StandStill(const engine::Object& car, bool still);
     std::size_t CarCount() const { return cars.size(); }
     Footprint FootprintOf(const engine::Object& car) const;
 
@@ -118,7 +123,7 @@ public:
     std::size_t HeldWays() const { return holds.size(); }
     // Whether `footprints` (where `car` is about to go) are clear of every other car and of the
     // ways other cars hold.
-    bool Clear(const engine::Object& car, const std::vector<Footprint>& footprints) const;
+    bool Clear(const engine::Object& car, std::span<const Footprint> footprints) const;
 
     // Whether two footprints overlap (touching is not overlapping).
     static bool Overlap(const Footprint& a, const Footprint& b);
@@ -132,18 +137,27 @@ private:
         float passed = 0.0f; // footprints before this distance are given back
     };
     void Prune();
-    // Where every listed car stands, found once a frame: cars move only on ways they hold (which
-    // cover where they go) or on roads, after every behaviour's update.
+    // Where every listed car stands: those standing still as they said (found again when one
+    // starts or stops), the others once a frame (cars move only on ways they hold, which cover
+    // where they go, or on roads, after every behaviour's update). `stillBounds` is round all
+    // the still ones.
     struct Standing {
-        const engine::Object* car;
+        const engine::Object* car; // only compared, never followed
         Footprint at;
     };
-    const std::vector<Standing>& Cars() const;
+    void Refresh() const;
     bool Crosses(const Footprint& f, const engine::Object& car, const glm::vec4& near) const;
 
-    std::vector<engine::Ref<engine::Object>> cars;
-    mutable std::vector<Standing> standing;
-    mutable std::uint64_t standingFrame = UINT64_MAX;
+    struct Listed {
+        engine::Ref<engine::Object> car;
+        bool still = false;
+        Footprint at; // where it stands still
+    };
+    std::vector<Listed> cars;
+    mutable std::vector<Standing> stillCars, movingCars;
+    mutable glm::vec4 stillBounds{0.0f};
+    mutable bool stillChanged = true;
+    mutable std::uint64_t movingFrame = UINT64_MAX;
     std::vector<Held> holds;
     // Made when first driven, by the list they come from and the index in it.
     std::map<std::pair<int, std::int32_t>, RoutePtr> routes;
