@@ -41,6 +41,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 namespace parkhaven::app {
@@ -64,9 +65,9 @@ std::string UniqueName(const engine::Object& o) {
 }
 
 // What a button's click calls; listeners nobody named show as "(unnamed)".
-nlohmann::json HandlerNames(const engine::Button& button) {
+nlohmann::json HandlerNames(const std::vector<std::string>& listeners) {
     nlohmann::json names = nlohmann::json::array();
-    for (const std::string& name : button.ListenerNames()) {
+    for (const std::string& name : listeners) {
         names.push_back(name.empty() ? "(unnamed)" : name);
     }
     return names;
@@ -189,7 +190,11 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
     if (auto* button = o.GetComponent<engine::Button>()) {
         state["buttons"][path] = {{"active", o.ActiveInHierarchy()}, {"interactable", button->interactable}};
-        state["buttons"][path]["handlers"] = HandlerNames(*button);
+        state["buttons"][path]["handlers"] = HandlerNames(button->ListenerNames());
+        if (const std::vector<std::string> refused = button->RefusedListenerNames(); !refused.empty()) {
+            // What a press calls while the button cannot be pressed (it says why).
+            state["buttons"][path]["whenGrey"] = HandlerNames(refused);
+        }
     }
     if (auto* slider = o.GetComponent<engine::Slider>()) {
         state["sliders"][path] = slider->Value();
@@ -483,10 +488,17 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
         events.push_back({{"event", name}, {"parameters", parameters}});
     }
-    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()},
+    const engine::Analytics& analytics = engine.GetAnalytics();
+    const std::optional<std::uintmax_t> fileBytes = analytics.FileBytes();
+    state["analytics"] = {{"count", analytics.EventCount()},
                           {"recent", events},
-                          {"fileLimit", engine.GetAnalytics().FileLimit()},
-                          {"rotations", engine.GetAnalytics().Rotations()}};
+                          {"file", analytics.FilePath().empty()
+                                       ? nlohmann::json(nullptr)
+                                       : nlohmann::json(analytics.FilePath().string())},
+                          {"fileBytes", fileBytes ? nlohmann::json(*fileBytes) : nlohmann::json(nullptr)},
+                          {"fileLimit", analytics.FileLimit()},
+                          {"rotations", analytics.Rotations()},
+                          {"dropped", analytics.Dropped()}};
     nlohmann::json slots = nlohmann::json::array();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const parkhaven::CrossPromoGoogleSheet* slot :

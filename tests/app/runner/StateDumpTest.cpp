@@ -1,13 +1,18 @@
 // The state dump's controller section and stage sets.
 #include "app/runner/StateDump.h"
+#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/MemoryStore.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
 #include "ui/Tutorials.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace parkhaven {
 namespace {
@@ -114,6 +119,37 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     }
     EXPECT_GE(swinging, 4u) << "the shown animals";
     EXPECT_EQ(state.at("walkers").at("animators").get<std::size_t>(), swinging);
+}
+
+// The analytics file as a tester checks it: where it is, what it holds against its limit, the fresh
+// files started and the events that could not go to it.
+TEST(StateDumpTest, ShowsTheAnalyticsFileAndTheEventsItCouldNotTake) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("parkhaven-dump-analytics-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    engine::MemoryStore store;
+    engine::EngineOptions options;
+    options.dataFolder = folder;
+    engine::Engine engine(store, options);
+    engine.GetAnalytics().LogEvent("level_achieved", {{"fb_description", "2"}});
+    engine.GetAnalytics().LogEvent("level_achieved", {{"fb_description", "3"}});
+    nlohmann::json analytics = nlohmann::json::parse(app::StateJson(engine)).at("analytics");
+    EXPECT_EQ(analytics.at("file"), (folder / "analytics.jsonl").string());
+    EXPECT_EQ(analytics.at("fileBytes"), fs::file_size(folder / "analytics.jsonl"));
+    EXPECT_EQ(analytics.at("fileLimit"), engine::Analytics::defaultFileLimit);
+    EXPECT_EQ(analytics.at("rotations"), 0);
+    EXPECT_EQ(analytics.at("dropped"), 0);
+
+    // A folder where the file was: the event is counted, not written.
+    fs::remove(folder / "analytics.jsonl");
+    fs::create_directories(folder / "analytics.jsonl");
+    engine.GetAnalytics().LogEvent("level_achieved", {{"fb_description", "4"}});
+    analytics = nlohmann::json::parse(app::StateJson(engine)).at("analytics");
+    EXPECT_EQ(analytics.at("count"), 3);
+    EXPECT_EQ(analytics.at("dropped"), 1);
+    fs::remove_all(folder);
 }
 
 } // namespace
