@@ -413,7 +413,8 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["slots"]["_12Queue"].size(), 10u);
     EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
-                                                      traffic["cars"]["byState"].value("drivingToPlace", 0));
+                                                      traffic["cars"]["byState"].value("drivingToPlace", 0) +
+                                                      traffic["cars"]["byState"].value("leaving", 0));
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
     // Each visitor shows one pair of legs: the second figure's or the ones it arrived on.
     EXPECT_EQ(traffic["visitors"]["figures"].get<int>() + traffic["visitors"]["rigs"].get<int>(),
