@@ -39,7 +39,8 @@ void GameManager::ShowStage(engine::Object* stage) {
 }
 
 std::int32_t GameManager::IslandCount() const {
-    return static_cast<std::int32_t>(std::min({areas.size(), animals.size(), buyIsland.size()}));
+    return static_cast<std::int32_t>(
+        std::min({park.islands.size(), areas.size(), animals.size(), buyIsland.size()}));
 }
 
 std::int32_t GameManager::OpenIslands() const {

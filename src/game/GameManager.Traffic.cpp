@@ -36,9 +36,9 @@ std::int32_t* GameManager::TicketCounter(std::int32_t k) {
 }
 
 std::vector<std::int32_t>* GameManager::EnclosureQueue(std::int32_t e) {
-    std::vector<std::int32_t>* lists[] = {&_1Queue, &_2Queue, &_3Queue, &_4Queue,  &_5Queue,  &_6Queue,
-                                          &_7Queue, &_8Queue, &_9Queue, &_10Queue, &_11Queue, &_12Queue};
-    return e >= 0 && e < 12 ? lists[e] : nullptr;
+    return e >= 0 && static_cast<std::size_t>(e) < enclosureQueues.size()
+               ? &enclosureQueues[static_cast<std::size_t>(e)]
+               : nullptr;
 }
 
 std::int32_t GameManager::OpenCounters() const {
@@ -47,7 +47,7 @@ std::int32_t GameManager::OpenCounters() const {
 }
 
 std::int32_t GameManager::OpenEnclosures() const {
-    return std::clamp(OpenIslands(), 1, 12);
+    return std::clamp(OpenIslands(), 1, std::max(static_cast<std::int32_t>(enclosureQueues.size()), 1));
 }
 
 } // namespace parkhaven

@@ -19,6 +19,7 @@
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace parkhaven {
 
@@ -30,10 +31,22 @@ std::int32_t GameManager::t1 = 0;
 std::int32_t GameManager::t2 = 0;
 std::int32_t GameManager::t3 = 0;
 
-GameManager::GameManager()
-    : _1Queue(10), _2Queue(10), _3Queue(10), _4Queue(10), _5Queue(10), _6Queue(10), _7Queue(10), _8Queue(10),
-      _9Queue(10), _10Queue(10), _11Queue(10), _12Queue(10), _ParkingQueue(48), ticketingQueue1(12),
-      ticketingQueue2(12), ticketingQueue3(12) {
+GameManager::GameManager() {
+    SetPark(StandardPark());
+}
+
+void GameManager::SetPark(const ParkTable& table) {
+    park = table;
+    enclosureQueues.assign(park.islands.size(), std::vector<std::int32_t>(park.viewingPlaces));
+    _ParkingQueue.assign(static_cast<std::size_t>(ParkingCapacity(std::numeric_limits<std::int32_t>::max())),
+                         0);
+    for (auto* line : {&ticketingQueue1, &ticketingQueue2, &ticketingQueue3}) {
+        line->assign(static_cast<std::size_t>(park.ticketPlaces), 0);
+    }
+}
+
+std::string GameManager::EnclosureQueueName(std::int32_t e) {
+    return "_" + std::to_string(e + 1) + "Queue";
 }
 
 void GameManager::VisitRefs(engine::RefVisitor& v) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
+#include "park/ParkTable.h"
 
 #include <array>
 #include <cstdint>
@@ -129,9 +130,15 @@ public:
     ObjectRef notEnoughCoins;
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
 
-    // Slot lists: 0 free, 1 taken.
-    std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
-        _10Queue, _11Queue, _12Queue;
+    // The park this controller runs: its islands, their prices and the park's counts. The standard
+    // park unless the scene gives another (before the first frame: the slot lists are made anew).
+    const ParkTable& Park() const { return park; }
+    void SetPark(const ParkTable& table);
+
+    // Slot lists: 0 free, 1 taken. The viewing places of enclosure e + 1 are entry e of
+    // `enclosureQueues`, named `_1Queue`, `_2Queue`, ... outside (EnclosureQueueName).
+    std::vector<std::vector<std::int32_t>> enclosureQueues;
+    static std::string EnclosureQueueName(std::int32_t e);
     std::vector<std::int32_t> _ParkingQueue;
     std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
 
@@ -174,18 +181,19 @@ public:
     void AddParkingAmount();
     void AddTicketAmount();
     void AddAnimalVisitAmount();
-    // The income of one visit at enclosure `n` (1..12): its saved visit amount, the rule as default.
+    // The income of one visit at enclosure `n` (a row of the park): its saved visit amount, the rule
+    // as default.
     void AddAnimalVisitAmount(std::int32_t n);
     // A bonus (a level-up reward, an investor's coins) paid into the balance.
     void AddRewardAmount(const std::string& amount, IncomeSource source = IncomeSource::Rewards);
 
     // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
-    // counter k (0..2), and the viewing places of enclosure e (0..11); nullptr outside the lists.
+    // counter k (0..2), and the viewing places of enclosure e + 1 (e from 0); nullptr outside the lists.
     std::vector<std::int32_t>* TicketQueue(std::int32_t k);
     std::int32_t* TicketCounter(std::int32_t k);
     std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
     // How many counters and enclosures visitors may choose from, within the lists whatever the
-    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the 12 queue lists.
+    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the queue lists.
     std::int32_t OpenCounters() const;
     std::int32_t OpenEnclosures() const;
     // How many islands are open: the profile's `_LevelUnlock` within 1..IslandCount(), whatever
@@ -484,7 +492,7 @@ private:
     void BuyTicketCounter();
     // The price of the next island, repaired by the rule when the save holds no digit text.
     std::string NextAreaPrice();
-    // How many islands the scene's lists can show.
+    // How many islands the park has and the scene's lists can show.
     std::int32_t IslandCount() const;
 
     std::string parkingStartValue = "10";
@@ -497,6 +505,7 @@ private:
     std::string parkingUpdateStartValue = "500";
     std::string ticketUpdateStartValue = "350";
     std::string investorRewardedCoins = "0";
+    ParkTable park;
     // The frame's connectivity check, for the checks after it in the same frame.
     struct ProbeAnswer {
         bool valid = false;

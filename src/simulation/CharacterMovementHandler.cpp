@@ -358,7 +358,7 @@ engine::Sequence CharacterMovementHandler::wait(std::int32_t time) {
     co_await engine::Wait(time);
     ShowCoin();
     // A visit pays: the enclosure's visit amount.
-    if (gameManager && enclosure >= 1 && enclosure <= 12) {
+    if (gameManager && gameManager->Park().Island(enclosure)) {
         gameManager->AddAnimalVisitAmount(enclosure);
     }
 }

@@ -128,18 +128,18 @@ TEST_F(VisitorTest, FiveViewingPlacesAFullEnclosureGivesNoneAndItsVisitorFreesNo
     CharacterMovementHandler* late = atStands(); // 1queue is 5 by default: no place left
     EXPECT_FALSE(late->holdsViewingPlace);
     EXPECT_EQ(late->stopPoint, 0);
-    EXPECT_EQ(gm->_1Queue, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(gm->enclosureQueues[0], (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
 
     // The first watcher leaves place 0 and a newcomer takes it before the late one turns back.
-    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue[0] == 0; }, 10.0));
+    ASSERT_TRUE(RunUntil([&] { return gm->enclosureQueues[0][0] == 0; }, 10.0));
     EXPECT_EQ(watching.front()->stopPoint, -1);
     CharacterMovementHandler* next = atStands();
     EXPECT_EQ(next->stopPoint, 0);
     ASSERT_TRUE(RunUntil([&] { return late->stopPoint == -1; }, 10.0));
-    EXPECT_EQ(gm->_1Queue[0], 1) << "the late visitor stood at place 0 but never held it";
+    EXPECT_EQ(gm->enclosureQueues[0][0], 1) << "the late visitor stood at place 0 but never held it";
 
     // Once all have watched, a sixth place bought lets six watch at once.
-    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue == std::vector<std::int32_t>(10, 0); }, 20.0));
+    ASSERT_TRUE(RunUntil([&] { return gm->enclosureQueues[0] == std::vector<std::int32_t>(10, 0); }, 20.0));
     SavedProgress::Current().SetQueueSize(1, 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(atStands()->stopPoint, i);
