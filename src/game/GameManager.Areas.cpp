@@ -62,27 +62,20 @@ std::int32_t GameManager::OpenIslands() const {
 
 std::string GameManager::NextAreaPrice() {
     SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string first = f.findmultiply(animalbuyStartValue, "15");
+    const Prices prices = Pricing();
+    const std::string first = prices.IslandPrice(1);
     if (!progress.HasLastAreaCost()) {
         progress.SetLastAreaCost(first);
     }
     const std::string price = progress.LastAreaCost(first);
-    // Only a price the game asks for one of its islands: 50 x 15^n for the n-th island bought.
-    std::string asked = first;
-    for (std::int32_t n = 1; n <= IslandCount() && asked.size() <= price.size(); ++n) {
-        if (asked == price) {
-            return price;
-        }
-        asked = f.findmultiply(asked, "15");
+    // Only a price the game asks for one of its islands (the table's prices, in the order they
+    // are bought).
+    if (prices.IslandPriceIndex(price, IslandCount()) > 0) {
+        return price;
     }
     // Anything else (not a number, 0, a price of no island) is the price that the open islands
     // call for, saved again.
-    std::string rule = animalbuyStartValue;
-    const std::int32_t bought = std::max(OpenIslands(), 1);
-    for (std::int32_t i = 0; i < bought; ++i) {
-        rule = f.findmultiply(rule, "15");
-    }
+    const std::string rule = prices.IslandPrice(std::max(OpenIslands(), 1));
     engine::Log::Warning("The saved price of the next island \"" + keys::LastAreaCost() + "\" (" +
                          engine::Describe(price) + ") is not one the game asks: it is " + rule + " again");
     progress.SetLastAreaCost(rule);
@@ -140,8 +133,10 @@ void GameManager::UpdateArea() {
             moveCameraToArea = false;
         }
     }
-    if (n > 8 && shops.size() > 2) {
-        panel::SetActive(shops[2], true);
+    for (std::size_t i = 0; i < shops.size() && i < park.shopsOpenAt.size(); ++i) {
+        if (park.shopsOpenAt[i] > 0 && n >= park.shopsOpenAt[i]) {
+            panel::SetActive(shops[i], true);
+        }
     }
 }
 
@@ -167,7 +162,15 @@ void GameManager::OnClickBuyIsland() {
     tally.Record(CoinSource::Purchases, price);
     statistics.Spent(SpendKind::Islands, price);
     UpdateCoins();
-    SavedProgress::Current().SetLastAreaCost(f.findmultiply(price, "15"));
+    // The next island's price follows the one just paid in the table's order (past the last
+    // island bought, the price the open islands call for).
+    const Prices prices = Pricing();
+    const std::int32_t paid = prices.IslandPriceIndex(price, IslandCount());
+    std::string next = prices.IslandPrice(paid + 1);
+    if (paid == 0 || next.empty()) {
+        next = prices.IslandPrice(OpenIslands());
+    }
+    SavedProgress::Current().SetLastAreaCost(next);
     UpdateArea();
     GetEngine().GetAnalytics().LogEvent(
         "unlocked_unit", {{"fb_description", "Area Unlocked : " + std::to_string(OpenIslands())}},

@@ -39,19 +39,15 @@ void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source
 
 void GameManager::AddParkingAmount() {
     const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
     // The default follows the rule, from the level read now; a stored amount is used as stored.
-    const std::string rule =
-        n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
+    const std::string rule = Pricing().ParkingAmount(progress.ItemLevel(items::parkingLot));
     AddToBalance(progress.ParkingAmount(rule), IncomeSource::Parking);
     statistics.CarParked();
 }
 
 void GameManager::AddTicketAmount() {
     const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string rule =
-        n.findmultiply(ticketStartValue, std::to_string(progress.ItemLevel(items::ticketOffice)));
+    const std::string rule = Pricing().TicketAmount(progress.ItemLevel(items::ticketOffice));
     AddToBalance(progress.TicketAmount(rule), IncomeSource::Tickets);
     statistics.TicketSold();
 }
@@ -62,9 +58,7 @@ void GameManager::AddAnimalVisitAmount() {
 
 void GameManager::AddAnimalVisitAmount(std::int32_t enclosure) {
     const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string rule = n.findmultiply(n.findmultiply(animalStartValue, std::to_string(enclosure)),
-                                            std::to_string(progress.ItemLevel(enclosure)));
+    const std::string rule = Pricing().VisitAmount(enclosure, progress.ItemLevel(enclosure));
     AddToBalance(progress.VisitAmount(enclosure, rule), IncomeSource::Visits);
     statistics.VisitorServed(enclosure);
 }

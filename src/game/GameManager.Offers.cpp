@@ -118,21 +118,15 @@ void GameManager::OpenInvestorOffer() {
     const NumberFormatter& n = NumberFormatter::Instance();
     std::string v = investorRewardedCoins;
     const std::int32_t open = OpenIslands();
+    const Prices prices = Pricing();
     for (std::int32_t m = 1; m <= open; ++m) {
-        // The price of enclosure m's next level.
-        const std::string term =
-            n.findmultiply(n.findmultiply(n.findmultiply(levelUpdateStartValue, std::to_string(m)),
-                                          std::to_string(ReadLevel(m, 1))),
-                           "15");
-        v = n.findSum(v, term);
+        v = n.findSum(v, LevelPrice(m)); // the price of enclosure m's next level
     }
     // Each base price with the other item's level.
-    v = n.findSum(v, n.findmultiply(n.findmultiply(parkingUpdateStartValue,
-                                                   std::to_string(ReadLevel(items::ticketOffice, 1))),
-                                    "20"));
-    v = n.findSum(v, n.findmultiply(n.findmultiply(ticketUpdateStartValue,
-                                                   std::to_string(ReadLevel(items::parkingLot, 1))),
-                                    "20"));
+    v = n.findSum(v, n.findmultiply(prices.LevelBase(items::parkingLot),
+                                    std::to_string(ReadLevel(items::ticketOffice, 1))));
+    v = n.findSum(v, n.findmultiply(prices.LevelBase(items::ticketOffice),
+                                    std::to_string(ReadLevel(items::parkingLot, 1))));
     v = n.findDiff(Preferences::Instance().Score(), v);
     v = n.findmultiply(n.findDivision(v, 4), "3");
     investorRewardedCoins = v;

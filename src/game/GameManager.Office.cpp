@@ -58,15 +58,11 @@ void GameManager::OnSelectTabFromOfficePanel(std::int32_t no) {
 }
 
 std::string GameManager::CurrentTicketPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string rule =
-        f.findmultiply(ticketStartValue, std::to_string(ReadLevel(items::ticketOffice, 1)));
-    return SavedProgress::Current().TicketAmount(rule);
+    return SavedProgress::Current().TicketAmount(Pricing().TicketAmount(ReadLevel(items::ticketOffice, 1)));
 }
 
 std::string GameManager::CampaignPrice(std::size_t no, const std::string& ticketPrice) const {
-    const std::int32_t steps = std::max(timeofBar[no], 0) / 5;
-    return NumberFormatter::Instance().findmultiply(ticketPrice, std::to_string(steps));
+    return Prices::CampaignPrice(timeofBar[no], ticketPrice);
 }
 
 void GameManager::CalculateMarketingAmounts() {

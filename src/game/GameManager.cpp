@@ -110,11 +110,10 @@ void GameManager::Start() {
     OnChangeParkingNumber(0);
     OnClickCloseRotatingCamera();
 
-    for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
-        SetActive(shops[i], true);
-    }
-    if (shops.size() > 2 && OpenIslands() > 8) {
-        SetActive(shops[2], true);
+    for (std::size_t i = 0; i < shops.size() && i < park.shopsOpenAt.size(); ++i) {
+        if (park.shopsOpenAt[i] == 0 || OpenIslands() >= park.shopsOpenAt[i]) {
+            SetActive(shops[i], true);
+        }
     }
     const SavedProgress progress = SavedProgress::Current();
     if (progress.HasCctv()) {

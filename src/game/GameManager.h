@@ -3,6 +3,7 @@
 // are filled by the scene; the lists and counters here are shared by the park's behaviours.
 #pragma once
 
+#include "economy/Prices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldVisitor.h"
@@ -293,7 +294,9 @@ public:
     void OnSelectBulkBuy(std::int32_t mode);              // 0 x1, 1 x10, 2 x100, 3 Max
     BulkBuy BulkBuyMode() const;
 
-    // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp).
+    // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp). The rows of a ten-stage and
+    // of a five-stage enclosure (the ...for5 handlers) both follow the rules of the enclosure's
+    // stage kind in the park's table.
     void CheckQueue();
     void CheckLevelOfUEB2();
     void CheckLevelOfUEB2for5();
@@ -381,9 +384,8 @@ public:
     // The level-progress text: whole percent and " %".
     std::string LevelProgressText() const;
 
-    const std::string& ParkingStartValue() const { return parkingStartValue; }
-    const std::string& TicketStartValue() const { return ticketStartValue; }
-    const std::string& AnimalStartValue() const { return animalStartValue; }
+    // The prices of this park (economy/Prices).
+    Prices Pricing() const { return Prices(park); }
 
 private:
     // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
@@ -432,10 +434,8 @@ private:
     std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.
     std::int32_t ReadLevel(int item, std::int32_t def) const;
-    // The row-1 prices: the next level of enclosure n, of the parking lot, of the ticket office.
-    std::string EnclosureLevelPrice(std::int32_t n) const;
-    std::string ParkingLevelPrice() const;
-    std::string TicketLevelPrice() const;
+    // Row 1's price: the next level of `item` (an enclosure, 101 or 102) at its level as the panel reads it.
+    std::string LevelPrice(int item) const;
     // What row 1 sells now in the chosen bulk setting: `count` levels for `total` coins.
     struct RowOneQuote {
         std::int64_t count = 0;
@@ -450,9 +450,10 @@ private:
     // reached exactly fly the camera, `stageReached` (if given) is set when one was.
     bool BuyOneItemLevel(int item, bool flyToStage, bool* stageReached);
     void ShowBulkBuyChoice();
-    // Whether panel item k's area carries an enclosure's stage set, and whether that set has ten models.
+    // Whether panel item k's area carries an enclosure's stage set.
     bool IsEnclosureItem(std::int32_t k) const;
-    bool IsTenStage(std::int32_t n) const;
+    // Row 2 or 3 of the open enclosure, priced by its stage kind's rule.
+    void CheckEnclosureStepRow(int row);
     // The ticket price the marketing campaigns are priced from.
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
@@ -474,15 +475,9 @@ private:
     void ShowTutorialArrow(int y);
     // The text of information group `group`, child `child`.
     void SetInfoLabel(std::size_t group, std::size_t child, std::string text);
-    // A row that a level unlocks step by step: from `unlock` on, one purchase more every `step`
-    // levels above `base`; the price shown is startValue x (level / step x priceStep) x 30.
-    struct StepRule {
-        const std::string& startValue;
-        std::int64_t unlock, step, base, priceStep;
-    };
+    // A row that a level unlocks step by step (Prices::StepOnSale): its price, or the level that
+    // unlocks its next purchase.
     void ShowStepPrice(int row, const StepRule& rule, std::int64_t level, std::int64_t counter);
-    // What a row-2 or row-3 purchase charges at `level`: startValue x level x 30.
-    std::string StepCharge(const std::string& startValue, std::int32_t level) const;
     // The purchases of rows 2 and 3 by kind.
     void BuyEnclosureQueuePlace();
     void BuyEnclosureAnimal();
@@ -495,15 +490,6 @@ private:
     // How many islands the park has and the scene's lists can show.
     std::int32_t IslandCount() const;
 
-    std::string parkingStartValue = "10";
-    std::string ticketStartValue = "20";
-    std::string animalStartValue = "12";
-    std::string animalbuyStartValue = "50";
-    std::string levelUpdateStartValue = "100";
-    std::string countUpdateStartValue = "1000";
-    std::string queueUpdateStartValue = "750";
-    std::string parkingUpdateStartValue = "500";
-    std::string ticketUpdateStartValue = "350";
     std::string investorRewardedCoins = "0";
     ParkTable park;
     // The frame's connectivity check, for the checks after it in the same frame.

@@ -173,8 +173,9 @@ ParkTable MakeStandardPark() {
          {-72, 183, 0}},
     };
     park.priceAfterLastIsland = "6487316894531250";
-    park.parking = {"10000", "10"};
-    park.ticket = {"7000", "20"};
+    park.parking = {"10000", "10", {"25000000", 100}, {"500000000", 200}};
+    park.ticket = {"7000", "20", {"750", 300, 300, 5, 300}, {"1000", 500, 500, 0, 500}};
+    park.shopsOpenAt = {0, 0, 9};
     park.viewingPlaces = 10;
     park.ticketPlaces = 12;
     return park;

@@ -48,10 +48,21 @@ struct IslandRow {
     glm::vec3 bridge;
 };
 
-// An item of the entrance with a level (the parking lot, the ticket office): what a level costs
-// at level 1, and what one payment brings at level 1 (at level L, L times it).
-struct LevelItemRow {
+// An extra that one purchase buys, on sale from a level of its item on.
+struct ExtraRow {
+    std::string price;
+    std::int32_t level;
+};
+
+// The entrance's items with a level: what a level costs at level 1 and what one payment (a parked
+// car's fee, a ticket) brings at level 1 (at level L, L times each), and their rows 2 and 3.
+struct ParkingRow {
     std::string levelPrice, amount;
+    ExtraRow security, cctv;
+};
+struct TicketRow {
+    std::string levelPrice, amount;
+    StepRule timeRule, counterRule; // a shorter issuing time, a counter more
 };
 
 class ParkTable {
@@ -60,7 +71,10 @@ public:
     // The price the save keeps for the next island once every island is bought (none is sold):
     // the step after the last row's.
     std::string priceAfterLastIsland;
-    LevelItemRow parking, ticket;
+    ParkingRow parking;
+    TicketRow ticket;
+    // The entrance's shops, each open once this many islands are (0: from the start).
+    std::vector<std::int32_t> shopsOpenAt;
     std::int32_t viewingPlaces = 0; // at each enclosure's stands: its queue places at most
     std::int32_t ticketPlaces = 0;  // in each ticket line
 

@@ -61,20 +61,15 @@ void GameManager::ShowBulkBuyChoice() {
 GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
     const NumberFormatter& f = NumberFormatter::Instance();
     const std::int64_t level = ReadLevel(item, 1);
-    // Level L costs base x L: the sum of `count` levels from L is base x (count L + count (count - 1) / 2).
-    std::string base;
+    const Prices prices = Pricing();
     std::int64_t lastLevel = -1; // the level at which the item shows its last stage; -1 none
     if (item == items::parkingLot) {
-        base = f.findmultiply(parkingUpdateStartValue, "20");
         engine::Object* area = AreaOf(ParkingPanelItem());
         if (auto* stages = area ? area->GetComponent<EliteUpdateSystem>() : nullptr;
             stages && area->ChildCount() > 4) {
             lastLevel = 200;
         }
-    } else if (item == items::ticketOffice) {
-        base = f.findmultiply(ticketUpdateStartValue, "20");
-    } else {
-        base = f.findmultiply(levelUpdateStartValue, std::to_string(std::int64_t{item} * 15));
+    } else if (item != items::ticketOffice) {
         engine::Object* area = AreaOf(item);
         if (auto* stages = area ? area->GetComponent<UpgradeSystem>() : nullptr;
             stages && !stages->objects.empty()) {
@@ -84,9 +79,7 @@ GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
     }
     std::int64_t room = std::numeric_limits<std::int32_t>::max() - level;
     room = std::min(room, lastLevel >= 0 ? std::max<std::int64_t>(0, lastLevel - level) : maxLevelsPerBuy);
-    const auto total = [&](std::int64_t count) {
-        return f.findmultiply(base, std::to_string(count * level + count * (count - 1) / 2));
-    };
+    const auto total = [&](std::int64_t count) { return prices.LevelsPrice(item, level, count); };
     const std::string balance = Balance();
 
     RowOneQuote quote;
@@ -117,9 +110,7 @@ void GameManager::ShowRowOnePrice(int item) {
     if (BulkBuyMode() == BulkBuy::One) {
         // The single purchase's own pricing, as the row always had it.
         panel::SetChildLabel(UEB1upgrade, 2, "");
-        const std::string price = item == items::parkingLot     ? ParkingLevelPrice()
-                                  : item == items::ticketOffice ? TicketLevelPrice()
-                                                                : EnclosureLevelPrice(item);
+        const std::string price = LevelPrice(item);
         if (ReadLevel(item, 1) == std::numeric_limits<std::int32_t>::max()) {
             // No level above the largest a save holds: the button closes, as at any limit.
             SetRowPrice(1, NumberFormatter::Instance().shortNotation(price, false), false);

@@ -1,5 +1,5 @@
 // Rows 2 and 3 of the parking lot's upgrade panel (security guards and surveillance cameras, one
-// purchase each at fixed prices) and its parked-cars label.
+// purchase each at the prices of the park's table) and its parked-cars label.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -8,12 +8,6 @@
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
-
-namespace {
-constexpr const char* securityPrice = "25000000";
-constexpr const char* cctvPrice = "500000000";
-constexpr std::int32_t securityLevel = 100, cctvLevel = 200; // the parking levels that unlock them
-} // namespace
 
 std::int32_t GameManager::ParkingCapacity(std::int32_t level) {
     if (level < 0) {
@@ -59,18 +53,21 @@ void GameManager::CheckCCTV() {
 
 void GameManager::CheckLevelParking() {
     const std::int32_t level = ReadLevel(items::parkingLot, 0);
-    if (level >= securityLevel) {
-        ShowAffordablePrice(2, securityPrice);
+    const Prices prices = Pricing();
+    const ExtraRow& security = prices.ParkingSecurity();
+    const ExtraRow& cctv = prices.ParkingCctv();
+    if (level >= security.level) {
+        ShowAffordablePrice(2, security.price);
     } else {
         SetRowPrice(2, "Update Level", false);
     }
-    SetRowUnlock(2, level >= securityLevel ? 0 : securityLevel);
-    if (level < cctvLevel) {
+    SetRowUnlock(2, level >= security.level ? 0 : security.level);
+    if (level < cctv.level) {
         SetRowPrice(3, "Update Level", false);
     } else {
-        ShowAffordablePrice(3, cctvPrice);
+        ShowAffordablePrice(3, cctv.price);
     }
-    SetRowUnlock(3, level >= cctvLevel ? 0 : cctvLevel);
+    SetRowUnlock(3, level >= cctv.level ? 0 : cctv.level);
 }
 
 void GameManager::BuyParkingSecurity() {
@@ -79,7 +76,7 @@ void GameManager::BuyParkingSecurity() {
         engine::Log::Info("The parking lot's security guards are already bought");
         return;
     }
-    if (!Spend(securityPrice, "the parking lot's security guards", SpendKind::Extras)) {
+    if (!Spend(Pricing().ParkingSecurity().price, "the parking lot's security guards", SpendKind::Extras)) {
         return;
     }
     progress.SetSecurity();
@@ -92,7 +89,7 @@ void GameManager::BuyParkingCctv() {
         engine::Log::Info("The parking lot's surveillance cameras are already bought");
         return;
     }
-    if (!Spend(cctvPrice, "the parking lot's surveillance cameras", SpendKind::Extras)) {
+    if (!Spend(Pricing().ParkingCctv().price, "the parking lot's surveillance cameras", SpendKind::Extras)) {
         return;
     }
     progress.SetCctv();

@@ -26,7 +26,7 @@ void GameManager::CheckTicketTime() {
 }
 
 void GameManager::CheckLevelOfUEB2Ticket() {
-    ShowStepPrice(2, {queueUpdateStartValue, 300, 300, 5, 300}, ReadLevel(items::ticketOffice, 1),
+    ShowStepPrice(2, Pricing().TicketTimeRule(), ReadLevel(items::ticketOffice, 1),
                   SavedProgress::Current().IssueTime());
 }
 
@@ -40,7 +40,7 @@ void GameManager::CheckTicketCount() {
 }
 
 void GameManager::CheckLevelOfUEB3Ticket() {
-    ShowStepPrice(3, {countUpdateStartValue, 500, 500, 0, 500}, ReadLevel(items::ticketOffice, 1),
+    ShowStepPrice(3, Pricing().TicketCounterRule(), ReadLevel(items::ticketOffice, 1),
                   SavedProgress::Current().ExtraCounters());
 }
 
@@ -51,7 +51,7 @@ void GameManager::BuyTicketTime() {
         engine::Log::Info("The ticket office's issuing time is already at its shortest");
         return;
     }
-    if (!Spend(StepCharge(queueUpdateStartValue, ReadLevel(items::ticketOffice, 1)),
+    if (!Spend(Prices::StepCharge(Pricing().TicketTimeRule(), ReadLevel(items::ticketOffice, 1)),
                "a shorter issuing time at the ticket office", SpendKind::Extras)) {
         return;
     }
@@ -66,8 +66,8 @@ void GameManager::BuyTicketCounter() {
     if (counters > 1) {
         return;
     }
-    if (!Spend(StepCharge(countUpdateStartValue, ReadLevel(items::ticketOffice, 1)), "another ticket counter",
-               SpendKind::Extras)) {
+    if (!Spend(Prices::StepCharge(Pricing().TicketCounterRule(), ReadLevel(items::ticketOffice, 1)),
+               "another ticket counter", SpendKind::Extras)) {
         return;
     }
     progress.SetExtraCounters(counters + 1);

@@ -164,22 +164,8 @@ std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     return level;
 }
 
-// The small factors of a price are multiplied as integers first (they fit: an item number and a
-// level below 2^31 times a two-digit factor), then once into the big start value: the same
-// product as multiplying them in one at a time, for a third of the work on every re-pricing.
-std::string GameManager::EnclosureLevelPrice(std::int32_t n) const {
-    const std::int64_t factor = std::int64_t{n} * ReadLevel(n, 1) * 15;
-    return NumberFormatter::Instance().findmultiply(levelUpdateStartValue, std::to_string(factor));
-}
-
-std::string GameManager::ParkingLevelPrice() const {
-    const std::int64_t factor = std::int64_t{ReadLevel(items::parkingLot, 1)} * 20;
-    return NumberFormatter::Instance().findmultiply(parkingUpdateStartValue, std::to_string(factor));
-}
-
-std::string GameManager::TicketLevelPrice() const {
-    const std::int64_t factor = std::int64_t{ReadLevel(items::ticketOffice, 1)} * 20;
-    return NumberFormatter::Instance().findmultiply(ticketUpdateStartValue, std::to_string(factor));
+std::string GameManager::LevelPrice(int item) const {
+    return Pricing().LevelPrice(item, ReadLevel(item, 1));
 }
 
 engine::Object* GameManager::AreaOf(std::int32_t k) const {
@@ -192,12 +178,6 @@ engine::Object* GameManager::AreaOf(std::int32_t k) const {
 bool GameManager::IsEnclosureItem(std::int32_t k) const {
     engine::Object* area = AreaOf(k);
     return area && area->GetComponent<UpgradeSystem>() != nullptr;
-}
-
-bool GameManager::IsTenStage(std::int32_t n) const {
-    engine::Object* area = AreaOf(n);
-    const UpgradeSystem* stages = area ? area->GetComponent<UpgradeSystem>() : nullptr;
-    return stages && stages->objects.size() == 10;
 }
 
 void GameManager::ShowTutorialArrow(int y) {
@@ -273,9 +253,7 @@ void GameManager::OpenEnclosurePanel(std::int32_t n) {
     currentItemSelected = n;
     ShowKind(0);
     if (!progress.HasVisitAmount(n)) {
-        const NumberFormatter& f = NumberFormatter::Instance();
-        progress.SetVisitAmount(n, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)),
-                                                  std::to_string(ReadLevel(n, 1))));
+        progress.SetVisitAmount(n, Pricing().VisitAmount(n, ReadLevel(n, 1)));
     }
 
     const std::string& name = itemNames[static_cast<std::size_t>(n) - 1];
@@ -347,24 +325,19 @@ void GameManager::CalculateAmountOfUpdateTicket() {
 
 void GameManager::UpdateAnimalPriceText() {
     const std::int32_t n = currentItemSelected;
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string rule =
-        f.findmultiply(f.findmultiply(animalStartValue, std::to_string(n)), std::to_string(ReadLevel(n, 1)));
-    SetInfoLabel(0, 2, SavedProgress::Current().VisitAmount(n, rule));
+    SetInfoLabel(0, 2, SavedProgress::Current().VisitAmount(n, Pricing().VisitAmount(n, ReadLevel(n, 1))));
 }
 
 void GameManager::UpdateParkingTicketPriceText() {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string rule =
-        f.findmultiply(parkingStartValue, std::to_string(ReadLevel(items::parkingLot, 1)));
-    SetInfoLabel(1, 1, f.shortNotation(SavedProgress::Current().ParkingAmount(rule), false));
+    const std::string rule = Pricing().ParkingAmount(ReadLevel(items::parkingLot, 1));
+    SetInfoLabel(
+        1, 1, NumberFormatter::Instance().shortNotation(SavedProgress::Current().ParkingAmount(rule), false));
 }
 
 void GameManager::UpdateTicketPriceText() {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string rule =
-        f.findmultiply(ticketStartValue, std::to_string(ReadLevel(items::ticketOffice, 1)));
-    SetInfoLabel(2, 3, f.shortNotation(SavedProgress::Current().TicketAmount(rule), false));
+    const std::string rule = Pricing().TicketAmount(ReadLevel(items::ticketOffice, 1));
+    SetInfoLabel(
+        2, 3, NumberFormatter::Instance().shortNotation(SavedProgress::Current().TicketAmount(rule), false));
 }
 
 int GameManager::RowOneItem(std::int32_t k) const {
@@ -376,7 +349,7 @@ int GameManager::RowOneItem(std::int32_t k) const {
 
 bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached) {
     const std::int32_t k = currentItemSelected;
-    const NumberFormatter& f = NumberFormatter::Instance();
+    const Prices prices = Pricing();
     SavedProgress progress = SavedProgress::Current();
     if (item == 0) {
         return false;
@@ -389,13 +362,11 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
     const std::int32_t next = level + 1;
 
     if (item == k) { // an enclosure
-        if (!Spend(EnclosureLevelPrice(k), "the next level of enclosure " + std::to_string(k),
-                   SpendKind::Levels)) {
+        if (!Spend(LevelPrice(k), "the next level of enclosure " + std::to_string(k), SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(k, next);
-        progress.SetVisitAmount(
-            k, f.findmultiply(f.findmultiply(animalStartValue, std::to_string(k)), std::to_string(next)));
+        progress.SetVisitAmount(k, prices.VisitAmount(k, next));
         itemLevelBar(k);
         if (auto* stages = AreaOf(k)->GetComponent<UpgradeSystem>()) {
             stages->LevelUpdated(flyToStage);
@@ -410,22 +381,22 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
         CheckQueue();
         CheckCount();
     } else if (item == items::ticketOffice) {
-        if (!Spend(TicketLevelPrice(), "the next level of the ticket office", SpendKind::Levels)) {
+        if (!Spend(LevelPrice(item), "the next level of the ticket office", SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(item, next);
-        progress.SetTicketAmount(f.findmultiply(ticketStartValue, std::to_string(next)));
+        progress.SetTicketAmount(prices.TicketAmount(next));
         itemLevelBar(items::ticketOffice);
         CheckTicketCount();
         CheckTicketTime();
         UpdateTicketPriceText();
         CalculateAmountOfUpdateTicket();
     } else {
-        if (!Spend(ParkingLevelPrice(), "the next level of the parking lot", SpendKind::Levels)) {
+        if (!Spend(LevelPrice(item), "the next level of the parking lot", SpendKind::Levels)) {
             return false;
         }
         progress.SetItemLevel(item, next);
-        progress.SetParkingAmount(f.findmultiply(parkingStartValue, std::to_string(next)));
+        progress.SetParkingAmount(prices.ParkingAmount(next));
         itemLevelBar(items::parkingLot);
         if (engine::Object* area = AreaOf(k)) {
             if (auto* stages = area->GetComponent<EliteUpdateSystem>()) {
