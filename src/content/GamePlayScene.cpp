@@ -76,6 +76,10 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
 }
 
 std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
+    return BuildGamePlay(engine, StandardPark());
+}
+
+std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine, const ParkTable& park) {
     auto scene = std::make_unique<engine::Scene>(gamePlayScene);
     Builder b(*scene);
 
@@ -83,6 +87,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
     auto* click = controller->AddComponent<engine::AudioSource>();
     click->clip = "click";
     auto* gm = controller->AddComponent<GameManager>();
+    gm->SetPark(park); // what the builders below make the park from
     gm->buttonClick = "click";
     controller->AddComponent<CharacterSpawner>()->SetEnabled(false);
     controller->AddComponent<CarSpawner>()->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
+#include "park/ParkTable.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ public:
         if (pump) {
             engine->SetPump(pump);
         }
-        engine->LoadScene(content::BuildGamePlay(*engine));
+        engine->LoadScene(park ? content::BuildGamePlay(*engine, *park) : content::BuildGamePlay(*engine));
         gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
         engine->Step(frame);
     }
@@ -57,6 +58,7 @@ public:
     std::string Label(const char* path) const { return Path(path)->GetComponent<engine::Text>()->text; }
 
     bool offline = true;
+    const ParkTable* park = nullptr; // the standard park unless set
     engine::ServiceSettings services;
     std::function<void()> pump; // the front end's, while a blocking request waits
     engine::MemoryStore own;
