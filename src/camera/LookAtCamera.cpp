@@ -7,11 +7,7 @@
 namespace parkhaven {
 
 void LookAtCamera::Update() {
-    const engine::Camera* main = camera.Get();
-    if (!main || !main->isMain || !main->GetObject()->ActiveInHierarchy()) {
-        camera = engine::CameraMath::Main(GetScene());
-        main = camera.Get();
-    }
+    const engine::Camera* main = engine::CameraMath::Main(GetScene(), camera);
     if (!main || main->GetObject() == GetObject()) {
         return;
     }

@@ -64,7 +64,7 @@ engine::Object* CarMoveToParkingPoint::Point() const {
 
 void CarMoveToParkingPoint::Start() {
     agent.value = GetObject()->GetComponent<engine::NavAgent>();
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
+    if (engine::Object* controller = GetScene().FindKept("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
     parkingLevel = GetEngine().Store().GetInt(keys::Level(items::parkingLot), 0);
@@ -83,7 +83,7 @@ void CarMoveToParkingPoint::Start() {
         }
         return;
     }
-    parkingPoint = GetScene().Find("Parking Points");
+    parkingPoint = GetScene().FindKept("Parking Points");
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
         follower->Stop();
     }
@@ -136,7 +136,7 @@ void CarMoveToParkingPoint::Update() {
     } else if (remaining < 3.0f && exit) {
         SetEnabled(false);
         auto* roads = GetObject()->GetComponent<CarMovementHandler>();
-        engine::Object* wm = GetScene().Find("Waypoint Manager");
+        engine::Object* wm = GetScene().FindKept("Waypoint Manager");
         engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
         if (roads) {
             roads->SetEnabled(true);
@@ -186,7 +186,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
         ActivateBodyVariant(*visitor, random.Range(3, children));
     }
     if (auto* walk = visitor->GetComponent<CharacterMoveParking>()) {
-        engine::Object* wm = GetScene().Find("Waypoint Manager");
+        engine::Object* wm = GetScene().FindKept("Waypoint Manager");
         engine::Object* entry = wm ? wm->Child(1) : nullptr;
         walk->point = entry ? entry->Child(0) : nullptr;
         walk->parkingStandNo = point;
@@ -215,7 +215,7 @@ void CarMoveToParkingPoint::Leave() {
     if (!agent.value) {
         agent.value = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
     }
-    engine::Object* wm = GetScene().Find("Waypoint Manager");
+    engine::Object* wm = GetScene().FindKept("Waypoint Manager");
     engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
     if (agent.value) {
         agent.value->SetEnabled(true);

@@ -20,7 +20,7 @@ void CarMovementHandler::Attach() {
     if (sM && !currentMove.Get()) {
         currentMove = sM->GetPath();
     }
-    waypointManager = GetScene().Find("Waypoint Manager");
+    waypointManager = GetScene().FindKept("Waypoint Manager");
     arrivedAt = GetEngine().Time().Time();
 }
 

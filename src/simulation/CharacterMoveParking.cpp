@@ -12,7 +12,7 @@
 namespace parkhaven {
 
 engine::Object* CharacterMoveParking::CarPoint() const {
-    engine::Object* points = GetScene().Find("Parking Points");
+    engine::Object* points = GetScene().FindKept("Parking Points");
     engine::Object* layout =
         points ? points->Child(static_cast<std::size_t>(std::max(parkingLayout, 0))) : nullptr;
     return layout ? layout->Child(static_cast<std::size_t>(std::max(parkingStandNo, 0))) : nullptr;
@@ -67,7 +67,7 @@ void CharacterMoveParking::Update() {
         }
     }
     GameManager* gm = nullptr;
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
+    if (engine::Object* controller = GetScene().FindKept("GameManager")) {
         gm = controller->GetComponent<GameManager>();
     }
     if (theCar) {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
 
@@ -10,7 +11,7 @@ namespace parkhaven {
 
 void MoveTowards::FixedUpdate() {
     const engine::Object* screenPoint = point.Get();
-    const engine::Camera* camera = engine::CameraMath::Main(GetScene());
+    const engine::Camera* camera = engine::CameraMath::Main(GetScene(), mainCamera);
     if (!screenPoint || !camera) {
         return;
     }

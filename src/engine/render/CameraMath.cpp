@@ -49,6 +49,16 @@ Camera* CameraMath::Main(const Scene& scene) {
     return nullptr;
 }
 
+Camera* CameraMath::Main(const Scene& scene, Ref<Camera>& kept) {
+    Camera* camera = kept.Get();
+    if (camera && camera->isMain && kept.scene == &scene && camera->GetObject()->ActiveInHierarchy()) {
+        return camera;
+    }
+    camera = Main(scene);
+    kept = camera;
+    return camera;
+}
+
 glm::quat CameraMath::LookRotation(glm::vec3 forward, glm::vec3 up) {
     if (glm::length(forward) < 1e-6f) {
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

@@ -102,6 +102,22 @@ Object* Scene::Find(std::string_view objectName) const {
     return FindActive(roots, objectName);
 }
 
+Object* Scene::FindKept(std::string_view objectName) const {
+    for (auto& [keptName, ref] : kept) {
+        if (keptName == objectName) {
+            Object* o = ref.Get();
+            if (!o || o->Name() != objectName || !o->ActiveInHierarchy()) {
+                o = Find(objectName);
+                ref = o;
+            }
+            return o;
+        }
+    }
+    Object* o = Find(objectName);
+    kept.emplace_back(std::string(objectName), o);
+    return o;
+}
+
 Object* Scene::FindPath(std::string_view path) const {
     auto slash = path.find('/');
     Object* root = Object::FindAmong(roots, path.substr(0, slash));

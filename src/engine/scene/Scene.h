@@ -37,6 +37,10 @@ public:
     // The first active object with this name, searched depth first from the roots; like the
     // engine's usual look-up, inactive objects are not found.
     Object* Find(std::string_view objectName) const;
+    // The same for the one object of that name that behaviours look up as they start (a
+    // controller, a manager of paths): found once and kept while it lives, stays active and keeps
+    // its name, so that each of the park's walkers does not walk the whole scene for it.
+    Object* FindKept(std::string_view objectName) const;
     // An object by its path of names from the root ("Canvas/HUD/Coins"); inactive ones included.
     Object* FindPath(std::string_view path) const;
     // Every object with this tag (active or not).
@@ -150,6 +154,7 @@ private:
     FrameList updating;               // started, enabled, with an Update
     FrameList fixedUpdating;          // started, enabled, with a FixedUpdate
     std::vector<Object*> doomed;      // marked destroyed since the last RemoveDestroyed
+    mutable std::vector<std::pair<std::string, Ref<Object>>> kept; // FindKept's objects by name
     std::uint64_t destroyedSoFar = 0;
     std::vector<RunningSequence> sequences;
     std::vector<RunningSequence> joiningSequences;

@@ -97,6 +97,30 @@ TEST(CameraMathMain, PrefersAnActiveMainCameraThenAnyActiveOne) {
     EXPECT_EQ(CameraMath::Main(scene), nullptr);
 }
 
+// The kept main camera of a per-frame caller: taken again while it lives, shows and stays the
+// main one, and found afresh when it does not.
+TEST(CameraMathMain, AKeptMainCameraIsFoundAgainOnceItGoesHidesOrStopsBeingMain) {
+    Scene scene("Cameras");
+    auto* other = scene.Create("Other")->AddComponent<Camera>();
+    other->isMain = false;
+    Object* rig = scene.Create("Rig");
+    auto* main = scene.Create("Main", rig)->AddComponent<Camera>();
+    auto* spare = scene.Create("Spare")->AddComponent<Camera>();
+    Ref<Camera> kept;
+    EXPECT_EQ(CameraMath::Main(scene, kept), main);
+    EXPECT_EQ(kept.Get(), main);
+    rig->SetActive(false);
+    EXPECT_EQ(CameraMath::Main(scene, kept), spare) << "hidden";
+    rig->SetActive(true);
+    spare->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene, kept), main) << "no longer the main one";
+    scene.Destroy(rig);
+    EXPECT_EQ(CameraMath::Main(scene, kept), other) << "gone: any active camera";
+    EXPECT_EQ(CameraMath::Main(scene, kept), CameraMath::Main(scene));
+    Scene next("Next");
+    EXPECT_EQ(CameraMath::Main(next, kept), nullptr) << "another scene";
+}
+
 TEST(CameraMathLookRotation, LooksStraightDownWithoutFlipping) {
     const glm::quat down = CameraMath::LookRotation({0, -1, 0});
     ExpectNear(down * glm::vec3(0, 0, -1), {0, -1, 0});

@@ -36,6 +36,27 @@ TEST_F(HierarchyTest, FindByNameSeesActiveObjectsOnly) {
     EXPECT_EQ(scene->Find("Coins"), nullptr);
 }
 
+// A kept look-up answers as Find does while the object it found lives, shows and keeps its name,
+// and looks again when it does not.
+TEST_F(HierarchyTest, AKeptLookUpIsLookedForAgainOnceItsObjectGoesHidesOrIsRenamed) {
+    EXPECT_EQ(scene->FindKept("Nobody"), nullptr);
+    EXPECT_EQ(scene->FindKept("Coins"), coins);
+    EXPECT_EQ(scene->FindKept("Coins"), coins);
+    EXPECT_EQ(scene->FindKept("Gems"), gems) << "each name kept on its own";
+    hud->SetActive(false);
+    EXPECT_EQ(scene->FindKept("Coins"), otherCoins) << "hidden";
+    EXPECT_EQ(scene->FindKept("Gems"), nullptr);
+    hud->SetActive(true);
+    otherCoins->SetName("Gold");
+    EXPECT_EQ(scene->FindKept("Coins"), coins) << "renamed";
+    scene->Destroy(coins);
+    EXPECT_EQ(scene->FindKept("Coins"), nullptr) << "destroyed";
+    EXPECT_EQ(scene->FindKept("Gold"), otherCoins);
+    Make("Nobody");
+    EXPECT_EQ(scene->FindKept("Nobody"), scene->Find("Nobody")) << "made since the last look";
+    EXPECT_NE(scene->FindKept("Nobody"), nullptr);
+}
+
 TEST_F(HierarchyTest, FindPathSeesInactiveObjects) {
     EXPECT_EQ(scene->FindPath("Canvas/Shop/Buy"), buy);
     EXPECT_EQ(scene->FindPath("Canvas/Shop"), shop);
