@@ -3,6 +3,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TransformChain.h"
 
 namespace engine {
 class Camera;
@@ -18,6 +19,10 @@ private:
     // Finding the main camera walks the scene, so it is looked up again only when the one found
     // is gone, hidden or no longer the main one.
     engine::Ref<engine::Camera> camera;
+    // The camera and the billboard (with their parents) as they stood at the last turn: while
+    // neither moves there is nothing to work out again.
+    engine::TransformChain cameraStood;
+    engine::TransformChain selfStood;
 };
 
 } // namespace parkhaven

@@ -31,12 +31,13 @@ bool SafeArea::StillFits(glm::vec2 screen, glm::vec4 safe) const {
     if (!fitted) {
         return false;
     }
+    // A component stays on its object for the object's life: the canvas is the one found while
+    // the parent is the same.
     const Object* object = GetObject();
-    const Object* parent = object->Parent();
-    const Canvas* canvas = parent ? parent->GetComponent<Canvas>() : nullptr;
-    const RectTransform* layout = object->GetComponent<RectTransform>();
+    const Canvas* canvas = last.canvas;
+    const RectTransform* layout = last.own;
     const RectTransform& was = last.layout;
-    return canvas && layout && parent == last.parent && screen == last.screen && safe == last.safe &&
+    return object->Parent() == last.parent && screen == last.screen && safe == last.safe &&
            canvas->referenceResolution == last.reference && canvas->matchHeight == last.match &&
            canvas->bottomInset == last.inset && object->transform.scale == last.scale &&
            layout->anchorMin == was.anchorMin && layout->anchorMax == was.anchorMax &&
@@ -103,8 +104,11 @@ void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
     // fit it again while nothing changes.
     if (const Canvas* c = parent->GetComponent<Canvas>()) {
         fitted = true;
-        last = {parent,         screen,         safe,    c->referenceResolution,
-                c->matchHeight, c->bottomInset, *layout, object->transform.scale};
+        last = {parent,         c,
+                layout,         screen,
+                safe,           c->referenceResolution,
+                c->matchHeight, c->bottomInset,
+                *layout,        object->transform.scale};
     }
 }
 

@@ -33,6 +33,8 @@ private:
     // What the last fit was made for and what it wrote: the same inputs give the same fit.
     struct Fitted {
         const Object* parent = nullptr;
+        const Canvas* canvas = nullptr;     // the parent's
+        const RectTransform* own = nullptr; // the widget's
         glm::vec2 screen{0.0f};
         glm::vec4 safe{0.0f};
         glm::vec2 reference{0.0f};
