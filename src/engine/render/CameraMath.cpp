@@ -9,23 +9,6 @@ namespace engine {
 
 namespace {
 
-Camera* FindCamera(const Object& object, bool mainOnly) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
-        return nullptr;
-    }
-    for (Camera* camera : object.GetComponents<Camera>()) {
-        if (!mainOnly || camera->isMain) {
-            return camera;
-        }
-    }
-    for (const Object* child : object.Children()) {
-        if (Camera* found = FindCamera(*child, mainOnly)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 float Aspect(glm::vec2 screen) {
     return screen.y > 0.0f ? screen.x / screen.y : 1.0f;
 }
@@ -39,14 +22,14 @@ glm::vec2 ToNdc(glm::vec2 screen, glm::vec2 point) {
 } // namespace
 
 Camera* CameraMath::Main(const Scene& scene) {
-    for (bool mainOnly : {true, false}) {
-        for (const Object* root : scene.Roots()) {
-            if (Camera* camera = FindCamera(*root, mainOnly)) {
-                return camera;
-            }
+    // The scene keeps the cameras on active objects in the order a walk from its roots finds them.
+    const std::vector<Camera*> cameras = scene.ActiveComponents<Camera>();
+    for (Camera* camera : cameras) {
+        if (camera->isMain) {
+            return camera;
         }
     }
-    return nullptr;
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 Camera* CameraMath::Main(const Scene& scene, Ref<Camera>& kept) {
