@@ -7,6 +7,7 @@
 // BM_GrownParkHour: an hour of the README's grown park (the rows of docs/grown-park.sql: every
 // island bought, every item at its last stage), played by nobody, then by the autoplay's
 // "cheapest" policy. Goals: the hour under 0.7 s; with the autoplay at most 1.5 times that.
+#include "BenchSave.h"
 #include "app/runner/Autoplay.h"
 #include "app/runner/EconomyReport.h"
 #include "app/runner/Runner.h"
@@ -18,10 +19,8 @@
 #include "game/GameManager.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -30,31 +29,6 @@ namespace {
 using namespace parkhaven::app;
 using parkhaven::CoinSource;
 using parkhaven::GameManager;
-
-// The keys of an SQL file of save rows (INSERT ... VALUES ('key', kind, value);), into `store`.
-void LoadRows(const std::string& file, engine::MemoryStore& store) {
-    std::ifstream in(file);
-    if (!in) {
-        throw std::runtime_error("cannot read " + file);
-    }
-    const std::regex row(R"(VALUES \('([^']*)', ([123]), ('([^']*)'|[-0-9.]+)\);)");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, row)) {
-            continue;
-        }
-        const std::string key = m[1];
-        const std::string kind = m[2];
-        if (kind == "1") {
-            store.SetInt(key, std::stoi(m[3]));
-        } else if (kind == "2") {
-            store.SetFloat(key, std::stof(m[3]));
-        } else {
-            store.SetString(key, m[4].str());
-        }
-    }
-}
 
 // A run as `parkhaven --headless --offline` starts it: the loading screen first, then the park.
 struct Run {
@@ -121,7 +95,7 @@ void BM_GrownParkHour(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::MemoryStore store;
-        LoadRows(PARKHAVEN_DOCS "/grown-park.sql", store);
+        bench::LoadSaveRows(PARKHAVEN_DOCS "/grown-park.sql", store);
         auto run = std::make_unique<Run>(store);
         state.ResumeTiming();
         run->Play(3600.0, autoplay ? &cheapest : nullptr);

@@ -33,6 +33,9 @@ public:
     void Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen, double now);
     // Draws the batch, adding its draw call to `stats`.
     void Draw(glm::vec2 screen, FrameStats& stats);
+    // Appends what the batch shows (its vertices and the pictures they sample) to `bytes`, so that
+    // two frames can be told apart.
+    void AppendLook(std::vector<unsigned char>& bytes) const;
 
 private:
     struct Vertex {
