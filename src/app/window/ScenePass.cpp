@@ -153,12 +153,13 @@ float ScenePass::PixelsAcross(const ShapeInstance& shape, const SceneView& view)
 }
 
 bool ScenePass::LiesFlat(const ShapeInstance& shape) {
-    // The unit solid's height in the world, against its longest side.
+    // The unit solid's height in the world, against the shorter of its widths across: a lawn or a
+    // road is many times wider than it is high either way, a fence or a car is not.
     const glm::mat4& m = shape.model;
     const float height = std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
-    const float size =
-        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    return height < 0.12f * size;
+    const float across = std::abs(m[0].x) + std::abs(m[1].x) + std::abs(m[2].x);
+    const float along = std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z);
+    return height < 0.12f * std::min(across, along);
 }
 
 void ScenePass::DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull,

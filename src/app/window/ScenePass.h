@@ -38,15 +38,16 @@ public:
     // Draws the shadows, the sky and the shapes Prepare uploaded, adding its draw calls to `stats`.
     void Draw(const FrameContents& contents, const SceneView& view, FrameStats& stats);
 
-private:
-    void DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats);
-    void DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats);
-    void DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull, FrameStats& stats);
     // How many pixels across `shape` shows from where `view` looks.
     static float PixelsAcross(const ShapeInstance& shape, const SceneView& view);
     // Whether `shape` lies flat on the ground (a lawn, a road, a deck): what it would cast falls
     // round its own edge, and leaving it out of the shadow map spares most of the map's drawing.
     static bool LiesFlat(const ShapeInstance& shape);
+
+private:
+    void DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats);
+    void DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats);
+    void DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull, FrameStats& stats);
     // The solids of a kind go in groups: each level of detail, first those that cast a shadow,
     // then those that lie flat.
     static constexpr int groupsPerKind = 2 * detailLevels;

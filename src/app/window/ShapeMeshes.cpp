@@ -13,7 +13,7 @@ constexpr float pi = std::numbers::pi_v<float>;
 
 // Sides round the round solids, and rings of a sphere's and a capsule's half dome, by level.
 constexpr int sidesByLevel[detailLevels] = {24, 12, 6};
-constexpr int sphereStepsByLevel[detailLevels] = {14, 7, 4};
+constexpr int sphereStepsByLevel[detailLevels] = {14, 8, 4}; // even: a ring at the equator
 constexpr int domeStepsByLevel[detailLevels] = {6, 3, 2};
 
 using gl::MeshData;
