@@ -16,7 +16,7 @@ namespace {
 using parkhaven::GameManager;
 
 struct Park {
-    Park() : engine(store) {
+    Park() : engine(store, Offline()) {
         parkhaven::Preferences profile(store);
         profile.SetScore(std::string(60, '7'));
         profile.SetUnlockLevel(12);
@@ -41,6 +41,12 @@ struct Park {
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         engine.Step(0.02);
         gm = engine.ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
+    }
+    // No network: a level-up's connectivity check would time the network's answer, not the game.
+    static engine::EngineOptions Offline() {
+        engine::EngineOptions options;
+        options.offline = true;
+        return options;
     }
     engine::MemoryStore store;
     engine::Engine engine;
