@@ -78,7 +78,7 @@ void BM_AutoplayTenHours(benchmark::State& state) {
         Run run(store);
         EconomyReport report;
         run.Play(10 * 3600.0, &policy, &report);
-        benchmark::DoNotOptimize(report.Rows().size());
+        benchmark::DoNotOptimize(report.Points().size());
         const auto& tally = run.Controller().tally;
         state.counters["parked"] = static_cast<double>(tally.Of(CoinSource::Parking).count);
         state.counters["tickets"] = static_cast<double>(tally.Of(CoinSource::Tickets).count);

@@ -18,12 +18,6 @@
 
 namespace parkhaven {
 
-namespace {
-bool IsDigitText(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-} // namespace
-
 void GameManager::FlyCameraTo(engine::Object* target) {
     // The main camera's fly-to (another camera, such as the follow camera, may be found first).
     auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
@@ -68,23 +62,30 @@ std::int32_t GameManager::OpenIslands() const {
 std::string GameManager::NextAreaPrice() {
     SavedProgress progress = SavedProgress::Current();
     const NumberFormatter& f = NumberFormatter::Instance();
+    const std::string first = f.findmultiply(animalbuyStartValue, "15");
     if (!progress.HasLastAreaCost()) {
-        progress.SetLastAreaCost(f.findmultiply(animalbuyStartValue, "15"));
+        progress.SetLastAreaCost(first);
     }
-    std::string price = progress.LastAreaCost("750");
-    if (!IsDigitText(price) || (price.size() > 1 && price[0] == '0')) {
-        // 50 x 15^n for the n-th island bought.
-        std::string rule = animalbuyStartValue;
-        const std::int32_t bought = std::max(OpenIslands(), 1);
-        for (std::int32_t i = 0; i < bought; ++i) {
-            rule = f.findmultiply(rule, "15");
+    const std::string price = progress.LastAreaCost(first);
+    // Only a price the game asks for one of its islands: 50 x 15^n for the n-th island bought.
+    std::string asked = first;
+    for (std::int32_t n = 1; n <= IslandCount() && asked.size() <= price.size(); ++n) {
+        if (asked == price) {
+            return price;
         }
-        engine::Log::Warning("The saved price of the next island \"" + price + "\" is not a number; it is " +
-                             rule + " again");
-        progress.SetLastAreaCost(rule);
-        price = rule;
+        asked = f.findmultiply(asked, "15");
     }
-    return price;
+    // Anything else (not a number, 0, a price of no island) is the price that the open islands
+    // call for, saved again.
+    std::string rule = animalbuyStartValue;
+    const std::int32_t bought = std::max(OpenIslands(), 1);
+    for (std::int32_t i = 0; i < bought; ++i) {
+        rule = f.findmultiply(rule, "15");
+    }
+    engine::Log::Warning("The saved price of the next island \"" + keys::LastAreaCost() + "\" (" +
+                         engine::Describe(price) + ") is not one the game asks: it is " + rule + " again");
+    progress.SetLastAreaCost(rule);
+    return rule;
 }
 
 void GameManager::UpdateArea() {
@@ -159,6 +160,7 @@ void GameManager::OnClickBuyIsland() {
     Preferences profile = Preferences::Instance();
     profile.SetUnlockLevel(open + 1);
     moveCameraToArea = true;
+    islandBoughtInOffice = isOfficePanelOpen; // its closing, under way, is a break
     profile = Preferences::Instance();
     profile.SetScore(f.findDiff(profile.Score(), price));
     tally.Record(CoinSource::Purchases, price);

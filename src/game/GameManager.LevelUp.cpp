@@ -9,6 +9,7 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "services/AdsSDK.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -96,6 +97,11 @@ void TakeLevelReward(GameManager& gm, const std::string& reward, const char* eve
 
 void GameManager::OnClickNoOfLevelUpdate() {
     TakeLevelReward(*this, LevelReward(false), "level_achieved");
+    // Play goes on at the next level: a break for an interstitial, every third time (the doubled
+    // reward has had its video).
+    if (AdsSDK* ads = AdsSDK::instance) {
+        ads->TakeBreak(true);
+    }
 }
 
 void GameManager::OnRewardedForDouble() {

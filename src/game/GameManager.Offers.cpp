@@ -3,6 +3,7 @@
 // network, and a rewarded video pays each of them once.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
@@ -12,6 +13,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -180,9 +182,26 @@ void GameManager::ShowRewardedVideoShip() {
     case Connection::Online:
         break;
     }
-    rewardedVideoID = 0;
+    // An offer waiting for its video, or a video playing, keeps the bonus it named; the ship's
+    // offer names its own when its panel opens.
+    if (!RewardOnOffer()) {
+        rewardedVideoID = 0;
+    }
     panel::SetActive(shipBtn, true);
     ShowTutorialOnce(TutorialFlag::ShipButton, 5);
+}
+
+bool GameManager::RewardOnOffer() {
+    for (const ObjectRef* offer :
+         {&LevelUpdatePanel, &rewardedPanel, &shipRewardedPanel, &welcomeBackPanel}) {
+        if (ActiveSelf(*offer)) {
+            return true;
+        }
+    }
+    const engine::Ad* shown = GetEngine().GetAds().Shown();
+    return shown && (shown->Format() == engine::AdFormat::RewardedVideo ||
+                     (shown->Network() == engine::AdNetworkId::Video &&
+                      shown->Unit() == GetEngine().Services().placementId));
 }
 
 void GameManager::OpenShipOffer() {
@@ -209,6 +228,11 @@ void GameManager::OnRewardedForShip() {
         }
     }
     panel::SetActive(shipBtn, false);
+    // The ship's tutorial asked for this: its dialog goes with the button (one waiting behind
+    // another tutorial is let go, its button being gone).
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(5);
+    }
     ++bonusesPaid;
     OnCloseShipRewardedPanel();
 }

@@ -1,11 +1,17 @@
-// The office panel: its build and marketing tabs, and the marketing campaigns, priced from the
-// ticket price and run on their progress bars.
+// The office panel: its build, marketing and stats tabs, and the marketing campaigns, priced from
+// the ticket price. A campaign runs from its purchase for its whole time whatever is on screen:
+// the controller keeps its time, and the campaign's bar in the marketing tab shows how far it is
+// whenever the tab is on screen.
 #include "game/GameManager.h"
+#include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "services/AdsSDK.h"
+#include "simulation/CharacterSpawner.h"
 #include "ui/ProgressBar.h"
 #include "upgrades/PanelWidgets.h"
 
@@ -14,10 +20,9 @@
 namespace parkhaven {
 
 void GameManager::OpenOfficePanel() {
+    islandBoughtInOffice = false;
     panel::SetActive(officePanel, true);
-    if (ShowTutorialOnce(TutorialFlag::OfficePanel, 6)) {
-        ShowTutorialArrow(1);
-    }
+    ShowTutorialOnce(TutorialFlag::OfficePanel, 6); // with the office's arrow
     OnSelectTabFromOfficePanel(0);
 }
 
@@ -30,10 +35,20 @@ void GameManager::OnSelectTabFromOfficePanel(std::int32_t no) {
     panel::SetSprite(buildBtn, no == 0 ? buildBtnClickedSprite : buildBtnUnclickedSprite);
     panel::SetSprite(marketingBtn, no == 1 ? marketingBtnClickedSprite : marketingBtnUnclickedSprite);
     panel::SetSprite(statsBtn, no == 2 ? statsBtnClickedSprite : statsBtnUnclickedSprite);
+    // The whole tab takes the chosen colour, not only its marker.
+    const ImageRef* tabs[] = {&buildBtn, &marketingBtn, &statsBtn};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const engine::Image* marker = tabs[i]->Get();
+        engine::Object* tab = marker ? marker->GetObject()->Parent() : nullptr;
+        if (auto* back = tab ? tab->GetComponent<engine::Image>() : nullptr) {
+            back->color = i == no ? officeTabChosenColour : officeTabOtherColour;
+        }
+    }
     panel::SetActive(buildPanel, no == 0);
     panel::SetActive(marketingPanel, no == 1);
     panel::SetActive(statsPanel, no == 2);
     if (no == 1) {
+        ShowCampaignBars();
         CalculateMarketingAmounts();
     } else if (no == 0) {
         UpdateArea();
@@ -83,23 +98,79 @@ void GameManager::OnClickActivateMarketing(std::int32_t no) {
                "marketing campaign " + std::to_string(no), SpendKind::Campaigns)) {
         return;
     }
-    engine::Object* bar = marketingbars[no].Get();
-    if (engine::Object* child = bar ? bar->Child(0) : nullptr) {
-        if (auto* progress = child->GetComponent<ProgressBar>()) {
-            progress->SetEnabled(true);
-            progress->timeToFill = static_cast<float>(timeofBar[no]);
-        }
+    runningCampaign = no;
+    campaignStartedAt = GetEngine().Time().Time();
+    campaignSeconds = std::max(timeofBar[no], 0);
+    isMarketingActive = true;
+    Invoke(campaignTimer, campaignSeconds, [this] { EndMarketingCampaign(); });
+    if (auto* spawner = GetObject()->GetComponent<CharacterSpawner>()) {
+        spawner->Reschedule();
     }
-    if (bar) {
-        bar->SetActive(true);
-    }
+    ShowCampaignBars();
     OnCloseOfficePanel();
+}
+
+void GameManager::EndMarketingCampaign() {
+    runningCampaign = -1;
+    isMarketingActive = false;
+    if (auto* spawner = GetObject()->GetComponent<CharacterSpawner>()) {
+        spawner->Reschedule();
+    }
+    ShowCampaignBars();
+    if (isOfficePanelOpen) {
+        CalculateMarketingAmounts();
+    }
+}
+
+double GameManager::CampaignSecondsLeft() const {
+    if (runningCampaign < 0) {
+        return 0.0;
+    }
+    return std::max(0.0, campaignStartedAt + campaignSeconds - GetEngine().Time().Time());
+}
+
+void GameManager::ShowCampaignBars() {
+    for (std::size_t i = 0; i < marketingbars.size(); ++i) {
+        engine::Object* bar = marketingbars[i].Get();
+        if (!bar) {
+            continue;
+        }
+        const bool running = static_cast<std::int32_t>(i) == runningCampaign;
+        bar->SetActive(running);
+        engine::Object* child = bar->Child(0);
+        auto* progress = child ? child->GetComponent<ProgressBar>() : nullptr;
+        if (!running || !progress) {
+            continue;
+        }
+        const double gone = campaignSeconds > 0.0 ? 1.0 - CampaignSecondsLeft() / campaignSeconds : 1.0;
+        progress->ShowProgress(static_cast<float>(gone));
+    }
 }
 
 void GameManager::OnCloseOfficePanel() {
     isPanelOpen = false;
     isOfficePanelOpen = false;
     panel::SetActive(officePanel, false);
+    // Leaving the office with a new island, a stretch of play done, is a break for a video: once
+    // the camera has shown the player the island (TakeIslandBreak).
+    if (islandBoughtInOffice) {
+        islandBoughtInOffice = false;
+        islandBreakDue = true;
+    }
+}
+
+void GameManager::TakeIslandBreak() {
+    if (!islandBreakDue) {
+        return;
+    }
+    const auto* flight = GetScene().FindObjectOfType<LookAtObjects>();
+    if (flight && (flight->Enabled() || flight->CurrentPhase() != LookAtObjects::Phase::Idle)) {
+        return;
+    }
+    islandBreakDue = false;
+    if (AdsSDK* ads = AdsSDK::instance) {
+        ads->TakeBreak(false);
+    }
 }
 
 } // namespace parkhaven

@@ -1,4 +1,4 @@
-// The statistics: fed by the incomes and purchases, saved each frame that changed them, shown on
+// The statistics: fed by the incomes and purchases, saved with each commit that holds them, shown on
 // the office panel's stats tab; and the earnings while away, offered on the welcome-back panel.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
@@ -80,12 +80,21 @@ ParkStatistics& GameManager::Statistics() {
     return _instance ? _instance->statistics : spare;
 }
 
+void GameManager::VisitorArrived() {
+    if (isMarketingActive) {
+        Statistics().CampaignVisitor();
+    }
+}
+
 void GameManager::Update() {
-    statistics.Advance(GetEngine().Time().DeltaTime());
-    statistics.Save(GetEngine().Store());
+    statistics.Advance(GetEngine().Time().DeltaTime()); // saved by the store's commit (see Start)
     WriteFrameTime();
     FollowHeliDeparture();
+    TakeIslandBreak();
     if (isOfficePanelOpen) {
+        if (engine::Object* tab = marketingPanel.Get(); tab && tab->ActiveSelf() && runningCampaign >= 0) {
+            ShowCampaignBars();
+        }
         if (engine::Object* tab = statsPanel.Get(); tab && tab->ActiveSelf()) {
             // Once a second of play is enough for figures that change by the second.
             const auto second = static_cast<std::int64_t>(statistics.PlaySeconds());
@@ -118,6 +127,7 @@ std::vector<std::string> GameManager::StatsLines() const {
     }
     lines.push_back(both("Best minute", ShortCoins(s.bestMinute), ShortCoins(a.bestMinute)));
     lines.push_back(both("Tickets sold", Short(s.ticketsSold), Short(a.ticketsSold)));
+    lines.push_back(both("Campaign visitors", Short(s.campaignVisitors), Short(a.campaignVisitors)));
     lines.push_back("Spent (this start / all time)");
     for (std::size_t i = 0; i < spendKindCount; ++i) {
         lines.push_back(

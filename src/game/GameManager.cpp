@@ -2,10 +2,12 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -38,10 +40,11 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(tutorials, FadeEffectPanel, RCam, closeCam, coins, coinsUnit, levelText, levelPercent, levelFillImage,
       UpdateLevelBtn, LevelUpdatePanel, LevelUpdateDouble, LevelUpdateRewardText, settingsPanel, sound, music,
       musicSource);
-    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemImage,
-      itemDetail, Elements);
+    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemLevelText,
+      itemImage, itemDetail, Elements);
     v(UEB1icon, UEB2icon, UEB3icon, UEB1title, UEB2title, UEB3title, UEB1details, UEB2details, UEB3details,
-      UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
+      UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone, UEB2lock,
+      UEB3lock);
     v(bulkBuyButtons);
     v(areas, shops, animals, offices, entrances);
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
@@ -57,13 +60,18 @@ using panel::SetText;
 void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
     rewardedVideoID = 0;
+    isMarketingActive = false; // a campaign ends with the game screen it ran on
     t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
     t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
     t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
     currentItemSelected = 0;
     _instance = this;
     moveCameraToArea = false;
-    statistics.Load(GetEngine().Store());
+    engine::KeyValueStore& store = GetEngine().Store();
+    statistics.Load(store);
+    // The figures go into every commit with the coins they count, however late in its frames the
+    // coins came in.
+    store.SetBeforeCommit(this, [this, &store] { statistics.Save(store); });
     OfferAwayEarnings();
 
     const Preferences profile = Preferences::Instance();
@@ -111,13 +119,40 @@ bool GameManager::ShowTutorialOnce(TutorialFlag flag, std::int32_t text) {
         return false;
     }
     if (Tutorials* t = tutorials.Get()) {
-        t->ShowText(text);
+        t->ShowText(text, flag);
+    } else {
+        progress.MarkTutorialSeen(flag);
     }
-    progress.MarkTutorialSeen(flag);
+    return true;
+}
+
+bool GameManager::TutorialStillDue(TutorialFlag flag) const {
+    const auto shown = [](const engine::Ref<engine::Object>& ref) {
+        const engine::Object* o = ref.Get();
+        return o && o->ActiveInHierarchy();
+    };
+    switch (flag) {
+    case TutorialFlag::FirstEnclosurePanel:
+        return isAnimalsPanelOpen && shown(upgradePanel);
+    case TutorialFlag::OfficePanel:
+        return isOfficePanelOpen && shown(officePanel);
+    case TutorialFlag::HelicopterMarker:
+        return shown(heliBtn);
+    case TutorialFlag::ShipButton:
+        return shown(shipBtn);
+    case TutorialFlag::Opening:
+        break;
+    }
     return true;
 }
 
 void GameManager::OnDestroy() {
+    // The scene ends (a switch, the end of the game): what the figures hold goes with its commit.
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.ClearBeforeCommit(this);
+    if (Started()) { // figures that were never read from the store are not written over them
+        statistics.Save(store);
+    }
     if (_instance == this) {
         _instance = nullptr;
     }
@@ -240,6 +275,13 @@ void GameManager::OnClickHome() {
 }
 
 bool GameManager::OnBackKey() {
+    // A full-screen ad lies over everything: the key closes it early, and its network's ending for
+    // an early close decides whether it pays. The panel under it stays as it was.
+    engine::AdNetworks& ads = GetEngine().GetAds();
+    if (ads.Shown()) {
+        ads.CloseShown();
+        return true;
+    }
     // The panel drawn last is the one on top.
     const std::vector<engine::Object*> panels = GetScene().FindWithTag(panelTag);
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
@@ -264,6 +306,11 @@ bool GameManager::OnBackKey() {
         // A panel below stays open, and so does the block on taps and panning.
         isPanelOpen = std::any_of(panels.begin(), panels.end(),
                                   [](const engine::Object* p) { return p->ActiveInHierarchy(); });
+        return true;
+    }
+    // Under every panel: the close-up camera, left as "Back to the park" leaves it.
+    if (engine::Object* closeUp = RCam.Get(); closeUp && closeUp->ActiveSelf()) {
+        OnClickCloseRotatingCamera();
         return true;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     std::vector<std::string> itemNames;
     ImageRef UpgradeLevelFillImage;
     TextRef lastLevelText, NextLevelText;
+    TextRef itemLevelText; // the item's own level, over the level bar (shown also when the bar is not)
     ImageRef itemImage;
     std::vector<Sprite> itemImages;
     TextRef itemDetail;
@@ -79,6 +81,9 @@ public:
     TextRef UEB1details, UEB2details, UEB3details;
     ButtonRef UEB1upgrade, UEB2upgrade, UEB3upgrade;
     ButtonRef UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone;
+    // Rows 2 and 3: what unlocks a row the item's level does not allow yet ("Unlocks at level 40"),
+    // empty while the row can be bought or is done.
+    TextRef UEB2lock, UEB3lock;
     std::vector<Sprite> ElementIcons;
     // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
     // and the other settings (upgrades/GameManager.BulkBuy.cpp).
@@ -119,8 +124,10 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
-    // A short note shown when a purchase is refused for want of coins; it hides itself.
+    // A short note shown when a purchase is refused (for want of coins, or a row's level), with a
+    // picture on child 0 and its line on child 1; it hides itself.
     ObjectRef notEnoughCoins;
+    static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
@@ -129,6 +136,7 @@ public:
     std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
 
     bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
+    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;
@@ -151,12 +159,16 @@ public:
     engine::Sequence waitForChar();
 
     void OnClickHome();
-    // The device's back key (Esc in the window): closes the topmost open panel, if any.
-    // Panels are the canvas objects tagged `panelTag`.
+    // The device's back key (Esc in the window): acts on what is on top. A full-screen ad on
+    // screen is closed early; otherwise the topmost open panel closes, if any. Panels are the
+    // canvas objects tagged `panelTag`.
     bool OnBackKey();
     static constexpr const char* panelTag = "Panel";
     void OnButtonClickSound();
     void OnClickCloseTutorials();
+    // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
+    // button shown): a tutorial that waited for another comes only then.
+    bool TutorialStillDue(TutorialFlag flag) const;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
     void AddParkingAmount();
@@ -219,6 +231,9 @@ public:
     // OnClickitem(104) and (105).
     void OpenInvestorOffer();
     void OpenShipOffer();
+    // Whether a bonus is on offer: an offer's panel is open (level-up, investor, ship, welcome
+    // back) or a rewarded video is on screen.
+    bool RewardOnOffer();
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
@@ -246,6 +261,9 @@ public:
     void OnClickUpdateItemLevel(); // row 1's buy button
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
+    // A press on row `row`'s buy button while it cannot be pressed: the note says why for a moment
+    // (the level that unlocks the row, else that the balance does not cover the price).
+    void OnClickLockedRow(std::int32_t row);
     void OnCloseUpgradePanel();
     // Row 1's price label and clickability, for the open kind.
     void CalculateAmountOfUpdate();
@@ -300,10 +318,21 @@ public:
     void CalculateMarketingAmounts();
     void OnClickActivateMarketing(std::int32_t no);
     void OnCloseOfficePanel();
+    // The campaign that runs: its number (-1 for none), and its time left in seconds. It runs
+    // from its purchase for its whole time, whatever is on screen.
+    std::int32_t RunningCampaign() const { return runningCampaign; }
+    double CampaignSecondsLeft() const;
+    // The campaign's timer handler: its time is over.
+    void EndMarketingCampaign();
+    static constexpr const char* campaignTimer = "EndMarketingCampaign";
+    // The tabs' look: the chosen tab and the others.
+    glm::vec4 officeTabChosenColour{1.0f}, officeTabOtherColour{1.0f};
 
     // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
     // running, a spare tally that nobody shows (so a hook can always be called).
     static ParkStatistics& Statistics();
+    // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
+    static void VisitorArrived();
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
@@ -360,8 +389,9 @@ private:
     std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
-    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown at once (a
-    // second start never shows it again, finished or not). Returns whether it showed it now.
+    // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes
+    // on screen (a second start never shows it again, finished or not): at once, or after the
+    // tutorial on screen when it has to wait. Returns whether it had not been shown before.
     bool ShowTutorialOnce(TutorialFlag flag, std::int32_t text);
     // Gives the music and the animals' sounds the volumes the profile holds.
     void ApplyVolumes();
@@ -382,6 +412,11 @@ private:
     void SetRowPrice(int row, const std::string& label, bool clickable);
     // Sets a row's price label from a price and makes it clickable when the balance covers it.
     void ShowAffordablePrice(int row, const std::string& price);
+    // Row 2 or 3: the level that unlocks it, on its lock line; 0 for none (on sale, or done).
+    void SetRowUnlock(int row, std::int64_t level);
+    std::array<std::int64_t, 4> rowUnlocksAt{}; // by row number: the level on its lock line, 0 none
+    // The note of a refused purchase with this line and picture, shown again from its start.
+    void ShowNote(const std::string& line, const Sprite& picture);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
     // why and returns false.
     bool Spend(const std::string& charge, const std::string& what, SpendKind kind);
@@ -413,6 +448,13 @@ private:
     // The ticket price the marketing campaigns are priced from.
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
+    // Shows the running campaign's bar, filled as far as its time has gone, and hides the others.
+    void ShowCampaignBars();
+    bool islandBoughtInOffice = false; // closing the office then is a break for an ad
+    // The ad break after an island was bought comes once the camera's flight to it is over.
+    void TakeIslandBreak();
+    std::int32_t runningCampaign = -1;
+    double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);
     // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
     // 2 ticket office, and clears the others.

@@ -3,7 +3,8 @@
 // Saved texts (both start with a version, so a later form can be told apart):
 //   totals: "1|e0,e1,e2,e3,e4|s0,s1,s2,s3|parked,away,tickets,served,turned|best|play|rate|c0,..,c4|v1,v2,.."
 //            coins as big-number digits; best, play, rate and the running minute as decimals;
-//            visits per enclosure from 1 on.
+//            visits per enclosure from 1 on; then "|campaign visitors" (a save from before
+//            campaigns counted visitors has no such part, and reads as 0).
 //   history: "1|m,m,m,m,m;m,m,m,m,m;..." the whole minutes of the last hour, oldest first.
 // A year of play keeps the same size as an hour: only the last 60 minutes are kept.
 #include "game/ParkStatistics.h"
@@ -17,6 +18,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace parkhaven {
@@ -25,6 +28,19 @@ namespace {
 
 constexpr const char* kVersion = "1";
 
+// A count goes up by one, and stays at the largest value it can hold there (a save can hold it).
+void CountOne(std::int64_t& count) {
+    if (count < std::numeric_limits<std::int64_t>::max()) {
+        ++count;
+    }
+}
+
+// Coins of a minute or a rate, approximate: they stop where a big number as a double does.
+constexpr double kLargestCoins = 1e300;
+void AddCoins(double& to, double coins) {
+    to = std::min(to + coins, kLargestCoins);
+}
+
 bool IsDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -32,7 +48,7 @@ bool IsDigits(std::string_view s) {
 // A big number as a double (approximate; huge numbers become infinity, which is clamped).
 double ToDouble(const std::string& digits) {
     const double d = std::strtod(digits.c_str(), nullptr);
-    return std::isfinite(d) ? d : 1e300;
+    return std::isfinite(d) ? std::min(d, kLargestCoins) : kLargestCoins;
 }
 
 std::string Decimal(double d, int precision) {
@@ -61,7 +77,7 @@ bool ParseDouble(std::string_view s, double& out) {
     const std::string text(s);
     char* end = nullptr;
     const double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(d) || d < 0) {
+    if (end != text.c_str() + text.size() || !std::isfinite(d) || d < 0 || d > kLargestCoins) {
         return false;
     }
     out = d;
@@ -149,11 +165,11 @@ void ParkStatistics::Earned(IncomeSource source, const std::string& amount, bool
     allTime.earned[i] = n.findSum(allTime.earned[i], amount);
     const double coins = ToDouble(amount);
     if (inThisMinute) {
-        current[i] += coins;
+        AddCoins(current[i], coins);
     }
     if (source == IncomeSource::Parking || source == IncomeSource::Tickets ||
         source == IncomeSource::Visits) {
-        sessionTraffic += coins;
+        AddCoins(sessionTraffic, coins);
     }
     dirty = true;
 }
@@ -170,23 +186,28 @@ void ParkStatistics::Spent(SpendKind kind, const std::string& amount) {
 }
 
 void ParkStatistics::CarParked() {
-    ++session.carsParked;
-    ++allTime.carsParked;
+    CountOne(session.carsParked);
+    CountOne(allTime.carsParked);
     dirty = true;
 }
 void ParkStatistics::CarTurnedAway() {
-    ++session.carsTurnedAway;
-    ++allTime.carsTurnedAway;
+    CountOne(session.carsTurnedAway);
+    CountOne(allTime.carsTurnedAway);
     dirty = true;
 }
 void ParkStatistics::TicketSold() {
-    ++session.ticketsSold;
-    ++allTime.ticketsSold;
+    CountOne(session.ticketsSold);
+    CountOne(allTime.ticketsSold);
     dirty = true;
 }
 void ParkStatistics::VisitorTurnedAway() {
-    ++session.visitorsTurnedAway;
-    ++allTime.visitorsTurnedAway;
+    CountOne(session.visitorsTurnedAway);
+    CountOne(allTime.visitorsTurnedAway);
+    dirty = true;
+}
+void ParkStatistics::CampaignVisitor() {
+    CountOne(session.campaignVisitors);
+    CountOne(allTime.campaignVisitors);
     dirty = true;
 }
 
@@ -194,12 +215,12 @@ void ParkStatistics::AddVisit(Tally& t, int enclosure) const {
     if (t.visits.size() < static_cast<std::size_t>(enclosure)) {
         t.visits.resize(static_cast<std::size_t>(enclosure), 0);
     }
-    ++t.visits[static_cast<std::size_t>(enclosure - 1)];
+    CountOne(t.visits[static_cast<std::size_t>(enclosure - 1)]);
 }
 
 void ParkStatistics::VisitorServed(int enclosure) {
-    ++session.visitorsServed;
-    ++allTime.visitorsServed;
+    CountOne(session.visitorsServed);
+    CountOne(allTime.visitorsServed);
     if (enclosure >= 1 && enclosure <= maxEnclosures) {
         AddVisit(session, enclosure);
         AddVisit(allTime, enclosure);
@@ -265,6 +286,7 @@ std::string ParkStatistics::TotalsText() const {
     s += '|' + Decimal(TrafficRate(), 12);
     s += '|' + Join(current, minute);
     s += '|' + Join(allTime.visits, count);
+    s += '|' + count(allTime.campaignVisitors);
     return s;
 }
 
@@ -297,19 +319,23 @@ void ParkStatistics::Load(engine::KeyValueStore& store) {
     if (!totals.empty()) {
         const auto parts = Split(totals, '|');
         Tally t;
-        bool ok = parts.size() == 9 && parts[0] == kVersion;
+        bool ok = (parts.size() == 9 || parts.size() == 10) && parts[0] == kVersion;
         if (ok) {
             const auto earned = Split(parts[1], ',');
             const auto spent = Split(parts[2], ',');
             const auto counts = Split(parts[3], ',');
             ok = earned.size() == incomeSourceCount && spent.size() == spendKindCount && counts.size() == 5;
+            // Coins as canonical big numbers (leading zeros dropped), so that their sums stay exact.
+            const auto coins = [&ok](std::string_view text, std::string& into) {
+                std::optional<std::string> digits = CanonicalDigits(text);
+                ok = digits.has_value();
+                into = digits ? std::move(*digits) : std::string();
+            };
             for (std::size_t i = 0; ok && i < incomeSourceCount; ++i) {
-                ok = IsDigits(earned[i]);
-                t.earned[i] = std::string(earned[i]);
+                coins(earned[i], t.earned[i]);
             }
             for (std::size_t i = 0; ok && i < spendKindCount; ++i) {
-                ok = IsDigits(spent[i]);
-                t.spent[i] = std::string(spent[i]);
+                coins(spent[i], t.spent[i]);
             }
             std::int64_t* fields[] = {&t.carsParked, &t.carsTurnedAway, &t.ticketsSold, &t.visitorsServed,
                                       &t.visitorsTurnedAway};
@@ -326,6 +352,9 @@ void ParkStatistics::Load(engine::KeyValueStore& store) {
                     ok = ParseInt(visits[i], v);
                     t.visits.push_back(v);
                 }
+            }
+            if (ok && parts.size() == 10) {
+                ok = ParseInt(parts[9], t.campaignVisitors);
             }
         }
         if (ok) {

@@ -10,6 +10,8 @@
 //   Earned(Rewards), Earned(Investors): the reward handlers that pay a watched video.
 //   CarTurnedAway: the car spawner, where a car finds the parking lot full and drives on.
 //   VisitorTurnedAway: the visitor spawner, where a visitor finds every queue place taken.
+//   CampaignVisitor: GameManager::VisitorArrived, for each visitor that arrives (on foot, by car
+//     or by ship) while a marketing campaign runs.
 //   Each is one line: `GameManager::Statistics().CarTurnedAway();`.
 #pragma once
 
@@ -43,8 +45,9 @@ public:
         std::array<std::string, spendKindCount> spent;
         std::int64_t carsParked = 0, carsTurnedAway = 0, ticketsSold = 0, visitorsServed = 0,
                      visitorsTurnedAway = 0;
-        std::vector<std::int64_t> visits; // entry n - 1: visits to enclosure n
-        double bestMinute = 0.0;          // the most coins earned in one whole minute of play
+        std::int64_t campaignVisitors = 0; // visitors who arrived while a marketing campaign ran
+        std::vector<std::int64_t> visits;  // entry n - 1: visits to enclosure n
+        double bestMinute = 0.0;           // the most coins earned in one whole minute of play
         Tally();
     };
 
@@ -62,6 +65,7 @@ public:
     void TicketSold();
     void VisitorServed(int enclosure);
     void VisitorTurnedAway();
+    void CampaignVisitor();
 
     // Play time passes: closes the minutes that end within it.
     void Advance(double seconds);

@@ -18,19 +18,11 @@ Preferences::Preferences(engine::KeyValueStore& kv) : store(&kv) {
 }
 
 std::string CleanBalance(const std::string& stored, bool* damaged) {
-    const bool digits = !stored.empty() && std::all_of(stored.begin(), stored.end(),
-                                                       [](char c) { return c >= '0' && c <= '9'; });
+    std::optional<std::string> balance = CanonicalDigits(stored);
     if (damaged) {
-        *damaged = !digits;
+        *damaged = !balance;
     }
-    if (!digits) {
-        return Preferences::defaultScore;
-    }
-    if (stored.front() != '0') {
-        return stored;
-    }
-    const auto first = stored.find_first_not_of('0');
-    return first == std::string::npos ? std::string("0") : stored.substr(first);
+    return balance ? std::move(*balance) : std::string(Preferences::defaultScore);
 }
 
 namespace {

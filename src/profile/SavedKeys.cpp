@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -126,6 +127,15 @@ const std::string& PendingLevelReward() {
 }
 } // namespace keys
 
+std::optional<std::string> CanonicalDigits(std::string_view stored) {
+    if (stored.empty() ||
+        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const auto first = stored.find_first_not_of('0');
+    return std::string(first == std::string_view::npos ? std::string_view("0") : stored.substr(first));
+}
+
 std::int32_t PlusOne(const engine::KeyValueStore& store, std::string_view key, std::int32_t value) {
     if (value == std::numeric_limits<std::int32_t>::max()) {
         store.WarnOnce(key, "The saved key \"" + std::string(key) +
@@ -150,14 +160,24 @@ std::int32_t ReadInt(const engine::KeyValueStore& store, const engine::StoreKey&
     const auto* i = std::get_if<std::int32_t>(v);
     return i ? *i : store.GetInt(key.Text(), def);
 }
-std::string ReadText(const engine::KeyValueStore& store, const engine::StoreKey& key,
-                     const std::string& def) {
+// An amount: a big number, or `def` (a text that is not one is reported once).
+std::string ReadAmount(const engine::KeyValueStore& store, const engine::StoreKey& key,
+                       const std::string& def) {
     const engine::StoredValue* v = store.Find(key);
     if (!v) {
         return def;
     }
     const auto* text = std::get_if<std::string>(v);
-    return text ? *text : store.GetString(key.Text(), def);
+    if (!text) {
+        return store.GetString(key.Text(), def);
+    }
+    if (std::optional<std::string> amount = CanonicalDigits(*text)) {
+        return std::move(*amount);
+    }
+    store.WarnOnce(key.Text(), "The saved amount \"" + key.Text() + "\" is not a number (" +
+                                   engine::Describe(*v) + "): " + def +
+                                   " is used, and the key is kept as it is until the game writes it.");
+    return def;
 }
 } // namespace
 
@@ -203,7 +223,17 @@ std::int32_t SavedProgress::RaiseQueueSize(int n) {
 }
 
 std::int32_t SavedProgress::IssueTime() const {
-    return store->GetInt(keys::IssueTime(), 5);
+    // 5, and one more for each of the three shorter issuing times bought.
+    constexpr std::int32_t unbought = 5, allBought = 8;
+    const std::int32_t value = store->GetInt(keys::IssueTime(), unbought);
+    if (value < unbought || value > allBought) {
+        store->WarnOnce(keys::IssueTime(),
+                        "The saved issuing time \"" + keys::IssueTime() + "\" is " + std::to_string(value) +
+                            ", which the game never saves (5 to 8): " + std::to_string(unbought) +
+                            " is used, and the key is kept as it is until the game writes it.");
+        return unbought;
+    }
+    return value;
 }
 void SavedProgress::SetIssueTime(std::int32_t value) {
     store->SetInt(keys::IssueTime(), value);
@@ -241,19 +271,19 @@ bool SavedProgress::HasVisitAmount(int n) const {
     return store->HasKey(keys::VisitAmount(n));
 }
 std::string SavedProgress::VisitAmount(int n, const std::string& def) const {
-    return ReadText(*store, keys::KeysOf(n).visitAmount, def);
+    return ReadAmount(*store, keys::KeysOf(n).visitAmount, def);
 }
 void SavedProgress::SetVisitAmount(int n, const std::string& amount) {
     store->SetString(keys::VisitAmount(n), amount);
 }
 std::string SavedProgress::ParkingAmount(const std::string& def) const {
-    return ReadText(*store, keys::ParkingAmountKey(), def);
+    return ReadAmount(*store, keys::ParkingAmountKey(), def);
 }
 void SavedProgress::SetParkingAmount(const std::string& amount) {
     store->SetString(keys::ParkingAmount(), amount);
 }
 std::string SavedProgress::TicketAmount(const std::string& def) const {
-    return ReadText(*store, keys::TicketAmountKey(), def);
+    return ReadAmount(*store, keys::TicketAmountKey(), def);
 }
 void SavedProgress::SetTicketAmount(const std::string& amount) {
     store->SetString(keys::TicketAmount(), amount);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,10 @@ inline constexpr const char* statsHistoryUnreadable = "_statsHistoryUnreadable";
 inline constexpr const char* lastFrameTime = "_lastFrameTime";
 } // namespace keys
 
+// A big number as stored in a save, made canonical (leading zeros dropped); nothing when the text
+// is not one: empty, or anything but the digits 0 to 9 (no sign, no blanks).
+std::optional<std::string> CanonicalDigits(std::string_view stored);
+
 // `value` + 1 for a value read from `key`: at the largest 32-bit integer the value stays where it
 // is (said once as a warning naming the key), so no stored level or counter wraps. Values below
 // 0 count up as any other.
@@ -107,7 +112,8 @@ public:
     void SetQueueSize(int n, std::int32_t size);
     std::int32_t RaiseQueueSize(int n); // +1 from the default 5; returns the new size
 
-    std::int32_t IssueTime() const; // default 5
+    // Default 5; a value the game never writes (outside 5 to 8) reads as 5, with a warning.
+    std::int32_t IssueTime() const;
     void SetIssueTime(std::int32_t value);
     std::int32_t RaiseIssueTime();      // +1 from the default 5
     std::int32_t ExtraCounters() const; // default 0
@@ -118,6 +124,8 @@ public:
     bool HasCctv() const;
     void SetCctv();
 
+    // The amounts read as `def` when they are missing, and when they are not a big number (said
+    // once in a warning naming the key and the value).
     bool HasVisitAmount(int n) const;
     std::string VisitAmount(int n, const std::string& def) const;
     void SetVisitAmount(int n, const std::string& amount);

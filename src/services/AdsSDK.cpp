@@ -143,7 +143,8 @@ void AdsSDK::ShowAdBeforeGamePlay() {
     if (!AdsOn()) {
         return;
     }
-    if (adsCount % 3 == 0) {
+    // Nothing shows over an ad already on screen, and the loaded interstitials are kept for later.
+    if (adsCount % 3 == 0 && !Ads().Shown()) {
         if (interstitial && interstitial->IsLoaded()) {
             Ads().Show(interstitial);
             RequestAdmobInterstitial();
@@ -209,7 +210,33 @@ void AdsSDK::ShowAdAfterGamePlay() {
     ++VidoraAdsCalls;
 }
 
+void AdsSDK::TakeBreak(bool beforePlay) {
+    const engine::Ad* onScreen = Ads().Shown();
+    if (beforePlay) {
+        ShowAdBeforeGamePlay();
+    } else {
+        ShowAdAfterGamePlay();
+    }
+    if (Ads().Shown() && Ads().Shown() != onScreen) {
+        HideBanner();
+        bannerAfterBreak = true;
+    }
+}
+
+void AdsSDK::Update() {
+    if (bannerAfterBreak && !Ads().Shown()) {
+        bannerAfterBreak = false;
+        ShowBanner();
+    }
+}
+
 void AdsSDK::ShowRewardedVideoAd() {
+    // A second press before the ad on screen covers the button (the same frame) must not show a
+    // second one, nor throw away the other networks' ready videos by asking for new ones.
+    if (Ads().Shown()) {
+        Log::Info("An ad is on screen already: the video button does nothing");
+        return;
+    }
     if (Ads().IsReady(placementId)) {
         Ads().ShowPlacement(placementId, [this](AdEnding result) { HandleShowResult(result); });
         lastRewardedSource = "video";

@@ -62,6 +62,11 @@ public:
     void RewardPlayer();
     // The settings' switch turned banners off: the banner on screen goes at once.
     void RemoveBanners();
+    // A natural break in play, as the game calls it: `beforePlay` an interstitial before play goes
+    // on (ShowAdBeforeGamePlay), else a video after a stretch of play (ShowAdAfterGamePlay). When
+    // one comes on screen the banner goes (HideBanner), and a new one is asked for when it ends.
+    void TakeBreak(bool beforePlay);
+    void Update() override;
 
     // What the last rewarded request showed: "video", "admob", "fb", "none" (the no-video panel),
     // or empty before any.
@@ -80,6 +85,7 @@ private:
     engine::AdNetworks& Ads() const;
 
     bool admobInitialized = false;
+    bool bannerAfterBreak = false; // the break's ad is on screen: the banner comes back after it
     std::string lastRewardedSource;
 };
 

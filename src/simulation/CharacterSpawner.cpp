@@ -5,6 +5,9 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/GameManager.h"
+
+#include <algorithm>
 
 namespace parkhaven {
 
@@ -26,8 +29,25 @@ void ActivateBodyVariant(engine::Object& visitor, std::int32_t i, bool secondFig
 
 void CharacterSpawner::OnEnable() {
     if (!IsInvoking(spawnTimer)) {
-        InvokeRepeating(spawnTimer, 0.0, time, [this] { Create(); });
+        Plan(0.0);
     }
+}
+
+float CharacterSpawner::Interval() const {
+    return GameManager::isMarketingActive ? campaignTime : time;
+}
+
+void CharacterSpawner::Plan(double firstDelay) {
+    InvokeRepeating(spawnTimer, firstDelay, Interval(), [this] { Create(); });
+}
+
+void CharacterSpawner::Reschedule() {
+    if (!IsInvoking(spawnTimer)) {
+        return;
+    }
+    CancelInvoke(spawnTimer);
+    const double now = GetEngine().Time().Time();
+    Plan(lastWalkIn < 0.0 ? 0.0 : std::max(0.0, lastWalkIn + Interval() - now));
 }
 
 engine::Object* CharacterSpawner::Create() {
@@ -38,6 +58,9 @@ engine::Object* CharacterSpawner::Create() {
     }
     engine::Object* copy = GetScene().Instantiate(*original);
     copy->SetActive(true);
+    ++walkIns;
+    lastWalkIn = GetEngine().Time().Time();
+    GameManager::VisitorArrived();
     const auto children = static_cast<std::int32_t>(copy->ChildCount());
     if (children > 3) {
         ActivateBodyVariant(*copy, GetEngine().GetRandom().Range(3, children));

@@ -2,13 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
-#include "game/GameManager.h"
+
+#include <algorithm>
 
 namespace parkhaven {
-
-bool ProgressBar::IsMedia() const {
-    return GetObject()->CompareTag(mediaTag);
-}
 
 void ProgressBar::OnEnable() {
     if (engine::Object* shown = EnemyHealth.Get()) {
@@ -20,9 +17,6 @@ void ProgressBar::OnEnable() {
         bar->SetFillAmount(0.0f);
     }
     x = 0;
-    if (IsMedia()) {
-        GameManager::isMarketingActive = true;
-    }
     CancelInvoke(stepTimer);
     const double period = static_cast<double>(timeToFill) / 10.0;
     if (period <= 0.0) {
@@ -52,8 +46,15 @@ void ProgressBar::OnDisable() {
     if (engine::Object* shown = EnemyHealth.Get()) {
         shown->SetActive(false);
     }
-    if (IsMedia()) {
-        GameManager::isMarketingActive = false;
+}
+
+void ProgressBar::ShowProgress(float fraction) {
+    GetEngine().GetTweens().Kill(tween); // the last step of a run before may still be filling
+    if (engine::Object* shown = EnemyHealth.Get()) {
+        shown->SetActive(true);
+    }
+    if (engine::Image* bar = fillBar.Get()) {
+        bar->SetFillAmount(std::clamp(fraction, 0.0f, 1.0f));
     }
 }
 

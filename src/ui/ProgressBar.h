@@ -1,5 +1,7 @@
 // A bar that fills in ten steps over `timeToFill` seconds and then switches itself off. Shows
-// `EnemyHealth` while it runs; a bar tagged "media" marks a running marketing campaign.
+// `EnemyHealth` while it runs. A marketing campaign's bar (tagged "media") has no run of its own:
+// the campaign keeps its time whether or not its bar is on screen, and shows it through
+// ShowProgress.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
@@ -24,11 +26,12 @@ public:
     void OnDisable() override;
     // One step: a tenth more of the bar.
     void fillTheBar();
+    // Shows a run whose time its owner keeps: `EnemyHealth` on, the bar filled to `fraction`.
+    void ShowProgress(float fraction);
 
     void VisitRefs(engine::RefVisitor& v) override { v(EnemyHealth, fillBar); }
 
 private:
-    bool IsMedia() const;
     std::uint64_t tween = 0;
 };
 

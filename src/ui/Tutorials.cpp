@@ -8,6 +8,8 @@
 #include "game/GameManager.h"
 #include "simulation/CarSpawner.h"
 
+#include <algorithm>
+
 namespace parkhaven {
 
 std::size_t Tutorials::LineCount(std::int32_t index) const {
@@ -21,6 +23,16 @@ bool Tutorials::IsShowing() const {
     return GetObject()->ActiveInHierarchy() && LineCount(Index) > 0;
 }
 
+std::int32_t Tutorials::ArrowShown() const {
+    const engine::Object* parent = arrowsParent.Get();
+    for (std::size_t i = 0; parent && i < parent->ChildCount(); ++i) {
+        if (parent->Child(i)->ActiveSelf()) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 std::string Tutorials::CurrentLine() const {
     if (!IsShowing() || currentIndex < 0 || static_cast<std::size_t>(currentIndex) >= LineCount(Index)) {
         return {};
@@ -29,17 +41,37 @@ std::string Tutorials::CurrentLine() const {
 }
 
 void Tutorials::ShowText(std::int32_t index) {
-    const std::size_t lines = LineCount(index);
-    if (lines == 0) {
+    Request(index, std::nullopt);
+}
+
+bool Tutorials::ShowText(std::int32_t index, TutorialFlag flag) {
+    return Request(index, flag);
+}
+
+bool Tutorials::Request(std::int32_t index, std::optional<TutorialFlag> flag) {
+    if (LineCount(index) == 0) {
         engine::Log::Warning("Tutorials: no lines for tutorial " + std::to_string(index));
-        return;
+        return false;
     }
-    // Another tutorial's lines may still be open (the later tutorials come with the player's own
-    // taps): the new one starts at its own first line, never at a line it does not have.
-    if (index != Index && GetObject()->ActiveSelf()) {
-        currentIndex = 0;
-        ActivateHands(-1);
+    // Another tutorial's lines are on screen (the player's own taps start tutorials at any time):
+    // the new one waits, so that the open one is read to its end and its end action runs.
+    if (GetObject()->ActiveSelf() && index != Index) {
+        const bool known = std::any_of(waiting.begin(), waiting.end(),
+                                       [index](const WaitingTutorial& w) { return w.index == index; });
+        if (!known) {
+            waiting.push_back({index, flag});
+        }
+        return false;
     }
+    if (flag) {
+        SavedProgress::Current().MarkTutorialSeen(*flag);
+    }
+    Show(index);
+    return true;
+}
+
+void Tutorials::Show(std::int32_t index) {
+    const std::size_t lines = LineCount(index);
     if (currentIndex < 0 || static_cast<std::size_t>(currentIndex) >= lines) {
         currentIndex = 0;
     }
@@ -51,9 +83,36 @@ void Tutorials::ShowText(std::int32_t index) {
     }
     // Hidden and shown again, so that what acts on showing (the typing of the line) starts over.
     panel->SetActive(true);
+
+    // The arrows come with the lines that name them: the first enclosure's with tutorial 2's last
+    // line (unless its panel is open already), the office's with the office's own tutorial.
+    const GameManager* gm = gameManager.Get();
+    if (index == 2 && static_cast<std::size_t>(currentIndex) + 1 == lines &&
+        !(gm && gm->isAnimalsPanelOpen)) {
+        ActivateArrows(0);
+    } else if (index == 6 && currentIndex == 0) {
+        ActivateArrows(1);
+    }
+}
+
+void Tutorials::ShowNextWaiting() {
+    while (!waiting.empty() && !GetObject()->ActiveSelf()) {
+        const WaitingTutorial next = waiting.front();
+        waiting.erase(waiting.begin());
+        // One whose moment has passed (its panel closed, its button gone) is let go unseen: the
+        // next time it is started it comes.
+        GameManager* gm = gameManager.Get();
+        if (next.flag && gm && !gm->TutorialStillDue(*next.flag)) {
+            continue;
+        }
+        Request(next.index, next.flag);
+    }
 }
 
 void Tutorials::OnClose() {
+    if (!GetObject()->ActiveSelf()) {
+        return;
+    }
     if (static_cast<std::size_t>(currentIndex) + 1 < LineCount(Index)) {
         currentIndex += 1;
         ShowText(Index);
@@ -83,10 +142,21 @@ void Tutorials::OnClose() {
         }
         break;
     case 2:
-        ActivateArrows(0);
+        // The arrow came with the last line; the camera flies to it once more, unless the player
+        // has already opened the enclosure it points at (which hid it).
+        if (ArrowShown() == 0) {
+            ActivateArrows(0);
+        }
         break;
     default:
         break;
+    }
+    ShowNextWaiting();
+}
+
+void Tutorials::FollowedLastLine(std::int32_t index) {
+    if (IsShowing() && Index == index && static_cast<std::size_t>(currentIndex) + 1 == LineCount(index)) {
+        OnClose();
     }
 }
 

@@ -6,8 +6,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "profile/SavedKeys.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ struct Dialogs {
     std::vector<std::string> dialog;
 };
 
+// A tutorial that came while another was on screen: it comes when that one ends. `flag`, when
+// given, is marked seen only once it does come.
+struct WaitingTutorial {
+    std::int32_t index = 0;
+    std::optional<TutorialFlag> flag;
+};
+
 class Tutorials final : public engine::BehaviourOf<Tutorials> {
 public:
     engine::Ref<GameManager> gameManager;     // used when a tutorial ends
@@ -30,11 +39,19 @@ public:
     std::int32_t currentIndex = 0;            // the line now shown (0: the first)
     std::int32_t Index = 0;                   // the tutorial now shown
 
-    // Shows tutorial `index` at line `currentIndex`. A tutorial other than the one whose lines are
-    // open starts at its first line.
+    std::vector<WaitingTutorial> waiting; // in the order they came
+
+    // Shows tutorial `index` at line `currentIndex`. While another tutorial's lines are on screen
+    // it waits instead, and comes when that one has ended (its end action run first).
     void ShowText(std::int32_t index);
+    // The same for a tutorial shown once: `flag` is marked seen as it comes on screen. Returns
+    // whether it is on screen now (false: it waits).
+    bool ShowText(std::int32_t index, TutorialFlag flag);
     // The player closed the current line: the next line, or the tutorial's end.
     void OnClose();
+    // The player did what the last line of tutorial `index` asks (tapped what it names): when
+    // that line is on screen it closes, as with Next, and the tutorial ends.
+    void FollowedLastLine(std::int32_t index);
     // Shows hand `y` only; -1 hides every hand.
     void ActivateHands(std::int32_t y);
     // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.
@@ -47,8 +64,16 @@ public:
 
     void VisitRefs(engine::RefVisitor& v) override { v(gameManager, handsParent, arrowsParent, text); }
 
+    // The arrow shown now, -1 for none.
+    std::int32_t ArrowShown() const;
+
 private:
     std::size_t LineCount(std::int32_t index) const;
+    bool Request(std::int32_t index, std::optional<TutorialFlag> flag);
+    // Puts the tutorial on screen at line `currentIndex`, with what comes with that line.
+    void Show(std::int32_t index);
+    // After a tutorial's end: the first waiting tutorial whose moment has not passed.
+    void ShowNextWaiting();
 };
 
 } // namespace parkhaven

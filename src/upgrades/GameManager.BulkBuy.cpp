@@ -117,9 +117,15 @@ void GameManager::ShowRowOnePrice(int item) {
     if (BulkBuyMode() == BulkBuy::One) {
         // The single purchase's own pricing, as the row always had it.
         panel::SetChildLabel(UEB1upgrade, 2, "");
-        ShowAffordablePrice(1, item == items::parkingLot     ? ParkingLevelPrice()
-                               : item == items::ticketOffice ? TicketLevelPrice()
-                                                             : EnclosureLevelPrice(item));
+        const std::string price = item == items::parkingLot     ? ParkingLevelPrice()
+                                  : item == items::ticketOffice ? TicketLevelPrice()
+                                                                : EnclosureLevelPrice(item);
+        if (ReadLevel(item, 1) == std::numeric_limits<std::int32_t>::max()) {
+            // No level above the largest a save holds: the button closes, as at any limit.
+            SetRowPrice(1, NumberFormatter::Instance().shortNotation(price, false), false);
+        } else {
+            ShowAffordablePrice(1, price);
+        }
         return;
     }
     const RowOneQuote quote = QuoteRowOne(item);

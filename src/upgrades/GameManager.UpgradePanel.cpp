@@ -68,6 +68,55 @@ void GameManager::SetRowDone(int row, bool done) {
     UpgradeRow r = Row(row);
     panel::SetActive(r.done, done);
     panel::SetActive(r.upgrade, !done);
+    if (done) {
+        SetRowUnlock(row, 0);
+    }
+}
+
+void GameManager::SetRowUnlock(int row, std::int64_t level) {
+    if (row < 2 || row > 3) {
+        return;
+    }
+    // A done row has nothing left to unlock (the parking lot's rows are priced also when done).
+    if (engine::Object* done = Row(row).done.GetObject(); done && done->ActiveSelf()) {
+        level = 0;
+    }
+    level = std::clamp<std::int64_t>(level, 0, std::numeric_limits<std::int32_t>::max());
+    rowUnlocksAt[static_cast<std::size_t>(row)] = level;
+    panel::SetText(row == 2 ? UEB2lock : UEB3lock,
+                   level > 0 ? "Unlocks at level " + std::to_string(level) : "");
+}
+
+void GameManager::ShowNote(const std::string& line, const Sprite& picture) {
+    if (engine::Object* note = notEnoughCoins.Get()) {
+        if (engine::Object* p = note->Child(0)) {
+            if (auto* image = p->GetComponent<engine::Image>()) {
+                image->sprite = picture;
+            }
+        }
+        panel::SetChildLabel(notEnoughCoins, 1, line);
+        // Shown again from the start, so that a second refusal gets its full time on screen.
+        note->SetActive(false);
+        note->SetActive(true);
+    }
+}
+
+void GameManager::OnClickLockedRow(std::int32_t row) {
+    if (row < 1 || row > 3 || !upgradePanel.Get() || !upgradePanel->ActiveInHierarchy()) {
+        return;
+    }
+    const engine::Button* buy = Row(row).upgrade.Get();
+    if (!buy || buy->CanClick()) {
+        return; // it can be pressed: its click does what it says
+    }
+    if (const std::int64_t level = rowUnlocksAt[static_cast<std::size_t>(row)]; level > 0) {
+        engine::Log::Info("Row " + std::to_string(row) + " unlocks at level " + std::to_string(level));
+        ShowNote("Unlocks at level " + std::to_string(level), "lock");
+    } else {
+        engine::Log::Info("Row " + std::to_string(row) + ": the balance " + Balance() +
+                          " does not cover its price");
+        ShowNote(notEnoughCoinsLine, "coin");
+    }
 }
 
 void GameManager::SetRowPrice(int row, const std::string& label, bool clickable) {
@@ -91,9 +140,7 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
     if (n.isSmaller(profile.Score(), charge)) {
         engine::Log::Info("Not enough coins for " + what + ": the balance " + profile.Score() +
                           " is below the price " + charge);
-        // Shown again from the start, so that a second refusal gets its full time on screen.
-        panel::SetActive(notEnoughCoins, false);
-        panel::SetActive(notEnoughCoins, true);
+        ShowNote(notEnoughCoinsLine, "coin");
         return false;
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
@@ -106,8 +153,12 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
 std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
     const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
     if (level < 0) {
-        engine::Log::Warning("The saved level of item " + std::to_string(item) + " is " +
-                             std::to_string(level) + "; it counts as " + std::to_string(def));
+        // Said once for the value: a panel reads a level many times, and each reader counts it as
+        // a missing key (the level bar from 0, the prices and purchases from 1).
+        GetEngine().Store().WarnOnce(keys::Level(item), "The saved level of item " + std::to_string(item) +
+                                                            " is " + std::to_string(level) +
+                                                            "; it counts as unsaved: priced and bought as "
+                                                            "level 1");
         return def;
     }
     return level;
@@ -212,6 +263,9 @@ void GameManager::OpenUpgradePanel(std::size_t entry) {
 
 void GameManager::OpenEnclosurePanel(std::int32_t n) {
     ShowTutorialArrow(-1);
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(2); // "Now tap the enclosure under the arrow": done
+    }
     ShowTutorialOnce(TutorialFlag::FirstEnclosurePanel, 3);
     SavedProgress progress = SavedProgress::Current();
 
@@ -391,6 +445,8 @@ float GameManager::GetPercentage(float value, float maxValue) const {
 }
 
 void GameManager::itemLevelBar(std::int32_t no) {
+    // The item's own level, as its prices count it (a never-bought item is at level 1).
+    panel::SetText(itemLevelText, "Level " + std::to_string(ReadLevel(no, 1)));
     const std::int32_t level = ReadLevel(no, 0);
     for (const Segment& s : segments) {
         if (level < s.to) {
@@ -445,6 +501,11 @@ void GameManager::DisableUpgradeBar() {
 }
 
 void GameManager::OnCloseUpgradePanel() {
+    // A new player who has bought an enclosure's first level is shown the way on: the office,
+    // where the islands are sold, under its arrow, until the office has been opened once.
+    const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
+                             ReadLevel(currentItemSelected, 1) > 1 &&
+                             !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }
@@ -458,11 +519,17 @@ void GameManager::OnCloseUpgradePanel() {
         panel::SetChildLabel(r.upgrade, 1, "");
         panel::SetSprite(r.icon, "");
     }
+    panel::SetText(itemLevelText, "");
+    SetRowUnlock(2, 0);
+    SetRowUnlock(3, 0);
     isPanelOpen = false;
     panel::SetActive(upgradePanel, false);
     isAnimalsPanelOpen = false;
     isParkingPanelOpen = false;
     isTicketingPanelOpen = false;
+    if (toTheOffice) {
+        ShowTutorialArrow(1);
+    }
 }
 
 } // namespace parkhaven

@@ -1,4 +1,5 @@
 // The parkhaven executable's headless runs, end to end: exit codes, scripts, state dumps, saves.
+#include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreTestSupport.h"
 
@@ -175,6 +176,10 @@ TEST_F(HeadlessRunTest, ArgumentsAndExitCodes) {
         {"--headless --screenshot x.png --seconds 1", 2, "--screenshot needs the window"},
         {"--headless --fresh --seconds 1 --script /nonexistent/script.txt", 1, "cannot read the script"},
         {"--headless --fresh --script /", 1, "the script / is a directory"},
+        // Inputs are read with a bound, whatever they are: a device is refused, never read.
+        {"--headless --fresh --script /dev/zero", 1, "the script /dev/zero is a device, not a file"},
+        {"--headless --fresh --seconds 1 --services /dev/zero", 1,
+         "the service settings file /dev/zero is a device, not a file"},
         {"--headless --fresh --seconds 1 --state-out /nonexistent/state.json", 1,
          "--state-out: cannot write /nonexistent/state.json: the folder /nonexistent does not exist"},
         {"--headless --fresh --seconds 1 --state-out /", 1, "--state-out: / is a folder"},
@@ -260,6 +265,8 @@ TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber
         {"wait 9.3e12\n", "bad.txt:1: the script's waits add up to more than ten years"},
         {"wait 1\nclick\n", "bad.txt:2: click needs an object path"},
         {"wait 1\ndump /nonexistent/mid.json\n", "bad.txt:2: cannot write /nonexistent/mid.json"},
+        {"wait 1\nservice probeAddress=file:///etc/passwd\n",
+         "bad.txt:2: service setting probeAddress must be"},
     };
     const fs::path save = dir / "save.db";
     const fs::path out = dir / "state.json";
@@ -271,6 +278,36 @@ TEST_F(HeadlessRunTest, ABadScriptLineStopsTheRunBeforeItStartsWithItsLineNumber
         EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(save)) << "nothing is written before the run starts: " << text;
         EXPECT_FALSE(fs::exists(out)) << text;
+    }
+}
+
+// A named pipe would be waited on for ever and a sparse file read for gigabytes: each input is
+// refused at once, with its name. Standard input is read (with the same bounds).
+TEST_F(HeadlessRunTest, InputsOfEveryKindAreReadWithABound) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    { std::ofstream sparse(dir / "sparse.txt"); }
+    fs::resize_file(dir / "sparse.txt", std::uintmax_t{1} << 30);
+    const struct {
+        std::string args;
+        std::string before; // ahead of the game on its command line
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {"--script " + Quoted(dir / "pipe"), "", 1,
+         "the script " + (dir / "pipe").string() + " is a named pipe"},
+        {"--seconds 1 --services " + Quoted(dir / "pipe"), "", 1,
+         "the service settings file " + (dir / "pipe").string() + " is a named pipe"},
+        {"--script " + Quoted(dir / "sparse.txt"), "", 1, "sparse.txt is larger than 16 MiB"},
+        {"--seconds 1 --services " + Quoted(dir / "sparse.txt"), "", 1, "sparse.txt is larger than 64 KiB"},
+        {"--script - --summary", "printf 'wait 0.5\\n' | ", 0, "0.5 s of game time"},
+        {"--script /dev/stdin --summary", "printf 'wait 0.5\\n' | ", 0, "0.5 s of game time"},
+        {"--script - --summary", "head -c 20000000 /dev/zero | ", 1, "the script - is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        // The time-out only ends a game that hangs; every case takes well under a second.
+        const RunResult r = RunGame("--headless --fresh " + c.args, c.before + "timeout -s KILL 60 ");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
 }
 
@@ -377,7 +414,8 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["slots"]["_12Queue"].size(), 10u);
     EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
-                                                      traffic["cars"]["byState"].value("drivingToPlace", 0));
+                                                      traffic["cars"]["byState"].value("drivingToPlace", 0) +
+                                                      traffic["cars"]["byState"].value("leaving", 0));
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
     // Each visitor shows one pair of legs: the second figure's or the ones it arrived on.
     EXPECT_EQ(traffic["visitors"]["figures"].get<int>() + traffic["visitors"]["rigs"].get<int>(),
@@ -445,10 +483,11 @@ TEST_F(HeadlessRunTest, FingersMoveTheCameraTheDumpShowsItAndAMissingFieldStopsT
     const fs::path script =
         Write("s.txt", "wait 5\ndrag 270 400 370 400 0.5\nclick Canvas/HomeButton\nwait 1\n"
                        "dump " +
-                           mid.string() + "\nclick GameManager.nope\nwait 1\n");
+                           mid.string() + "\nclick GameManager.buyIsland[99]\nwait 1\n");
     const RunResult r = RunGame("--headless --fresh --script " + Quoted(script));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("s.txt:6: GameManager.nope: GameManager has no field nope"), std::string::npos)
+    EXPECT_NE(r.output.find("s.txt:6: GameManager.buyIsland[99]: buyIsland has 12 entries"),
+              std::string::npos)
         << r.output;
 
     const auto state = nlohmann::json::parse(ReadFile(mid));
@@ -512,22 +551,64 @@ TEST_F(HeadlessRunTest, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
 }
 
 TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
-    // A disk that fills up: writes past 24 KiB fail (with the signal for it ignored, so that the
-    // game sees the error rather than being killed).
-    const fs::path save = dir / "save.db";
-    const std::string command = "bash -c \"trap '' XFSZ; ulimit -f 24; exec " + std::string(PARKHAVEN_EXE) +
-                                " --headless --fresh --seconds 200 --save " + Quoted(save) + "\" 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
+    // A disk that fills up: writes past 40 KiB fail, whether the signal for it is ignored by the
+    // shell or, as a player's `ulimit -f` leaves it, by the game itself. The save opens (its index
+    // file takes 32 KiB); the write-ahead log passes the limit some ten commits later, well within
+    // the run's.
+    for (const char* trap : {"trap '' XFSZ; ", ""}) {
+        const fs::path save = dir / (*trap ? "trapped.db" : "save.db");
+        const RunResult r = RunGame("--headless --fresh --seconds 20000 --save " + Quoted(save) + "\"",
+                                    "bash -c \"" + std::string(trap) + "ulimit -f 40; exec ");
+        EXPECT_EQ(r.exitCode, 1) << trap << r.output; // 153: killed by the signal
+        EXPECT_NE(r.output.find("could not be saved"), std::string::npos) << trap << r.output;
+        EXPECT_FALSE(fs::exists(save.string() + ".lock")) << trap << "the save is released";
     }
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_NE(output.find("could not be saved"), std::string::npos) << output;
+}
+
+// The state is written whole or not at all: a write that fails half-way (here at a file size
+// limit; a second stop signal does the same) leaves the file that was there.
+TEST_F(HeadlessRunTest, AStateThatCannotBeWrittenWholeLeavesTheOldFile) {
+    const fs::path out = Write("state.json", "{\"the last run\": true}\n");
+    const RunResult r = RunGame("--headless --fresh --seconds 5 --state-out " + Quoted(out) + "'",
+                                "bash -c 'ulimit -f 4; exec ");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the state to " + out.string() + ": File too large"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(ReadFile(out), "{\"the last run\": true}\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "nothing left beside it";
+}
+
+// Texts of a save that are not UTF-8 (a key, a value) and a balance of 300 digits: the dumps, the
+// summary and the log write them whole, with the bad bytes replaced, and the run completes.
+TEST_F(HeadlessRunTest, OutsideTextsAreWrittenWithTheirBadBytesReplaced) {
+    const fs::path save = dir / "save.db";
+    const std::string balance = "7" + std::string(299, '3');
+    {
+        auto store = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(store);
+        store->SetString("note\xff", "caf\xc3 \xed\xa0\x80");
+        store->SetString("_score", balance);
+    }
+    const fs::path mid = dir / "mid\xfe.json";
+    const fs::path script = Write("s.txt", "wait 1\ndump " + mid.string() + "\nwait 1\n");
+    const fs::path out = dir / "state.json";
+    const RunResult r = RunGame("--headless --summary --log-level info --save " + Quoted(save) +
+                                " --script " + Quoted(script) + " --state-out " + Quoted(out));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const fs::path& dump : {mid, out}) {
+        const auto state = nlohmann::json::parse(ReadFile(dump)); // strict: throws on bad UTF-8
+        EXPECT_EQ(state["keys"]["note\xEF\xBF\xBD"]["value"],
+                  "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")
+            << dump;
+    }
+    EXPECT_EQ(engine::ValidUtf8(r.output), r.output) << "the log and the summary";
+    EXPECT_NE(r.output.find("dump " + (dir / "mid\xEF\xBF\xBD.json").string()), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(" (" + balance + "), player level 0\nSaved to " + save.string() + ";"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(HeadlessRunTest, AStopSignalEndsTheRunCleanlyAndSavesIt) {
@@ -640,8 +721,9 @@ struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFail
             ::waitpid(holderPid, nullptr, 0);
         }
     }
-    // Another program (not a game) that keeps an exclusive SQLite lock on the save until the end.
-    void HoldWithAnotherProgram(const fs::path& save) {
+    // Another program (not a game) that runs `sql` on the save and keeps the locks that leaves
+    // until the end.
+    void HoldWithAnotherProgram(const fs::path& save, const char* sql) {
         int ready[2];
         int done[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -651,8 +733,7 @@ struct OpenFailureTest : HeadlessRunTest, ::testing::WithParamInterface<OpenFail
             ::close(done[1]);
             sqlite3* db = nullptr;
             sqlite3_open(save.c_str(), &db);
-            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
-                                        nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
             (void)!::write(ready[1], rc == SQLITE_OK ? "y" : "n", 1);
             char c;
             (void)!::read(done[0], &c, 1); // until the test ends
@@ -790,7 +871,19 @@ const OpenFailure kOpenFailures[] = {
      false,
      "",
      {},
-     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db"); },
+     [](OpenFailureTest& t) {
+         t.HoldWithAnotherProgram(t.dir / "save.db",
+                                  "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+     },
+     [] {}},
+    // The sqlite3 shell in the middle of a transaction: the save reads, but no commit would go through.
+    {"InATransactionOfAnotherProgram",
+     "it cannot be written now: another program holds a lock on it",
+     "save.db",
+     false,
+     "",
+     {},
+     [](OpenFailureTest& t) { t.HoldWithAnotherProgram(t.dir / "save.db", "BEGIN EXCLUSIVE;"); },
      [] {}},
     {"NewerSchema",
      "made by a newer version of Parkhaven",

@@ -109,4 +109,75 @@ TEST(OffersScenarioTest, HelicopterShipAndDoubledLevelRewardPayWhatTheyOffer) {
     fs::remove_all(dir);
 }
 
+// Out of order, as players do: the video button pressed three times in one frame, Esc while the
+// video plays, and a second video that plays across the ship's check (103 s in). The investor's
+// offer is paid once, by the video watched to its end; the other networks keep their ready videos.
+TEST(OffersScenarioTest, EscAndTheShipCheckDuringAVideoLeaveTheOfferToBePaidOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("parkhaven-offers-esc-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        auto store = engine::SqliteStore::Open(dir / "save.db");
+        ASSERT_TRUE(store);
+        store->SetInt("t0", 1);
+        store->SetInt("t2", 1); // the helicopter's hint was seen: nothing lies over its button
+        store->SetInt("t3", 1);
+        store->Commit();
+    }
+    TestHttpServer server(
+        {{"/probe", 200, "<!doctype html><html itemscope itemtype=\"http://schema.org/WebPage\">"}},
+        std::chrono::seconds(120));
+    const auto at = [&](const char* name) { return (dir / name).string(); };
+    const char* video = "click Canvas/InvestorPanel/ActionButton\n";
+    std::ofstream(dir / "script.txt") << "service probeAddress=" << server.Address("/probe") << "\n"
+                                      << "ad-network video fill 1\n"
+                                      << "wait 85\n"
+                                      << "click Canvas/HeliButton\n"
+                                      << "dump " << at("offer.json") << "\n"
+                                      << video << video << video << "dump " << at("pressed.json") << "\n"
+                                      << "wait 1\n"
+                                      << "back\n"
+                                      << "wait 0.5\n"
+                                      << "dump " << at("esc.json") << "\n"
+                                      << "wait 14\n" // 100.5 s: the video ends at 105.5
+                                      << video << "wait 2.6\n"
+                                      << "dump " << at("check.json") << "\n"
+                                      << "wait 3\n"
+                                      << "dump " << at("paid.json") << "\n";
+    const std::string command = std::string(PARKHAVEN_EXE) + " --headless --save '" + at("save.db") +
+                                "' --script '" + at("script.txt") + "' > '" + at("out.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+    const auto offer = Read(dir / "offer.json");
+    ASSERT_EQ(offer["controller"]["rewardedVideoID"], 2);
+    const std::string investor = offer["offers"]["investorRewardedCoins"];
+    const auto pressed = Read(dir / "pressed.json");
+    EXPECT_EQ(pressed["ads"]["shown"]["network"], "video");
+    for (const char* network : {"admob", "fb"}) {
+        EXPECT_EQ(pressed["ads"]["networks"][network]["requests"],
+                  offer["ads"]["networks"][network]["requests"])
+            << network << "'s ready video is kept";
+    }
+    EXPECT_EQ(pressed["ads"]["isRewardVideoAvailable"], true);
+
+    const auto esc = Read(dir / "esc.json");
+    EXPECT_EQ(esc["ads"]["shown"], nullptr) << "Esc closed the video";
+    EXPECT_EQ(esc["ads"]["networks"]["video"]["closed"], 1);
+    EXPECT_EQ(esc["controller"]["fields"]["rewardedPanel"]["active"], true) << "and not the offer under it";
+    EXPECT_EQ(esc["offers"]["heliPhase"], "offerOpen");
+    EXPECT_EQ(esc["offers"]["bonusesPaid"], 0) << "a video closed early pays nothing on this network";
+
+    const auto check = Read(dir / "check.json");
+    EXPECT_EQ(check["controller"]["fields"]["shipBtn"]["active"], true) << "the ship's check has run";
+    EXPECT_EQ(check["controller"]["rewardedVideoID"], 2) << "and left the investor's video its bonus";
+
+    const auto paid = Read(dir / "paid.json");
+    EXPECT_EQ(paid["ads"]["networks"]["video"]["finished"], 1);
+    EXPECT_EQ(paid["offers"]["bonusesPaid"], 1);
+    EXPECT_EQ(paid["traffic"]["tally"]["rewards"]["coins"], investor);
+    EXPECT_EQ(paid["traffic"]["tally"]["rewards"]["count"], 1);
+    EXPECT_EQ(paid["offers"]["heliPhase"], "leaving");
+    fs::remove_all(dir);
+}
+
 } // namespace

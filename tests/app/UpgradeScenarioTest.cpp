@@ -50,7 +50,8 @@ constexpr const char* closePanel = "click Canvas/UpgradePanel/CloseButton\n";
 
 TEST_F(UpgradeScenarioTest, AFreshParkBuysAnIslandAndTheFirstLevelOfWhatItCanAfford) {
     std::string script = untilThePark;
-    script += "tap 103\nclick GameManager.buyIsland[1]\nwait 3\n"; // 750; the camera flies there
+    // 750; the camera flies there (4 s), and then the player closes the break's video.
+    script += "tap 103\nclick GameManager.buyIsland[1]\nwait 4.5\nad-close\nwait 1\n";
     for (int item : {1, 101, 102}) {
         script += "tap " + std::to_string(item) + "\n" + buyLevel + closePanel;
     }

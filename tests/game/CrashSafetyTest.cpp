@@ -1,11 +1,13 @@
 // A game that earns and spends is killed at random moments: every save it leaves behind opens,
-// holds a digit balance, and has every purchase applied whole or not at all, whether it commits
-// every frame (as a window does) or several frames in one commit (as a headless run does).
+// holds a digit balance, has every purchase applied whole or not at all, and saved statistics that
+// account for every coin of the balance, whether it commits every frame (as a window does) or
+// several frames in one commit (as a headless run does).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreTestSupport.h"
+#include "engine/time/Timers.h"
 #include "game/GameManager.h"
 #include "game/ParkStatistics.h"
 #include "numbers/NumberFormatter.h"
@@ -64,9 +66,10 @@ pid_t StartChild(Play play) {
 // The child: opens the save, loads the park, says it is ready, then plays frames until it is
 // killed: in each, `turn(store, gameManager, frame)` and one step, which commits what it wrote or,
 // with `framesPerCommit` above 0, what that many frames wrote (the commit clock moves a millisecond
-// a frame). Spared most syncs, a paced child plays several times the frames: they are shorter by as
-// much, so that a round stays as short in game time and the park's own traffic, which would earn
-// beside the test's cars, has not started.
+// a frame). One turn in three comes between frames, as a script's click does; the others inside
+// the frame, after the game's own update, as the park's timers and walkers pay their coins. Spared most
+// syncs, a paced child plays several times the frames: they are shorter by as much, so that a round stays as
+// short in game time and the park's own traffic, which would earn beside the test's cars, has not started.
 template <typename Turn>
 [[noreturn]] void PlayUntilKilled(const fs::path& save, int ready, int framesPerCommit, Turn turn) {
     auto store = engine::SqliteStore::Open(save);
@@ -82,7 +85,13 @@ template <typename Turn>
     engine.Step(0.02);
     SayReady(ready);
     for (int frame = 0;; ++frame) {
-        turn(*store, *GameManager::_instance, frame);
+        GameManager& gm = *GameManager::_instance;
+        if (frame % 3 == 0) {
+            turn(*store, gm, frame);
+        } else {
+            engine.GetTimers().After(&frames, "turn", 0.0,
+                                     [&store, &gm, &turn, frame] { turn(*store, gm, frame); });
+        }
         ++frames;
         engine.Step(framesPerCommit > 0 ? 0.02 / framesPerCommit : 0.02);
     }
@@ -178,13 +187,12 @@ void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::
     }
 }
 
-// Every frame earns once and buys through the panels' own handlers, in turn the next level and
-// the extras of enclosure 1, of the parking lot, of the ticket office, and the next island.
+// Every frame earns once (a reward) and buys through the panels' own handlers, in turn the next
+// level and the extras of enclosure 1, of the parking lot, of the ticket office, and the next island.
 void EarnAndBuy(engine::KeyValueStore& s, GameManager& gm, int frame) {
     const NumberFormatter& n = NumberFormatter::Instance();
     const SavedProgress progress(s);
-    Preferences profile = Preferences::Instance();
-    profile.SetScore(n.findSum(profile.Score(), earning));
+    gm.AddRewardAmount(earning);
     s.SetString(earnedKey, n.findSum(s.GetString(earnedKey, "0"), earning));
     const int what = frame % 4;
     if (what == 3) {
@@ -240,6 +248,23 @@ long long SpentOn(engine::KeyValueStore& store) {
     return spent;
 }
 
+// The balance the saved statistics account for: the start's 5000, plus every coin earned, less
+// every coin spent, all time.
+std::string BalanceByTheBooks(engine::KeyValueStore& store) {
+    const NumberFormatter& n = NumberFormatter::Instance();
+    ParkStatistics stats;
+    stats.Load(store);
+    std::string in = Preferences::defaultScore;
+    for (const std::string& coins : stats.AllTime().earned) {
+        in = n.findSum(in, coins);
+    }
+    std::string out = "0";
+    for (const std::string& coins : stats.AllTime().spent) {
+        out = n.findSum(out, coins);
+    }
+    return n.isSmaller(in, out) ? "-" + n.findDiff(in, out) : n.findDiff(in, out);
+}
+
 TEST_P(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
     const engine::test::TempFolder folder; // removed however the test ends
     const fs::path save = folder / "save.db";
@@ -259,6 +284,9 @@ TEST_P(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
         const long long spent = SpentOn(*store);
         EXPECT_EQ(balance + spent, 5000 + earned) << "round " << round;
         EXPECT_GE(balance, 0);
+        // The saved statistics keep the same books: the balance is the start, plus what they say
+        // was earned, less what they say was spent.
+        EXPECT_EQ(std::to_string(balance), BalanceByTheBooks(*store)) << "round " << round;
         lastSpent = spent;
         lastExtras = std::stoll(store->GetString(extrasKey, "0"));
     }

@@ -1,6 +1,7 @@
 // Islands: the open ones, the next on offer, buying it, and the ticket office's variants.
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 
@@ -87,28 +88,37 @@ TEST(AreasTest, TheOfferedIslandFollowsTheBalanceAndTheHandlerChecksItToo) {
 TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
     struct Case {
         int unlocked;
-        const char* cost;
-        int open; // areas shown
+        const char* cost; // nullptr: missing
+        int open;         // areas shown
         bool thirdShop;
         const char* warning; // nullptr: none
+        const char* paid;    // for the next island; nullptr: not checked
     };
     const Case cases[] = {
-        {8, "100", 8, false, nullptr},
-        {9, "100", 9, true, nullptr},
-        {12, "100", 12, true, nullptr},
-        {40, "100", 12, true, "opens 40 islands"},
-        {10'000'000, "100", 12, true, "opens 10000000 islands"},
-        {std::numeric_limits<std::int32_t>::max(), "100", 12, true, "opens 2147483647 islands"},
-        {-5, "100", 1, false, "it counts as 1"},
-        {3, "12x", 3, false, "is not a number"},
+        {8, nullptr, 8, false, nullptr, "750"},
+        {9, nullptr, 9, true, nullptr, nullptr},
+        {12, nullptr, 12, true, nullptr, nullptr},
+        {40, nullptr, 12, true, "opens 40 islands", nullptr},
+        {10'000'000, nullptr, 12, true, "opens 10000000 islands", nullptr},
+        {std::numeric_limits<std::int32_t>::max(), nullptr, 12, true, "opens 2147483647 islands", nullptr},
+        {-5, nullptr, 1, false, "it counts as 1", "750"},
+        // A price the game never asks is the one the open islands call for: 50 x 15^3.
+        {3, "12x", 3, false, "is not one the game asks", "168750"},
+        {3, "0", 3, false, "\"lastareacost\" (\"0\") is not one the game asks", "168750"},
+        {3, "100", 3, false, "is not one the game asks", "168750"},
+        {3, "0750", 3, false, "is not one the game asks", "168750"},
+        {3, "11250", 3, false, nullptr, "11250"}, // one the game asks, if not for this island
     };
     std::map<int, std::string> investorOffers; // by the islands shown
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.unlocked);
+        SCOPED_TRACE(::testing::Message() << c.unlocked << " " << (c.cost ? c.cost : "missing"));
+        engine::Log::Instance().Clear();
         PanelFixture park;
         park.SetBalance("1000000000000");
         Preferences(park.store).SetUnlockLevel(c.unlocked);
-        park.store.SetString("lastareacost", c.cost);
+        if (c.cost) {
+            park.store.SetString("lastareacost", c.cost);
+        }
         park.Start();
         int open = 0;
         for (int k = 0; k < PanelFixture::islands; ++k) {
@@ -132,6 +142,11 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
         if (c.open == PanelFixture::islands) {
             EXPECT_EQ(park.Balance(), before);
         }
+        if (c.paid) {
+            EXPECT_EQ(park.Balance(), NumberFormatter::Instance().findDiff(before, c.paid));
+        }
+        EXPECT_EQ(engine::Log::Instance().Contains(engine::LogLevel::Warning, "lastareacost"),
+                  c.warning && c.cost);
     }
     PanelFixture repaired;
     Preferences(repaired.store).SetUnlockLevel(3);

@@ -61,6 +61,13 @@ TEST(InvestorOfferTest, TheOfferIsThreeQuartersOfTheDistanceToTheParksPricesAndG
     even.Start();
     even.gm->OnClickitem(104);
     EXPECT_EQ(even.gm->InvestorRewardedCoins(), "0");
+
+    // The quarter is taken before the three: (18500 - 5001) / 4 = 3374, times 3.
+    PlayFixture odd;
+    Preferences(odd.own).SetScore("5001");
+    odd.Start();
+    odd.gm->OnClickitem(104);
+    EXPECT_EQ(odd.gm->InvestorRewardedCoins(), "10122");
 }
 
 TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
@@ -79,6 +86,7 @@ TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
     play.gm->OnClickitem(104);
     play.gm->OnRewardedForInvestor();
     EXPECT_EQ(Preferences(play.own).Score(), "15125");
+    EXPECT_EQ(play.gm->statistics.Session().earned[static_cast<int>(IncomeSource::Investors)], "10125");
     EXPECT_FALSE(play.gm->rewardedPanel->ActiveSelf());
     EXPECT_FALSE(GameManager::isPanelOpen);
     EXPECT_EQ(GameManager::rewardedVideoID, 0);
@@ -169,6 +177,42 @@ TEST(ShipOfferTest, EachOpeningDrawsTenToSeventyVisitorsAndTheVideoSendsTheShipO
     EXPECT_TRUE(play.RunUntil([&] { return handler->x == group; }, 400.0)) << "every visitor gets off";
     ASSERT_TRUE(play.RunUntil([&] { return !play.gm->ship->ActiveSelf(); }, 400.0))
         << "and the ship sails away";
+}
+
+// The ship's tutorial asks the player to take the ship: once it is taken, its dialog goes (and
+// only then: closing the offer without the video leaves it). When it waits behind another
+// tutorial, that one stays, and the ship's is let go unseen once the ship is taken.
+TEST(ShipOfferTest, TakingTheShipClosesItsTutorialsDialog) {
+    TestHttpServer server = ProbeServer();
+    for (const bool behindAnother : {false, true}) {
+        SCOPED_TRACE(behindAnother ? "behind the enclosure's tutorial" : "on screen");
+        PlayFixture play;
+        StartPark(play, server, "/online");
+        GameManager& gm = *play.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        if (behindAnother) {
+            gm.OnClickitem(1); // the enclosure's tutorial, three lines
+            ASSERT_EQ(tutorials.Index, 3);
+        }
+        gm.ShowRewardedVideoShip();
+        ASSERT_TRUE(tutorials.IsShowing());
+        ASSERT_EQ(tutorials.Index, behindAnother ? 3 : 5);
+        gm.OnClickitem(105);
+        gm.OnCloseShipRewardedPanel();
+        EXPECT_TRUE(tutorials.IsShowing()) << "not taken yet";
+        gm.OnClickitem(105);
+        gm.OnRewardedForShip();
+        EXPECT_FALSE(gm.shipBtn->ActiveSelf());
+        EXPECT_EQ(tutorials.IsShowing(), behindAnother);
+        if (behindAnother) {
+            EXPECT_EQ(tutorials.Index, 3) << "the other tutorial stays";
+            for (int line = 0; line < 3; ++line) {
+                gm.OnClickCloseTutorials();
+            }
+        }
+        play.Run(0.1);
+        EXPECT_FALSE(tutorials.GetObject()->ActiveSelf()) << "and the ship's does not come";
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The office panel: tabs, the first-opening hint, campaign prices and purchases.
 #include "engine/core/Log.h"
+#include "numbers/NumberFormatter.h"
+#include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
+#include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@ std::string CampaignPrice(const GameManager& gm, int i) {
 TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
     PanelFixture park;
     park.Start();
+    park.HideTutorial(); // the opening's, which another tutorial would wait for
     GameManager& gm = *park.gm;
     gm.OnClickitem(103);
     EXPECT_EQ(gm.currentItemSelected, 103);
@@ -89,7 +93,7 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
         EXPECT_EQ(gm.officePanel->ActiveSelf(), !buys) << "a purchase closes the office";
     }
 
-    // A 60 s campaign runs until its bar's tenth step, 54 s in; meanwhile no other is sold.
+    // A 60 s campaign runs for its whole minute; meanwhile no other is sold.
     PanelFixture park;
     park.SetBalance("100000");
     park.Start();
@@ -110,12 +114,41 @@ TEST(OfficeTest, ACampaignIsBoughtWhenCoveredAndNoneWhileOneRuns) {
     gm.OnClickActivateMarketing(3);
     EXPECT_TRUE(engine::Log::Instance().Contains(engine::LogLevel::Warning, "no marketing campaign 3"));
 
-    for (int frame = 0; frame < 50 * 55; ++frame) {
+    for (int frame = 0; frame < 50 * 59; ++frame) {
+        park.Step();
+    }
+    EXPECT_TRUE(GameManager::isMarketingActive) << "59 s in";
+    for (int frame = 0; frame < 50 * 2; ++frame) {
         park.Step();
     }
     EXPECT_FALSE(GameManager::isMarketingActive);
-    gm.CalculateMarketingAmounts();
-    EXPECT_TRUE(Campaign(gm, 1)->interactable);
+    EXPECT_TRUE(Campaign(gm, 1)->interactable) << "the open tab offers them again at once";
+    // Each campaign at its own price: the 300 s one costs 1200.
+    const std::string before = park.Balance();
+    gm.OnClickActivateMarketing(2);
+    EXPECT_EQ(park.Balance(), NumberFormatter::Instance().findDiff(before, "1200"));
+}
+
+// On the real park the chosen tab stands out as a whole, not by its small marker alone.
+TEST(OfficeTest, TheChosenTabTakesItsOwnColour) {
+    testing::PlayFixture play;
+    play.Start();
+    GameManager& gm = *play.gm;
+    gm.OnClickitem(items::office);
+    const auto colour = [](const GameManager::ImageRef& marker) {
+        return marker->GetObject()->Parent()->GetComponent<engine::Image>()->color;
+    };
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        gm.OnSelectTabFromOfficePanel(tab);
+        const GameManager::ImageRef* markers[] = {&gm.buildBtn, &gm.marketingBtn, &gm.statsBtn};
+        for (int other = 0; other < 3; ++other) {
+            if (other != tab) {
+                EXPECT_NE(colour(*markers[tab]), colour(*markers[other]));
+                EXPECT_EQ(colour(*markers[other]), gm.officeTabOtherColour);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // earnings while away are offered from the last play's rate and paid once.
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Timers.h"
 #include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -29,6 +30,7 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     gm.OnClickitem(1);
     gm.OnClickUpdateItemLevel();
     gm.OnCloseUpgradePanel();
+    gm.OnClickActivateMarketing(0);
 
     const ParkStatistics::Tally& s = gm.statistics.Session();
     EXPECT_EQ(s.earned, (std::array<std::string, 5>{"20", "20", "12", "0", "0"}));
@@ -37,6 +39,7 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     EXPECT_EQ(s.visits, std::vector<std::int64_t>{1});
     EXPECT_NE(s.spent[static_cast<int>(SpendKind::Islands)], "0");
     EXPECT_NE(s.spent[static_cast<int>(SpendKind::Levels)], "0");
+    EXPECT_EQ(s.spent[static_cast<int>(SpendKind::Campaigns)], "240") << "each purchase under its own kind";
     // Earned less spent is what the balance moved by.
     const NumberFormatter& n = NumberFormatter::Instance();
     std::string balance = "1000052";
@@ -57,8 +60,9 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
         EXPECT_EQ(gm.statsLines[i]->text, lines[i]);
     }
     EXPECT_EQ(lines[1], "Parking: 20 / 20");
-    EXPECT_EQ(lines[13], "Traffic (this start / all time)");
-    EXPECT_EQ(lines[14], "Cars parked: 2 / 2");
+    EXPECT_EQ(lines[8], "Campaign visitors: 0 / 0");
+    EXPECT_EQ(lines[14], "Traffic (this start / all time)");
+    EXPECT_EQ(lines[15], "Cars parked: 2 / 2");
     // Two islands are open now: a bar each, the first enclosure's with its visit.
     const engine::BarChart& bars = *gm.statsVisitsChart;
     ASSERT_EQ(bars.bars.size(), 2u);
@@ -75,10 +79,20 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     EXPECT_EQ(chart.maxValue, 20.0f);
     EXPECT_EQ(chart.yTicks.back().label, "20");
 
-    // The figures are saved with the frame; a new start reads all time back and this start anew.
+    // The figures are saved with the frame, and with the coins: a ticket paid late in a frame (by a
+    // timer, after the controller's update) is in the store once that frame has ended, and one paid
+    // as the game screen ends goes with the screen's end.
+    play.engine->GetTimers().After(&play, "late ticket", 0.0, [&gm] { gm.AddTicketAmount(); });
     play.Run(PlayFixture::frame);
+    ParkStatistics saved;
+    saved.Load(*play.store);
+    EXPECT_EQ(saved.AllTime().ticketsSold, 2);
+    EXPECT_EQ(saved.AllTime().earned[1], "40");
+    gm.AddTicketAmount();
+    // A new start reads all time back and this start anew.
     play.Start();
     EXPECT_EQ(play.gm->statistics.AllTime().earned[0], "20");
+    EXPECT_EQ(play.gm->statistics.AllTime().ticketsSold, 3);
     EXPECT_EQ(play.gm->statistics.Session().earned[0], "0");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/store/MemoryStore.h"
 #include "profile/SavedKeys.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace parkhaven {
@@ -57,6 +58,10 @@ TEST(ParkStatisticsTest, TalliesEventsAndReadsBackAllTimeButNotThisStart) {
     // This start begins at zero.
     EXPECT_EQ(again.Session().earned[0], "0");
     EXPECT_EQ(again.Session().carsParked, 0);
+    // Until a minute of it has been played, its rate is the one the last start left.
+    again.Earned(IncomeSource::Parking, "1000");
+    again.Advance(59.0);
+    EXPECT_DOUBLE_EQ(again.TrafficRate(), again.LastPlayRate());
 }
 
 TEST(ParkStatisticsTest, KeepsTheLastHourOfMinutesAndTheBestMinute) {
@@ -74,7 +79,10 @@ TEST(ParkStatisticsTest, KeepsTheLastHourOfMinutesAndTheBestMinute) {
     s.Advance(3.0 * 3600.0);
     EXPECT_EQ(s.History().size(), ParkStatistics::historyMinutes);
     EXPECT_DOUBLE_EQ(s.History().back()[2], 0.0);
-    // The traffic's rate over this start: the coins over the seconds played.
+    // The traffic's rate over this start: the coins that parking, tickets and visits brought in
+    // (not rewards, not investors) over the seconds played.
+    s.Earned(IncomeSource::Rewards, "1000000");
+    s.Earned(IncomeSource::Investors, "1000000");
     EXPECT_NEAR(s.TrafficRate(), (89.0 * 90.0 / 2.0 - 20.0 + 5000.0 + 7.0) / (90.0 * 60.0 + 3.0 * 3600.0),
                 1e-9);
 }
@@ -93,6 +101,12 @@ TEST(ParkStatisticsTest, DamagedTextsStartFromZeroAndAreKept) {
         {"1|1,2,3,4,5|1,2,3,4|1,2,-3,4,5|9|60|0.5|0,0,0,0,0|", "1|1,2,3,4,nan", false, false},
         {"1|1,2,3,4,5|1,2,3,4|1,2,3,4,5|9|inf|0.5|0,0,0,0,0|", "1|1,2,3,4,5;", false, false},
         {"", "", false, false},
+        // Counts at the largest a save can hold stay there as they count on; coins with leading
+        // zeros are read as the numbers they are.
+        {"1|0,002,3,4,5|1,2,3,4|9223372036854775807,9223372036854775807,9223372036854775807,"
+         "9223372036854775807,9223372036854775807|9|60|0.5|0,0,0,0,0|9223372036854775807,8|"
+         "9223372036854775807",
+         "1|1,2,3,4,5", true, true},
     };
     for (const Case& c : cases) {
         engine::MemoryStore store;
@@ -109,6 +123,17 @@ TEST(ParkStatisticsTest, DamagedTextsStartFromZeroAndAreKept) {
         const bool historyDamaged = !c.historyKept && *c.history != '\0';
         EXPECT_EQ(store.GetString(keys::statsTotalsUnreadable, "none"), totalsDamaged ? c.totals : "none");
         EXPECT_EQ(store.GetString(keys::statsHistoryUnreadable, "none"), historyDamaged ? c.history : "none");
+        s.CarParked();
+        s.CarTurnedAway();
+        s.TicketSold();
+        s.VisitorServed(1);
+        s.VisitorTurnedAway();
+        s.CampaignVisitor();
+        const ParkStatistics::Tally& a = s.AllTime();
+        EXPECT_GT(std::min({a.carsParked, a.carsTurnedAway, a.ticketsSold, a.visitorsServed,
+                            a.visitorsTurnedAway, a.visits[0], a.campaignVisitors}),
+                  0)
+            << "no count wraps";
     }
 }
 

@@ -160,6 +160,20 @@ TEST(UnusableValueTest, IsReportedOnceAndKeptUntilTheGameWritesTheKey) {
             EXPECT_EQ(SavedProgress(store).ItemLevel(3), 1);
         }
     };
+    const Act earnTwice = [](engine::KeyValueStore& store) {
+        testing::PlayFixture play(&store);
+        play.Start();
+        for (int i = 0; i < 2; ++i) {
+            play.gm->AddParkingAmount();
+            play.gm->AddTicketAmount();
+            play.gm->AddAnimalVisitAmount(1);
+        }
+        EXPECT_EQ(Preferences(store).Score(), "5084") << "twice the amounts of level 1: 10, 20 and 12";
+    };
+    const Act readIssueTimeTwice = [](engine::KeyValueStore& store) {
+        EXPECT_EQ(SavedProgress(store).IssueTime(), 5);
+        EXPECT_EQ(SavedProgress(store).IssueTime(), 5);
+    };
     constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
     struct Case {
         const char* key;
@@ -178,6 +192,12 @@ TEST(UnusableValueTest, IsReportedOnceAndKeptUntilTheGameWritesTheKey) {
         {"102count", top, buyTwice, "2147483647"},
         {"3count", std::string("two"), readEnclosureTwice, "\"two\""},
         {"3", 2.5f, readEnclosureTwice, "2.5"},
+        {"102TA", std::string("abc"), earnTwice, "\"abc\""},
+        {"101LA", std::string("6XYY"), earnTwice, "\"6XYY\""},
+        {"1AVA", std::string("-1"), earnTwice, "\"-1\""},
+        {"102TA", std::string(" 20"), earnTwice, "\" 20\""},
+        {"102time", top, readIssueTimeTwice, "2147483647"},
+        {"102time", std::int32_t{4}, readIssueTimeTwice, "is 4,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.valueShown);

@@ -2,8 +2,10 @@
 // rewarded video's fall-back order, how each network's ending pays, the reward dispatch, the
 // interstitial and after-play counters, the ads switch and the banner's fall-back.
 #include "services/AdsSDK.h"
+#include "camera/LookAtObjects.h"
 #include "engine/core/Log.h"
 #include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
 #include "simulation/ShipHandler.h"
 #include "support/PlayFixture.h"
 
@@ -172,6 +174,61 @@ TEST(AdsSDKTest, WithAdsOffOnlyRewardedVideosLoadAndShow) {
     EXPECT_EQ(quiet.VidoraAdsCalls, 0);
     quiet.ShowRewardedVideoAd();
     EXPECT_EQ(quiet.LastRewardedSource(), "video");
+}
+
+// The game's two breaks: a level's reward collected (an interstitial before play goes on) and the
+// office closed after an island was bought (a video after play). The break's ad takes the
+// banner's place, and a banner comes back when it ends; with ads off nothing shows.
+TEST(AdsSDKTest, TheGamesBreaksShowTheirAdInPlaceOfTheBanner) {
+    struct Case {
+        const char* name;
+        bool adsOn;
+        bool buyIsland;    // else collect a level's reward
+        const char* shown; // the break ad's unit, or nullptr for none
+    };
+    const Case cases[] = {
+        {"level reward", true, false, AdsSDK::testInterstitialId},
+        {"island bought", true, true, "video"},
+        {"level reward, ads off", false, false, nullptr},
+        {"island bought, ads off", false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFixture play;
+        Preferences profile(play.own);
+        profile.SetShowAds(c.adsOn ? 0 : 1);
+        profile.SetScore("1000000");
+        AdsSDK& sdk = StartWith(play, {});
+        GameManager& gm = *play.gm;
+        const engine::AdNetworks& ads = play.engine->GetAds();
+        ASSERT_EQ(ads.Banner() != nullptr, c.adsOn);
+        gm.OnClickitem(items::office);
+        gm.OnCloseOfficePanel();
+        EXPECT_EQ(ads.Shown(), nullptr) << "closing the office with nothing bought is no break";
+        if (c.buyIsland) {
+            gm.OnClickitem(items::office);
+            gm.OnClickBuyIsland(); // the camera flies to it, and the office closes
+            EXPECT_FALSE(gm.officePanel->ActiveSelf());
+            // The player sees the new island first: the break comes when the camera is there.
+            const auto* flight = play.engine->ActiveScene()->FindObjectOfType<LookAtObjects>();
+            ASSERT_NE(flight, nullptr);
+            play.Run(0.5);
+            EXPECT_NE(flight->CurrentPhase(), LookAtObjects::Phase::Idle);
+            EXPECT_EQ(ads.Shown(), nullptr) << "no ad over the flight";
+            EXPECT_TRUE(
+                play.RunUntil([&] { return flight->CurrentPhase() == LookAtObjects::Phase::Idle; }, 10.0));
+            play.Run(PlayFixture::frame);
+        } else {
+            gm.OnClickUpdateLevel();
+            gm.OnClickNoOfLevelUpdate();
+        }
+        EXPECT_EQ(ads.Shown() ? ads.Shown()->Unit() : "", c.shown ? c.shown : "");
+        EXPECT_EQ(ads.Banner(), nullptr) << "no banner beside the break's ad, nor with ads off";
+        EXPECT_EQ(sdk.adsCount + sdk.VidoraAdsCalls, c.adsOn ? 1 : 0);
+        play.Run(8.0); // the ad ends, and a new banner loads
+        EXPECT_EQ(ads.Shown(), nullptr);
+        EXPECT_EQ(ads.Banner() != nullptr, c.adsOn);
+    }
 }
 
 // Taps on the overlay's ad and on the banner strip reach the shown ad's click event, which each

@@ -122,8 +122,8 @@ std::vector<std::string> Row(const TestHttpServer& pictures, const char* package
 
 TEST(CrossPromoSlotTest, ThreeSlotsShowThreeDifferentRowsAndOpenTheirStorePages) {
     SlotPark park(probePage, [](const TestHttpServer& p) {
-        return Feed(
-            {Row(p, ownPackage), Row(p, "com.other.a"), Row(p, "com.other.b"), Row(p, "com.other.c")});
+        return Feed({Row(p, ownPackage), Row(p, "com.other.a"), Row(p, "com.other.b"), Row(p, "com.other.c"),
+                     Row(p, "com.other.d")});
     });
     std::set<std::int32_t> picks;
     for (int id = 1; id <= 3; ++id) {
@@ -140,6 +140,20 @@ TEST(CrossPromoSlotTest, ThreeSlotsShowThreeDifferentRowsAndOpenTheirStorePages)
     park.Slot(2).OnClickButton();
     EXPECT_EQ(park.play.engine->GetDevice().OpenedAddresses(),
               std::vector<std::string>{"https://store.example/details?id=" + park.Slot(2).link});
+
+    // Every candidate has its chance, the last one too: slot 3, drawing again among the two rows
+    // the other slots leave it, shows each of them (a fair draw misses one 24 times in 2^23).
+    std::set<std::int32_t> drawn;
+    for (int draw = 0; draw < 24 && drawn.size() < 2; ++draw) {
+        park.play.gm->Icon3 = -1;
+        park.Slot(3).StartSequence(park.Slot(3).Data());
+        for (int i = 0; i < 3; ++i) {
+            park.play.engine->GetHttp().WaitForDownloads(std::chrono::seconds(5));
+            park.play.Run(0.1);
+        }
+        drawn.insert(park.Slot(3).Pick());
+    }
+    EXPECT_EQ(drawn.size(), 2u);
 }
 
 TEST(CrossPromoSlotTest, EverySlotEndsHiddenWhenNothingCanBeShown) {

@@ -1,10 +1,9 @@
-// The ten-step bar of the marketing campaigns and the visitors' watches.
+// The ten-step bar of the visitors' watches, and the campaigns' bars that show a time kept elsewhere.
 #include "ui/ProgressBar.h"
 
 #include "content/Builder.h"
 #include "engine/Engine.h"
 #include "engine/store/MemoryStore.h"
-#include "game/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@ namespace {
 class ProgressBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::isMarketingActive = false;
         auto scene = std::make_unique<engine::Scene>("Fixture");
         content::Builder b(*scene);
         engine::Object* canvas = b.Canvas();
@@ -44,14 +42,12 @@ protected:
 };
 
 TEST_F(ProgressBarTest, FillsATenthEverySecondOfTenAndStopsAfterItsTenthStep) {
-    bar->GetObject()->SetTag(ProgressBar::mediaTag);
-    for (int run = 0; run < 2; ++run) { // a second campaign on the same bar starts from empty
+    for (int run = 0; run < 2; ++run) { // a second run on the same bar starts from empty
         SCOPED_TRACE(run);
         bar->timeToFill = 10.0f;
         bar->SetEnabled(true);
         EXPECT_EQ(fill->fillAmount, 0.0f);
         EXPECT_TRUE(running->ActiveSelf());
-        EXPECT_TRUE(GameManager::isMarketingActive);
         for (int second = 1; second <= 8; ++second) {
             Run(1.0);
             EXPECT_NEAR(fill->fillAmount, 0.1f * static_cast<float>(second), 0.01f) << second;
@@ -64,31 +60,34 @@ TEST_F(ProgressBarTest, FillsATenthEverySecondOfTenAndStopsAfterItsTenthStep) {
         EXPECT_EQ(bar->x, 10);
         EXPECT_FALSE(bar->Enabled());
         EXPECT_FALSE(running->ActiveSelf());
-        EXPECT_FALSE(GameManager::isMarketingActive);
         Run(1.0);
         EXPECT_NEAR(fill->fillAmount, 1.0f, 0.01f) << "the last step runs on to full";
         EXPECT_EQ(bar->x, 10);
     }
 }
 
-TEST_F(ProgressBarTest, HidingAMediaBarEndsTheCampaignAtOnceAndAPlainBarNeverMarksOne) {
-    bar->GetObject()->SetTag(ProgressBar::mediaTag);
+TEST_F(ProgressBarTest, AHiddenRunStopsAndStartsOverWhileAShownProgressIsJustDrawn) {
     bar->timeToFill = 60.0f;
     bar->SetEnabled(true);
     Run(10.0);
-    ASSERT_TRUE(GameManager::isMarketingActive);
     bar->GetObject()->SetActive(false);
-    EXPECT_FALSE(GameManager::isMarketingActive);
     EXPECT_FALSE(running->ActiveSelf());
     const int steps = bar->x;
     Run(10.0);
     EXPECT_EQ(bar->x, steps) << "no steps while hidden";
-
-    bar->GetObject()->SetTag("Untagged");
     bar->GetObject()->SetActive(true);
     engine.Step(0.02);
-    EXPECT_FALSE(GameManager::isMarketingActive);
     EXPECT_EQ(bar->x, 1) << "the run starts over";
+
+    // A campaign's bar: no run of its own, drawn where its owner says (and no further).
+    bar->SetEnabled(false);
+    bar->ShowProgress(0.25f);
+    EXPECT_TRUE(running->ActiveSelf());
+    EXPECT_EQ(fill->fillAmount, 0.25f);
+    Run(5.0);
+    EXPECT_EQ(fill->fillAmount, 0.25f);
+    bar->ShowProgress(1.5f);
+    EXPECT_EQ(fill->fillAmount, 1.0f);
 }
 
 } // namespace

@@ -135,8 +135,9 @@ TEST_F(TutorialsTest, EachTutorialsEndRunsItsOwnActionOnly) {
         bool tutorialVisitor; // the fade that starts the tutorial visitor
         int arrow;
     };
+    // The office's arrow comes with the office's tutorial, and stays when it ends.
     const Case cases[] = {{0, false, -1}, {1, true, -1},  {2, false, 0}, {3, false, -1},
-                          {4, false, -1}, {5, false, -1}, {6, false, -1}};
+                          {4, false, -1}, {5, false, -1}, {6, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tutorial);
         gm->FadeEffectPanel->SetActive(false);
@@ -151,30 +152,119 @@ TEST_F(TutorialsTest, EachTutorialsEndRunsItsOwnActionOnly) {
         EXPECT_EQ(ArrowShown(), c.arrow);
         EXPECT_EQ(focus->Enabled(), c.arrow >= 0);
         if (c.arrow >= 0) {
-            EXPECT_EQ(focus->obj.GetObject(), tutorials->arrowsParent->Child(0)) << "the camera flies to it";
+            EXPECT_EQ(focus->obj.GetObject(),
+                      tutorials->arrowsParent->Child(static_cast<std::size_t>(c.arrow)))
+                << "the camera flies to it";
         }
     }
 }
 
-TEST_F(TutorialsTest, ATutorialStartedWhileAnotherIsOpenStartsAtItsOwnFirstLine) {
+TEST_F(TutorialsTest, ATutorialStartedWhileAnotherIsOpenWaitsForItsEndAndComesAtItsFirstLine) {
     tutorials->ShowText(2);
     tutorials->OnClose();
     tutorials->OnClose(); // tutorial 2 at its third line, hand 1 shown
     ASSERT_EQ(tutorials->currentIndex, 2);
 
-    tutorials->ShowText(6); // a tutorial of one line
+    tutorials->ShowText(6);
+    tutorials->ShowText(3);
+    tutorials->ShowText(6); // once in the line
+    EXPECT_EQ(tutorials->Index, 2);
+    EXPECT_EQ(tutorials->currentIndex, 2);
+    EXPECT_EQ(HandShown(), 1) << "the open tutorial stays as it was";
+    ASSERT_EQ(tutorials->waiting.size(), 2u);
+    EXPECT_EQ(tutorials->waiting[0].index, 6);
+    EXPECT_EQ(tutorials->waiting[1].index, 3);
+
+    tutorials->OnClose();
+    EXPECT_EQ(ArrowShown(), 0) << "tutorial 2's last line comes with its arrow";
+    Run(2.1);
+    tutorials->OnClose(); // tutorial 2's end; then the first that waited, at its first line
     EXPECT_EQ(tutorials->Index, 6);
     EXPECT_EQ(tutorials->currentIndex, 0);
-    EXPECT_EQ(tutorials->CurrentLine(), "Your office.");
     EXPECT_EQ(tutorials->text->text, "") << "typing starts over";
-    EXPECT_EQ(HandShown(), -1) << "the hand of the tutorial left behind goes";
+    EXPECT_EQ(HandShown(), -1);
+    EXPECT_EQ(ArrowShown(), 1) << "the office's arrow with the office's tutorial";
     tutorials->OnClose();
-    EXPECT_FALSE(tutorials->IsShowing());
-
-    tutorials->ShowText(2);
-    tutorials->OnClose();
-    tutorials->ShowText(3);
+    EXPECT_EQ(tutorials->Index, 3);
     EXPECT_EQ(tutorials->CurrentLine(), "This is a cage.");
+    for (int i = 0; i < 3; ++i) {
+        tutorials->OnClose();
+    }
+    EXPECT_FALSE(tutorials->IsShowing());
+    EXPECT_TRUE(tutorials->waiting.empty());
+    tutorials->OnClose(); // nothing on screen: no end action runs again
+    EXPECT_FALSE(tutorials->IsShowing());
+}
+
+TEST_F(TutorialsTest, AnOpeningTutorialsEndActionRunsWhenAnotherCameMeanwhile) {
+    gm->FadeEffectPanel->SetActive(false);
+    tutorials->ShowText(1);
+    tutorials->ShowText(3);
+    tutorials->OnClose();
+    tutorials->OnClose();
+    EXPECT_TRUE(gm->FadeEffectPanel->ActiveSelf()) << "the tutorial visitor's sequence started";
+    EXPECT_EQ(tutorials->Index, 3);
+}
+
+TEST_F(TutorialsTest, AWaitingTutorialWhoseMomentPassedIsLetGoUnseenAndComesNextTime) {
+    engine::Object* upgradePanel = tutorials->handsParent.Get(); // stands for the open enclosure panel
+    struct Case {
+        bool panelStillOpen;
+        int shownAfter; // -1: none
+        int flag;       // "t1" afterwards
+    };
+    const Case cases[] = {{true, 3, 1}, {false, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panelStillOpen);
+        store.SetInt("t1", 0);
+        gm->upgradePanel = upgradePanel;
+        tutorials->ShowText(0);
+        gm->isAnimalsPanelOpen = true;
+        EXPECT_FALSE(tutorials->ShowText(3, TutorialFlag::FirstEnclosurePanel));
+        EXPECT_EQ(store.GetInt("t1", 0), 0) << "not seen while it waits";
+        gm->isAnimalsPanelOpen = c.panelStillOpen;
+        tutorials->OnClose();
+        EXPECT_EQ(tutorials->IsShowing() ? tutorials->Index : -1, c.shownAfter);
+        EXPECT_EQ(store.GetInt("t1", 0), c.flag);
+        while (tutorials->IsShowing()) {
+            tutorials->OnClose();
+        }
+    }
+    gm->isAnimalsPanelOpen = true;
+    EXPECT_TRUE(tutorials->ShowText(3, TutorialFlag::FirstEnclosurePanel)) << "nothing on screen: at once";
+    EXPECT_EQ(store.GetInt("t1", 0), 1);
+    gm->isAnimalsPanelOpen = false;
+}
+
+TEST_F(TutorialsTest, TheEnclosuresArrowComesWithItsLineAndNotAfterItsPanelWasOpened) {
+    struct Case {
+        bool panelOpenAtTheLine; // the player tapped the enclosure before the line came
+        bool panelOpenedDuringTheLine;
+        int arrowAtTheLine, arrowAtTheEnd;
+    };
+    const Case cases[] = {{false, false, 0, 0}, {false, true, 0, -1}, {true, false, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.panelOpenAtTheLine << c.panelOpenedDuringTheLine);
+        tutorials->ActivateArrows(-1);
+        focus->SetEnabled(false);
+        gm->isAnimalsPanelOpen = c.panelOpenAtTheLine;
+        tutorials->ShowText(2);
+        for (int i = 0; i < 2; ++i) {
+            tutorials->OnClose();
+            EXPECT_EQ(ArrowShown(), -1);
+        }
+        tutorials->OnClose(); // the last line
+        EXPECT_EQ(ArrowShown(), c.arrowAtTheLine);
+        EXPECT_EQ(focus->Enabled(), c.arrowAtTheLine == 0) << "the camera flies to it";
+        if (c.panelOpenedDuringTheLine) {
+            tutorials->ActivateArrows(-1); // what opening the enclosure's panel does
+            focus->SetEnabled(false);
+        }
+        tutorials->OnClose();
+        EXPECT_EQ(ArrowShown(), c.arrowAtTheEnd);
+        EXPECT_EQ(focus->Enabled(), c.arrowAtTheEnd == 0);
+        gm->isAnimalsPanelOpen = false;
+    }
 }
 
 TEST_F(TutorialsTest, ArrowsShowOneAtATimeAndMinusOneLeavesTheCameraAlone) {

@@ -27,6 +27,7 @@ TEST(EliteUpdateSystemTest, OneModelByLevelAndRowOneClosedByTheLastOfFive) {
         {101, 0, {true, false, false, false, false}, false},
         {101, 30, {false, true, false, false, false}, false},
         {101, 150, {false, false, false, true, false}, false},
+        {101, 200, {false, false, false, false, true}, true}, // the last model and row 1's end at once
         {101, 500, {false, false, false, false, true}, true},
         {102, 60, {false, false, true}, false},
         {102, 500, {false, false, true}, false},

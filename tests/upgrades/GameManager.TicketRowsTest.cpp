@@ -25,9 +25,12 @@ TEST(TicketRowsTest, StepsShowTheStepPriceAndChargeByLevel) {
         {600, 6, 0, "13500000", "13500000", "15000000", "18000000"},
         {900, 7, 0, "20250000", "20250000", "15000000", "27000000"},
         {1000, 7, 1, "20250000", "22500000", "30000000", "30000000"},
-        // Hand-edited extremes are shown as they are, with no sum wrapping.
+        // Hand-edited extremes: counters are shown as they are, with no sum wrapping; an issuing
+        // time the game never saves (5 to 8) reads as 5.
         {1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), nullptr,
          nullptr, nullptr, nullptr},
+        {300, std::numeric_limits<std::int32_t>::max(), 0, "6750000", "6750000", nullptr, nullptr},
+        {300, 9, 0, "6750000", "6750000", nullptr, nullptr},
     };
     const NumberFormatter& f = NumberFormatter::Instance();
     for (const Case& c : cases) {
@@ -41,7 +44,8 @@ TEST(TicketRowsTest, StepsShowTheStepPriceAndChargeByLevel) {
         park.gm->OnClickitem(102);
         EXPECT_EQ(park.RowTitle(2), "Decrease Wait Time");
         EXPECT_EQ(park.RowTitle(3), "Add More Entrance");
-        EXPECT_EQ(park.Info(2, 2), std::to_string(10 - std::int64_t{c.time}));
+        const int time = c.time >= 5 && c.time <= 8 ? c.time : 5;
+        EXPECT_EQ(park.Info(2, 2), std::to_string(10 - time));
         EXPECT_EQ(park.Info(2, 1), std::to_string(std::int64_t{c.count} + 1));
         EXPECT_EQ(park.RowPrice(2), c.timeShown ? f.shortNotation(c.timeShown, false) : "Update Level");
         EXPECT_EQ(park.RowPrice(3), c.countShown ? f.shortNotation(c.countShown, false) : "Update Level");
@@ -50,7 +54,7 @@ TEST(TicketRowsTest, StepsShowTheStepPriceAndChargeByLevel) {
             ASSERT_TRUE(park.RowButton(2)->Click());
             balance = f.findDiff(balance, c.timeCharge);
             EXPECT_EQ(park.Balance(), balance);
-            EXPECT_EQ(park.Info(2, 2), std::to_string(9 - c.time));
+            EXPECT_EQ(park.Info(2, 2), std::to_string(9 - time));
         }
         if (c.countShown) {
             ASSERT_TRUE(park.RowButton(3)->Click());

@@ -5,6 +5,7 @@
 #include "app/runner/Script.h"
 #include "camera/ClickOnItemHandler.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -147,6 +148,13 @@ bool Autoplay::Click(ScriptContext& context, const std::string& address, std::st
 }
 
 bool Autoplay::BeforeFrame(ScriptContext& context, std::string& error) {
+    // A break's ad is closed with its close button, as a player does; the ad ends in this frame and
+    // the plan goes on in the next.
+    engine::AdNetworks& ads = context.engine.GetAds();
+    if (ads.Shown()) {
+        ads.CloseShown();
+        return true;
+    }
     const double now = context.engine.Time().Time();
     if (plan.empty() && now >= lookAt) {
         PlanLook(context);

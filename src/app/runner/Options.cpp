@@ -29,7 +29,7 @@ std::string Usage() {
            "                      without it, nothing is read or saved and your own save is left alone\n"
            "  --seed N            seed of every random draw (default 0)\n"
            "  --away SECONDS      the player was away this long since the save's last frame\n"
-           "  --script FILE       actions to run in game time, one a line:\n" +
+           "  --script FILE       actions to run in game time, one a line (- reads standard input):\n" +
            ScriptActionsUsage(24) +
            "  --state-out FILE    write the game's state as JSON at the end of the run\n"
            "  --screenshot FILE   run --seconds (or the script's length) in the window, write a PNG of\n"

@@ -30,6 +30,13 @@ std::string Seconds(double seconds) {
 } // namespace
 
 bool RunAction(ScriptContext& context, const ScriptAction& action, std::string& error) {
+    // A script's lines were checked when it was read; an action made in code is checked here.
+    if (action.type->check) {
+        if (std::string why = action.type->check(action); !why.empty()) {
+            error = action.location + ": " + why;
+            return false;
+        }
+    }
     return action.type->run(context, action, error);
 }
 
@@ -73,14 +80,14 @@ std::string Summary(engine::Engine& engine) {
     if (!balance.empty() && balance.back() == ' ') {
         balance.pop_back(); // below 10,000 there is no magnitude name after the blank
     }
-    // The exact balance follows in brackets when the short notation rounds it.
+    // The exact balance follows in brackets when the short notation rounds it, however long it is.
     const std::string exact = balance == profile.Score() ? "" : " (" + profile.Score() + ")";
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "%.1f s of game time, %llu frames: balance %s coins%s, player level %d\n",
-                  engine.Time().Time(), static_cast<unsigned long long>(engine.Time().FrameCount()),
-                  balance.c_str(), exact.c_str(), profile.Level());
-    return line;
+    char time[96];
+    std::snprintf(time, sizeof time, "%.1f s of game time, %llu frames", engine.Time().Time(),
+                  static_cast<unsigned long long>(engine.Time().FrameCount()));
+    // The balance comes from the save: what is not UTF-8 in it is written replaced.
+    return engine::ValidUtf8(std::string(time) + ": balance " + balance + " coins" + exact +
+                             ", player level " + std::to_string(profile.Level()) + "\n");
 }
 
 namespace {
@@ -175,7 +182,7 @@ bool IsPartOfTheSave(const std::filesystem::path& file, const std::filesystem::p
 } // namespace
 
 void ReportError(const std::string& message) {
-    if (!engine::Log::Instance().Contains(engine::LogLevel::Error, message)) {
+    if (!engine::Log::Instance().Contains(engine::LogLevel::Error, engine::ValidUtf8(message))) {
         engine::Log::Error(message);
     }
 }
@@ -253,7 +260,7 @@ int StoppedOr(int code, double gameTime, std::uint64_t frames, const Options& op
     }
     const std::string saved = options.fresh && !options.save
                                   ? "nothing is saved in a fresh run without --save"
-                                  : "the game is saved to " + session.SaveDescription();
+                                  : "the game is saved to " + engine::ValidUtf8(session.SaveDescription());
     std::fprintf(stderr, "parkhaven: stopped by %s after %s s of game time (%llu frames); %s\n",
                  StopSignal::Name(signal).c_str(), Seconds(gameTime).c_str(),
                  static_cast<unsigned long long>(frames), saved.c_str());
@@ -279,7 +286,7 @@ int RunHeadless(const Options& options) {
     if (options.autoplay) {
         autoplay.emplace(*FindAutoplayPolicy(*options.autoplay));
     }
-    EconomyReport report;
+    EconomyReport report(options.report.value_or(std::filesystem::path()));
     const bool ok = RunTimeline(
         engine, script, seconds, [](engine::Engine& e) { e.Step(headlessFrame); },
         [&](double now) {
@@ -299,7 +306,7 @@ int RunHeadless(const Options& options) {
         ReportError(error);
         return 1;
     }
-    if (options.report && !report.Finish(engine, *options.report, error)) {
+    if (options.report && !report.Finish(engine, error)) {
         ReportError(error);
         return 1;
     }
@@ -317,7 +324,8 @@ int RunHeadless(const Options& options) {
     if (options.summary) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("Parkhaven headless run: %s", summary.c_str());
-        std::printf("Saved to %s; ran in %.2f s of wall time.\n", session.SaveDescription().c_str(), wall);
+        std::printf("Saved to %s; ran in %.2f s of wall time.\n",
+                    engine::ValidUtf8(session.SaveDescription()).c_str(), wall);
         std::fflush(stdout);
     }
     return StoppedOr(0, time, frames, options, session);

@@ -1,13 +1,12 @@
 #include "app/runner/Script.h"
 
 #include "app/runner/Options.h"
+#include "engine/core/InputFile.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 namespace parkhaven::app {
 
@@ -120,12 +119,19 @@ std::string ParseArguments(const ScriptActionType& type, const std::string& rest
 
 Script ParseScript(const std::string& text, const std::string& fileName) {
     Script script;
-    std::istringstream in(text);
+    // An editor's byte-order mark before the first line is not part of it.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text);
     std::string raw;
     int lineNo = 0;
     double length = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > maxScriptLineBytes) {
+            script.error = fileName + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                           engine::SizeText(maxScriptLineBytes);
+            break;
+        }
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') {
             continue;
@@ -138,8 +144,11 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
         action.location = fileName + ":" + std::to_string(lineNo);
         action.source = line;
         action.type = FindScriptActionType(verb);
-        const std::string why = action.type ? ParseArguments(*action.type, rest, action, length)
-                                            : "unknown action (the actions are " + ActionNames() + ")";
+        std::string why = action.type ? ParseArguments(*action.type, rest, action, length)
+                                      : "unknown action (the actions are " + ActionNames() + ")";
+        if (why.empty() && action.type->check) {
+            why = action.type->check(action);
+        }
         if (!why.empty()) {
             script.error = action.location + ": " + why + ": " + line;
             break;
@@ -151,23 +160,11 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
 
 Script LoadScript(const std::filesystem::path& file) {
     Script script;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        script.error = "the script " + file.string() + " is a directory, not a file";
+    std::string text;
+    if (!engine::ReadInputFile(file, "the script", maxScriptBytes, text, script.error)) {
         return script;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        script.error = "cannot read the script " + file.string();
-        return script;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        script.error = "cannot read the script " + file.string();
-        return script;
-    }
-    return ParseScript(text.str(), file.string());
+    return ParseScript(text, file.string());
 }
 
 } // namespace parkhaven::app

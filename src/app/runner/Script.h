@@ -5,12 +5,14 @@
 //     slider Canvas/Settings/Music 0.5
 //     dump after-level-up.json
 //
-// Blank lines and lines starting with '#' are skipped. The actions are the rows of
-// ScriptActionTypes().
+// Blank lines and lines starting with '#' are skipped, and so is a byte-order mark before the
+// first line. The actions are the rows of ScriptActionTypes(); every line is checked, arguments
+// and values, before the run starts.
 #pragma once
 
 #include "app/runner/ScriptActionType.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -37,7 +39,12 @@ struct Script {
     std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles() const;
 };
 
+// The most a script may hold, and the longest line it may have.
+inline constexpr std::size_t maxScriptBytes = std::size_t{16} << 20;
+inline constexpr std::size_t maxScriptLineBytes = std::size_t{64} << 10;
+
 Script ParseScript(const std::string& text, const std::string& fileName);
+// Reads the script at `file` (a regular file, or standard input as "-") with the bounds above.
 Script LoadScript(const std::filesystem::path& file);
 
 } // namespace parkhaven::app

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -52,6 +54,13 @@ engine::Object* FindTarget(ScriptContext& context, const ScriptAction& action, s
     return o;
 }
 
+// A controller field is checked before the run (its name, and an entry for a list); an object
+// path can only be looked up in the running scene.
+std::string CheckTarget(const ScriptAction& action) {
+    std::string error;
+    return IsControllerField(action.text) && !CheckControllerField(action.text, error) ? error : "";
+}
+
 bool RunClick(ScriptContext& context, const ScriptAction& action, std::string& error) {
     engine::Object* o = FindTarget(context, action, error);
     if (!o) {
@@ -64,13 +73,16 @@ bool RunClick(ScriptContext& context, const ScriptAction& action, std::string& e
         return false;
     } else if (!o->ActiveInHierarchy()) {
         engine::Log::Warning(where + "the button " + action.text + " is not active: nothing happens");
-    } else if (!button->interactable) {
-        engine::Log::Warning(where + "the button " + action.text + " is not interactable: nothing happens");
     } else if (const engine::Object* cover = engine::CanvasLayout::CoveredBy(
                    *context.engine.ActiveScene(), *o, context.engine.GetInput().ScreenSize())) {
         // A player's finger lands on what is drawn over the button (the dim behind a modal panel).
         engine::Log::Warning(where + "the button " + action.text + " is covered by " + cover->Path() +
                              ": nothing happens");
+    } else if (!button->interactable) {
+        engine::Log::Warning(
+            where + "the button " + action.text + " is not interactable: " +
+            (button->RefusedListenerNames().empty() ? "nothing happens" : "it only says why"));
+        button->Press(); // as a player's press: the game may say why it cannot be pressed
     } else {
         button->Click();
     }
@@ -150,14 +162,16 @@ std::optional<glm::vec2> UncoveredPoint(const engine::Scene& scene, const engine
     return std::nullopt;
 }
 
+std::string CheckTap(const ScriptAction& action) {
+    const double number = action.numbers[0];
+    return number != std::floor(number) || std::abs(number) > 2147483647.0
+               ? "tap: an item number is a whole number"
+               : "";
+}
+
 bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& error) {
     const std::string where = action.location + ": ";
-    const double number = action.numbers[0];
-    if (number != std::floor(number) || std::abs(number) > 2147483647.0) {
-        error = where + "tap: an item number is a whole number";
-        return false;
-    }
-    const auto no = static_cast<std::int32_t>(number);
+    const auto no = static_cast<std::int32_t>(action.numbers[0]);
     const std::string item = "item " + std::to_string(no);
     engine::Scene* scene = context.engine.ActiveScene();
     std::vector<ClickOnItemHandler*> handlers;
@@ -231,12 +245,15 @@ bool RunDrag(ScriptContext& context, const ScriptAction& action, std::string&) {
     return true;
 }
 
-bool RunPinch(ScriptContext& context, const ScriptAction& action, std::string& error) {
+std::string CheckPinch(const ScriptAction& action) {
     const auto& n = action.numbers;
-    if (n[2] < 0.0 || n[3] < 0.0 || n[2] > 1e6 || n[3] > 1e6) {
-        error = action.location + ": pinch: FROM and TO are distances of 0 to 1000000 pixels";
-        return false;
-    }
+    return n[2] < 0.0 || n[3] < 0.0 || n[2] > 1e6 || n[3] > 1e6
+               ? "pinch: FROM and TO are distances of 0 to 1000000 pixels"
+               : "";
+}
+
+bool RunPinch(ScriptContext& context, const ScriptAction& action, std::string&) {
+    const auto& n = action.numbers;
     context.fingers.Pinch(context.engine, {n[0], n[1]}, static_cast<float>(n[2]), static_cast<float>(n[3]),
                           n[4]);
     context.due += engine::ToMicros(n[4]);
@@ -252,6 +269,11 @@ bool RunDump(ScriptContext& context, const ScriptAction& action, std::string& er
     return true;
 }
 
+std::string CheckService(const ScriptAction& action) {
+    std::string error;
+    return engine::ServiceSettings().SetFromArgument(action.text, error) ? "" : error;
+}
+
 bool RunService(ScriptContext& context, const ScriptAction& action, std::string& error) {
     if (!context.engine.ChangeService(action.text, error)) {
         error = action.location + ": " + error;
@@ -260,19 +282,28 @@ bool RunService(ScriptContext& context, const ScriptAction& action, std::string&
     return true;
 }
 
-bool RunOffline(ScriptContext& context, const ScriptAction& action, std::string& error) {
-    if (action.text != "on" && action.text != "off") {
-        error = action.location + ": offline takes on or off, not '" + action.text + "'";
-        return false;
-    }
+std::string CheckOffline(const ScriptAction& action) {
+    return action.text == "on" || action.text == "off" ? ""
+                                                       : "offline takes on or off, not '" + action.text + "'";
+}
+
+bool RunOffline(ScriptContext& context, const ScriptAction& action, std::string&) {
     context.engine.GetHttp().SetOffline(action.text == "on");
     return true;
+}
+
+constexpr double maxDownloadWait = 600.0;
+
+std::string CheckWaitDownloads(const ScriptAction& action) {
+    return action.numbers[0] >= 0.0 && action.numbers[0] <= maxDownloadWait
+               ? ""
+               : "wait-downloads: a limit is 0 to 600 seconds of real time";
 }
 
 bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::string&) {
     // Wall time, not game time: the game stands still while the downloads finish, and they are
     // handed to it at the next frame's start, as always.
-    const double limit = std::clamp(action.numbers[0], 0.0, 600.0);
+    const double limit = action.numbers[0];
     context.engine.CommitStore(); // the frames played so far are not held back for the whole wait
     if (!context.engine.GetHttp().WaitForDownloads(
             std::chrono::milliseconds(static_cast<long>(limit * 1000)))) {
@@ -282,33 +313,46 @@ bool RunWaitDownloads(ScriptContext& context, const ScriptAction& action, std::s
     return true;
 }
 
-// "admob fill", "fb nofill": what a network does with its requests from now on, and its load time.
-bool RunAdNetwork(ScriptContext& context, const ScriptAction& action, std::string& error) {
-    const std::string& text = action.text;
+// "admob fill", "fb nofill": a network and whether it fills its requests.
+struct AdNetworkLine {
+    engine::AdNetworkId network;
+    bool fills;
+};
+std::optional<AdNetworkLine> ParseAdNetworkLine(const std::string& text) {
     const auto blank = text.find(' ');
     const auto network = engine::ParseAdNetwork(text.substr(0, blank));
     const std::string fill = blank == std::string::npos ? std::string() : text.substr(blank + 1);
     if (!network || (fill != "fill" && fill != "nofill")) {
-        error = action.location + ": ad-network takes admob, fb or video, then fill or nofill, not '" + text +
-                "'";
-        return false;
+        return std::nullopt;
+    }
+    return AdNetworkLine{*network, fill == "fill"};
+}
+
+std::string CheckAdNetwork(const ScriptAction& action) {
+    if (!ParseAdNetworkLine(action.text)) {
+        return "ad-network takes admob, fb or video, then fill or nofill, not '" + action.text + "'";
     }
     const double seconds = action.numbers[0];
-    if (seconds < 0.0 || seconds > 3600.0) {
-        error = action.location + ": ad-network: a load time is 0 to 3600 seconds";
-        return false;
-    }
+    return seconds < 0.0 || seconds > 3600.0 ? "ad-network: a load time is 0 to 3600 seconds" : "";
+}
+
+// From now on the network answers its requests by this plan.
+bool RunAdNetwork(ScriptContext& context, const ScriptAction& action, std::string&) {
+    const AdNetworkLine line = *ParseAdNetworkLine(action.text);
     engine::AdNetworks& ads = context.engine.GetAds();
-    engine::AdPlan plan = ads.Plan(*network);
-    plan.fills = fill == "fill";
-    plan.loadSeconds = seconds;
-    ads.SetPlan(*network, plan);
+    engine::AdPlan plan = ads.Plan(line.network);
+    plan.fills = line.fills;
+    plan.loadSeconds = action.numbers[0];
+    ads.SetPlan(line.network, plan);
     return true;
 }
 
 // "skipped" (every network) or "fb closed" (one): how the next shown ads end.
-bool RunAdEnding(ScriptContext& context, const ScriptAction& action, std::string& error) {
-    const std::string& text = action.text;
+struct AdEndingLine {
+    std::optional<engine::AdNetworkId> network; // none: every network
+    engine::AdEnding ending;
+};
+std::optional<AdEndingLine> ParseAdEndingLine(const std::string& text) {
     const auto blank = text.find(' ');
     std::optional<engine::AdNetworkId> network;
     std::string ending = text;
@@ -318,15 +362,25 @@ bool RunAdEnding(ScriptContext& context, const ScriptAction& action, std::string
     }
     const auto how = engine::ParseAdEnding(ending);
     if (!how || (blank != std::string::npos && !network)) {
-        error = action.location +
-                ": ad-ending takes [admob|fb|video] finished, skipped, failed or closed, not '" + text + "'";
-        return false;
+        return std::nullopt;
     }
+    return AdEndingLine{network, *how};
+}
+
+std::string CheckAdEnding(const ScriptAction& action) {
+    return ParseAdEndingLine(action.text)
+               ? ""
+               : "ad-ending takes [admob|fb|video] finished, skipped, failed or closed, not '" + action.text +
+                     "'";
+}
+
+bool RunAdEnding(ScriptContext& context, const ScriptAction& action, std::string&) {
+    const AdEndingLine line = *ParseAdEndingLine(action.text);
     engine::AdNetworks& ads = context.engine.GetAds();
     for (engine::AdNetworkId id : engine::adNetworkIds) {
-        if (!network || *network == id) {
+        if (!line.network || *line.network == id) {
             engine::AdPlan plan = ads.Plan(id);
-            plan.ending = *how;
+            plan.ending = line.ending;
             ads.SetPlan(id, plan);
         }
     }
@@ -338,6 +392,15 @@ bool RunAdClose(ScriptContext& context, const ScriptAction& action, std::string&
         engine::Log::Warning(action.location + ": no ad is on screen: nothing to close");
     }
     context.engine.GetAds().CloseShown();
+    return true;
+}
+
+// The device's back key, as the window's Esc sends it.
+bool RunBack(ScriptContext& context, const ScriptAction& action, std::string&) {
+    GameManager* gm = GameManager::_instance;
+    if (!gm || context.engine.ActiveScene() == nullptr || !gm->OnBackKey()) {
+        engine::Log::Warning(action.location + ": the back key finds nothing to close");
+    }
     return true;
 }
 
@@ -371,17 +434,24 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
         {"click",
          {objectPath},
          "clicks the button at OBJECT_PATH (or a field: GameManager.buyIsland[3])",
-         RunClick},
+         RunClick,
+         CheckTarget},
         {"slider",
          {objectPath, value},
          "moves the slider at OBJECT_PATH (or GameManager.sound) to VALUE",
-         RunSlider},
+         RunSlider,
+         CheckTarget},
         {"dump", {file}, "writes the game's state as JSON to FILE", RunDump},
-        {"tap", {item}, "a finger's press and release on the item with number ITEM, even off screen", RunTap},
+        {"tap",
+         {item},
+         "a finger's press and release on the item with number ITEM, even off screen",
+         RunTap,
+         CheckTap},
         {"press",
          {objectPath},
          "a finger's press on the object at OBJECT_PATH (Visitor#2, Water) where the pointer is",
-         RunPress},
+         RunPress,
+         CheckTarget},
         {"drag",
          {x1, y1, x2, y2, seconds},
          "one finger from (X1, Y1) to (X2, Y2), in pixels from the bottom left, over SECONDS",
@@ -389,30 +459,43 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
         {"pinch",
          {x, y, from, to, seconds},
          "two fingers about (X, Y), their distance going from FROM to TO pixels over SECONDS",
-         RunPinch},
+         RunPinch,
+         CheckPinch},
         {"service",
          {setting},
          "changes a service setting from now on (see Network and service settings)",
-         RunService},
+         RunService,
+         CheckService},
         {"offline",
          {onOff},
          "SWITCH on: every network request fails at once; off: requests go out again",
-         RunOffline},
+         RunOffline,
+         CheckOffline},
         {"wait-downloads",
          {limit},
-         "waits, in real time and at most LIMIT seconds, until running downloads have finished; the game "
+         "waits, in real time and at most LIMIT seconds (0 to 600), until running downloads have finished; "
+         "the "
+         "game "
          "receives them at the next frame's start",
-         RunWaitDownloads},
+         RunWaitDownloads,
+         CheckWaitDownloads},
         {"ad-network",
          {adPlan, loadTime},
          "from now on the ad NETWORK (admob, fb, video) answers each request after LOAD_SECONDS, with an ad "
          "(fill) or without (nofill)",
-         RunAdNetwork},
+         RunAdNetwork,
+         CheckAdNetwork},
         {"ad-ending",
          {adEnding},
          "the next ads shown (of NETWORK, or of all) end finished, skipped, failed or closed (early)",
-         RunAdEnding},
+         RunAdEnding,
+         CheckAdEnding},
         {"ad-close", {}, "presses the close button of the ad on screen: it ends closed early", RunAdClose},
+        {"back",
+         {},
+         "presses the device's back key (Esc in the window): the ad on screen closes early, else the panel "
+         "on top, else the close-up camera",
+         RunBack},
     };
     return types;
 }

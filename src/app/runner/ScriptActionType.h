@@ -45,6 +45,9 @@ struct ScriptActionType {
     const char* help;
     // Carries out the action; false (with `error`) stops the run.
     bool (*run)(ScriptContext& context, const ScriptAction& action, std::string& error);
+    // Checks the values of a parsed line's arguments before the run starts (a setting's form, a
+    // switch's word, a range): empty when they are fine, else why not. Null: any value will do.
+    std::string (*check)(const ScriptAction& action) = nullptr;
 
     // The action as a script line is written: "slider OBJECT_PATH VALUE".
     std::string Form() const;

@@ -1,5 +1,6 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/StopSignal.h"
 #include "app/runner/TrafficDump.h"
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
@@ -20,6 +21,7 @@
 #include "game/GameManager.h"
 #include "simulation/AnimalsCountHandler.h"
 #include "simulation/EmojieHandler.h"
+#include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
@@ -33,10 +35,15 @@
 #include "services/AdsSDK.h"
 #include "services/CrossPromoGoogleSheet.h"
 #include "simulation/ShipHandler.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace parkhaven::app {
 
@@ -59,9 +66,9 @@ std::string UniqueName(const engine::Object& o) {
 }
 
 // What a button's click calls; listeners nobody named show as "(unnamed)".
-nlohmann::json HandlerNames(const engine::Button& button) {
+nlohmann::json HandlerNames(const std::vector<std::string>& listeners) {
     nlohmann::json names = nlohmann::json::array();
-    for (const std::string& name : button.ListenerNames()) {
+    for (const std::string& name : listeners) {
         names.push_back(name.empty() ? "(unnamed)" : name);
     }
     return names;
@@ -184,7 +191,11 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
     if (auto* button = o.GetComponent<engine::Button>()) {
         state["buttons"][path] = {{"active", o.ActiveInHierarchy()}, {"interactable", button->interactable}};
-        state["buttons"][path]["handlers"] = HandlerNames(*button);
+        state["buttons"][path]["handlers"] = HandlerNames(button->ListenerNames());
+        if (const std::vector<std::string> refused = button->RefusedListenerNames(); !refused.empty()) {
+            // What a press calls while the button cannot be pressed (it says why).
+            state["buttons"][path]["whenGrey"] = HandlerNames(refused);
+        }
     }
     if (auto* slider = o.GetComponent<engine::Slider>()) {
         state["sliders"][path] = slider->Value();
@@ -195,6 +206,26 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     for (const engine::Object* child : o.Children()) {
         Walk(*child, path, canvas, state);
     }
+}
+
+// The running marketing campaign: its number, its time left and how full its bar is drawn (null
+// while the bar is not on screen); null when none runs.
+nlohmann::json DumpCampaign(const parkhaven::GameManager& gm) {
+    const std::int32_t no = gm.RunningCampaign();
+    if (no < 0) {
+        return nullptr;
+    }
+    nlohmann::json bar = nullptr;
+    const engine::Object* shown = static_cast<std::size_t>(no) < gm.marketingbars.size()
+                                      ? gm.marketingbars[static_cast<std::size_t>(no)].Get()
+                                      : nullptr;
+    const engine::Object* child = shown ? shown->Child(0) : nullptr;
+    const auto* progress = child ? child->GetComponent<parkhaven::ProgressBar>() : nullptr;
+    if (progress && shown->ActiveInHierarchy() && progress->fillBar.Get()) {
+        bar = std::round(progress->fillBar->fillAmount * 1000.0) / 1000.0;
+    }
+    return {
+        {"running", no}, {"secondsLeft", std::round(gm.CampaignSecondsLeft() * 100.0) / 100.0}, {"bar", bar}};
 }
 
 // The controller's statics and panel flags.
@@ -214,6 +245,8 @@ void DumpController(nlohmann::json& state) {
         c["isTicketingPanelOpen"] = gm->isTicketingPanelOpen;
         c["isOfficePanelOpen"] = gm->isOfficePanelOpen;
         c["moveCameraToArea"] = gm->moveCameraToArea;
+        c["islandBreakDue"] = gm->islandBreakDue;
+        c["campaign"] = DumpCampaign(*gm);
     }
 }
 
@@ -233,6 +266,7 @@ nlohmann::json DumpTally(const parkhaven::ParkStatistics::Tally& t) {
     j["ticketsSold"] = t.ticketsSold;
     j["visitorsServed"] = t.visitorsServed;
     j["visitorsTurnedAway"] = t.visitorsTurnedAway;
+    j["campaignVisitors"] = t.campaignVisitors;
     j["visits"] = t.visits;
     j["bestMinute"] = t.bestMinute;
     return j;
@@ -261,16 +295,24 @@ void DumpStatistics(nlohmann::json& state) {
     j["away"] = {{"seconds", gm->awaySeconds}, {"offer", gm->awayEarnings}};
 }
 
-// The tutorial on screen: its number, the line shown and that line's text; null when none is.
+// The tutorial on screen: its number, the line shown and that line's text, and the tutorials
+// waiting for it to end; null when none is. Beside it, the arrow shown over the park (null: none).
 void DumpTutorial(nlohmann::json& state) {
     using parkhaven::GameManager;
     const GameManager* gm = GameManager::_instance;
     const parkhaven::Tutorials* t = gm ? gm->tutorials.Get() : nullptr;
+    const std::int32_t arrow = t ? t->ArrowShown() : -1;
+    state["tutorialArrow"] = arrow >= 0 ? nlohmann::json(arrow) : nlohmann::json(nullptr);
     if (!t || !t->IsShowing()) {
         state["tutorial"] = nullptr;
         return;
     }
-    state["tutorial"] = {{"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}};
+    nlohmann::json waiting = nlohmann::json::array();
+    for (const parkhaven::WaitingTutorial& w : t->waiting) {
+        waiting.push_back(w.index);
+    }
+    state["tutorial"] = {
+        {"index", t->Index}, {"line", t->currentIndex}, {"text", t->CurrentLine()}, {"waiting", waiting}};
 }
 
 // Every stage set by its object's path: the indexes of its stage models that are active.
@@ -447,7 +489,17 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
         events.push_back({{"event", name}, {"parameters", parameters}});
     }
-    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()}, {"recent", events}};
+    const engine::Analytics& analytics = engine.GetAnalytics();
+    const std::optional<std::uintmax_t> fileBytes = analytics.FileBytes();
+    state["analytics"] = {{"count", analytics.EventCount()},
+                          {"recent", events},
+                          {"file", analytics.FilePath().empty()
+                                       ? nlohmann::json(nullptr)
+                                       : nlohmann::json(analytics.FilePath().string())},
+                          {"fileBytes", fileBytes ? nlohmann::json(*fileBytes) : nlohmann::json(nullptr)},
+                          {"fileLimit", analytics.FileLimit()},
+                          {"rotations", analytics.Rotations()},
+                          {"dropped", analytics.Dropped()}};
     nlohmann::json slots = nlohmann::json::array();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const parkhaven::CrossPromoGoogleSheet* slot :
@@ -599,18 +651,112 @@ std::string StateJson(engine::Engine& engine) {
     if (engine::Scene* scene = engine.ActiveScene()) {
         AddTraffic(*scene, state);
     }
-    return state.dump(2) + "\n";
+    // Texts from outside (a save's keys and values, a feed's error, a label's text) may hold bytes
+    // that are not UTF-8: they are written replaced, never thrown on.
+    return state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << StateJson(engine);
-    out.close();
-    if (!out) {
-        error = "cannot write the state to " + file.string();
-        return false;
+namespace {
+// Writes all of `text` to `fd`; false with errno set when a write fails.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+} // namespace
+
+bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string text = StateJson(engine);
+    const auto failed = [&](int why) {
+        error = "cannot write the state to " + file.string() +
+                (why == ENXIO ? std::string(": it is a named pipe that no program reads")
+                 : why        ? ": " + std::string(std::strerror(why))
+                              : std::string());
+        return false;
+    };
+    // Into the file that is there, or a new one. Opened without waiting: a named pipe that no
+    // program reads would hold the run for ever.
+    const auto writeInPlace = [&] {
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            return failed(errno);
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        bool written = WriteAll(fd, text);
+        int why = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            why = errno;
+        }
+        return written || failed(why);
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A device or a pipe (/dev/stdout) is written as it is: there is no file to put in its place.
+        return writeInPlace();
+    }
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(file, ec))) {
+        return writeInPlace(); // the link stays, and names the file it is made
+    }
+    // The state is written whole under a name of its own beside the file (through a symbolic link,
+    // beside the file it names) and then renamed over it: a run stopped mid-write (a second stop
+    // signal, a full disk) leaves the file as it was, never a part of the new state.
+    fs::path target = fs::exists(status) ? fs::canonical(file, ec) : file;
+    if (ec) {
+        target = file;
+    }
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    if (replaces && old.st_uid != ::geteuid()) {
+        // Another user's file that the player may write: a file of the player's own in its place
+        // would change its owner (and a folder with the sticky bit refuses the rename).
+        return writeInPlace();
+    }
+    // A second stop signal waits until the file is in place, and nothing is left beside it.
+    const StopSignal::Hold hold;
+    fs::path partial;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        partial = target;
+        partial += ".tmp-" + std::to_string(::getpid()) + (n > 0 ? "-" + std::to_string(n) : std::string());
+        fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && replaces) {
+            return writeInPlace(); // a file the player may write in a folder where nothing can be made
+        }
+        if (fd < 0 && errno != EEXIST) {
+            return failed(errno);
+        }
+    }
+    if (fd < 0) {
+        return failed(EEXIST);
+    }
+    if (replaces) {
+        ::fchmod(fd, old.st_mode & 07777); // who may read it stays as the player set it
+    }
+    const bool written = WriteAll(fd, text);
+    int why = errno;
+    if (::close(fd) != 0 && written) {
+        why = errno;
+    } else if (written) {
+        if (::rename(partial.c_str(), target.c_str()) == 0) {
+            return true;
+        }
+        why = errno;
+    }
+    ::unlink(partial.c_str());
+    return failed(why);
 }
 
 } // namespace parkhaven::app

@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
+#include "simulation/CharacterSpawner.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
 #include "simulation/TrafficCensus.h"
@@ -133,6 +134,9 @@ void AddTraffic(const engine::Scene& scene, nlohmann::json& state) {
     tally["net"] = gm->tally.Net(&spentMore);
     tally["spentMoreThanEarned"] = spentMore;
     traffic["tally"] = tally;
+    if (const auto* spawner = controller->GetComponent<CharacterSpawner>()) {
+        traffic["walkIns"] = {{"made", spawner->walkIns}, {"interval", Rounded(spawner->Interval())}};
+    }
     traffic["ship"] = Ship(*gm);
     traffic["helicopter"] = Helicopter(*gm);
     state["traffic"] = traffic;

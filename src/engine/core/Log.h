@@ -1,5 +1,6 @@
 // The engine's log: information, warnings and errors, kept in memory (tests read it) and echoed
-// to standard error when asked to.
+// to standard error when asked to. Messages often quote texts from outside (a save's keys and
+// values, a server's answer, a file): every byte of them that is not UTF-8 is written replaced.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,11 @@
 #include <vector>
 
 namespace engine {
+
+// `text` with every byte that is not part of a well-formed UTF-8 character (a stray or
+// truncated sequence, an overlong form, a surrogate, a code point past U+10FFFF) replaced by
+// U+FFFD. What the log, the run's summary and its state dump write of texts from outside.
+std::string ValidUtf8(std::string_view text);
 
 enum class LogLevel { Info, Warning, Error };
 

@@ -1,12 +1,11 @@
 #include "engine/device/ServiceSettings.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/device/Device.h"
 #include "engine/net/JsonReader.h"
 #include "engine/net/WebAddress.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -110,7 +109,7 @@ bool ServiceSettings::SetFromArgument(std::string_view argument, std::string& er
 
 bool ServiceSettings::LoadText(std::string_view text, std::string& error) {
     JsonLimits limits;
-    limits.maxBytes = 64u << 10;
+    limits.maxBytes = maxFileBytes;
     limits.maxDepth = 4;
     auto tree = JsonReader::Parse(text, error, limits);
     if (!tree) {
@@ -136,25 +135,18 @@ bool ServiceSettings::LoadText(std::string_view text, std::string& error) {
 
 bool ServiceSettings::LoadFile(const std::filesystem::path& file, bool required, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (file != "-" && !std::filesystem::exists(file, ec)) {
         if (required) {
             error = "the service settings file " + file.string() + " does not exist";
             return false;
         }
         return true;
     }
-    if (std::filesystem::file_size(file, ec) > (64u << 10) && !ec) {
-        error = "the service settings file " + file.string() + " is larger than 64 KiB";
+    std::string text;
+    if (!ReadInputFile(file, "the service settings file", maxFileBytes, text, error)) {
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read the service settings file " + file.string();
-        return false;
-    }
-    if (!LoadText(text.str(), error)) {
+    if (!LoadText(text, error)) {
         error = file.string() + ": " + error;
         return false;
     }

@@ -4,6 +4,7 @@
 // is checked when it is set: addresses must be http or https, ids must look like ids.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -45,14 +46,17 @@ struct ServiceSettings {
     bool Set(std::string_view key, const std::string& value, std::string& error);
     // "KEY=VALUE", as the command line gives it.
     bool SetFromArgument(std::string_view argument, std::string& error);
-    // Applies a settings file: a JSON object whose members are keys with text values. A missing
-    // file is an error only when `required`.
+    // Applies a settings file: a JSON object whose members are keys with text values, read with
+    // a bound (a regular file or standard input, "-"; anything else is refused). A missing file is
+    // an error only when `required`.
     bool LoadFile(const std::filesystem::path& file, bool required, std::string& error);
     // Applies a settings text (the file's contents); nothing changes when it has an error.
     bool LoadText(std::string_view text, std::string& error);
 
     // Every key with its value, in the order of Entries() (for the state dump).
     std::vector<std::pair<std::string, std::string>> Values() const;
+    // The most a settings file may hold, whatever it is (a file, standard input).
+    static constexpr std::size_t maxFileBytes = 64u << 10;
     // The file's usual name in the data folder.
     static constexpr std::string_view fileName = "services.json";
 };

@@ -59,6 +59,10 @@ private:
 
 class KeyValueStore {
 public:
+    KeyValueStore() = default;
+    // A copy has the keys, not the writer that runs before commits (see SetBeforeCommit).
+    KeyValueStore(const KeyValueStore&) {}
+    KeyValueStore& operator=(const KeyValueStore&) { return *this; }
     virtual ~KeyValueStore() = default;
 
     // Each getter returns `def` when the key is missing or holds another kind of value. A value
@@ -103,6 +107,34 @@ public:
     // Visits every key in ascending key order, with its value.
     virtual void
     ForEach(const std::function<void(const std::string& key, const StoredValue& value)>& visit) const = 0;
+
+    // `write` runs at the start of every Commit and Save, before the pending writes are taken, so
+    // that figures kept in memory (the statistics) are written into the same commit as the frame
+    // that changed them, whichever commit that is: a frame's end, a scene switch, the end of a run.
+    // One writer at a time, known by `owner`; a later call replaces it.
+    void SetBeforeCommit(const void* owner, std::function<void()> write) {
+        beforeCommitOwner = owner;
+        beforeCommit = std::move(write);
+    }
+    // Removes the writer, if it is still `owner`'s.
+    void ClearBeforeCommit(const void* owner) {
+        if (beforeCommitOwner == owner) {
+            beforeCommitOwner = nullptr;
+            beforeCommit = nullptr;
+        }
+    }
+
+protected:
+    // Every Commit and Save calls this first.
+    void BeforeCommit() {
+        if (beforeCommit) {
+            beforeCommit();
+        }
+    }
+
+private:
+    const void* beforeCommitOwner = nullptr;
+    std::function<void()> beforeCommit;
 };
 
 } // namespace engine

@@ -7,8 +7,8 @@ namespace engine {
 
 class MemoryStore final : public MirroredStore {
 public:
-    void Save() override {}
-    void Commit() override {}
+    void Save() override { BeforeCommit(); }
+    void Commit() override { BeforeCommit(); }
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +46,9 @@ constexpr std::array<const char*, 1> kMigrations = {
 
 // What a save holds after the last migration; keep in step with kMigrations.
 constexpr std::string_view kSchemaObjects = "table store";
+// The key table's statement as SQLite keeps it: a constraint or a column added by hand (through
+// writable_schema) would make the game's writes fail or do more than they say.
+constexpr std::string_view kStoreTable = kMigrations[0];
 struct Column {
     std::string_view name;
     std::string_view type;
@@ -55,6 +60,11 @@ constexpr std::array<Column, 3> kStoreColumns = {{
     {"kind", "INTEGER", 1, 0},
     {"value", "ANY", 0, 0},
 }};
+
+// The largest schema format number in a database header that SQLite reads, and the largest file
+// format version for writing (the header's byte 18) that it writes.
+constexpr std::uint32_t kLargestSchemaFormat = 4;
+constexpr unsigned char kLargestFileFormat = 2;
 
 // The files SQLite keeps beside a database, which travel with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-journal", "-shm"};
@@ -219,7 +229,9 @@ bool IsDamage(int rc) {
 
 Inspection FromError(sqlite3* db, const fs::path& file, int rc, const std::string& what,
                      const std::string& error) {
-    if (IsDamage(rc)) {
+    // SQLite's word for a header (in the file or its write-ahead log) with a schema format it
+    // does not know: no file it wrote, so damage.
+    if (IsDamage(rc) || ((rc & 0xff) == SQLITE_ERROR && error == "unsupported file format")) {
         return Verdicted(Verdict::Damaged, what + ": " + error);
     }
     std::string trouble = SystemTrouble(sqlite3_system_errno(db));
@@ -248,18 +260,19 @@ Inspection FromError(sqlite3* db, const fs::path& file, int rc, const std::strin
     }
     return Verdicted(Verdict::Failed, what + ": " + trouble);
 }
-// Checks that the schema objects and the key table are exactly those of the last migration.
+// Checks that the schema objects and the key table are exactly those of the last migration. Only
+// SQLite's own tables (statistics a tool may have gathered) are let be; a trigger, a view or an
+// index is refused whatever its name, for a save has none and each would run on the game's writes.
 bool HasSaveShape(sqlite3* db, std::string* why) {
     std::string error;
     std::string objects;
-    int rc =
-        Query(db,
-              "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-              "ORDER BY type, name",
-              &error, [&](sqlite3_stmt* s) {
-                  objects += objects.empty() ? "" : ", ";
-                  objects += ColumnText(s, 0);
-              });
+    int rc = Query(db,
+                   "SELECT type || ' ' || name FROM sqlite_schema"
+                   " WHERE NOT (type = 'table' AND name LIKE 'sqlite\\_%' ESCAPE '\\') ORDER BY type, name",
+                   &error, [&](sqlite3_stmt* s) {
+                       objects += objects.empty() ? "" : ", ";
+                       objects += ColumnText(s, 0);
+                   });
     if (rc != SQLITE_OK) {
         *why = error;
         return false;
@@ -293,7 +306,16 @@ bool HasSaveShape(sqlite3* db, std::string* why) {
         *why = error;
         return false;
     }
-    if (!strictWithoutRowid || !columnsMatch || n != kStoreColumns.size()) {
+    std::string statement;
+    if (rc == SQLITE_OK) {
+        rc = Query(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'store'", &error,
+                   [&](sqlite3_stmt* s) { statement = ColumnText(s, 0); });
+    }
+    if (rc != SQLITE_OK) {
+        *why = error;
+        return false;
+    }
+    if (!strictWithoutRowid || !columnsMatch || n != kStoreColumns.size() || statement != kStoreTable) {
         *why = "its key table has the wrong shape";
         return false;
     }
@@ -386,6 +408,20 @@ Inspection Probe(int fd, const fs::path& file) {
     if (soundHeader && version > SqliteStore::SchemaVersion() && (ec || walSize == 0)) {
         return Verdicted(Verdict::TooNew, "schema version " + std::to_string(version));
     }
+    // SQLite knows the schema formats 1 to 4 (0 in a database with no schema yet): any other is no
+    // file that SQLite or this game wrote.
+    const std::uint32_t schemaFormat = (std::uint32_t{head[44]} << 24) | (std::uint32_t{head[45]} << 16) |
+                                       (std::uint32_t{head[46]} << 8) | head[47];
+    if (schemaFormat > kLargestSchemaFormat && (ec || walSize == 0)) {
+        return Verdicted(Verdict::Damaged,
+                         "its header names an unknown schema format " + std::to_string(schemaFormat));
+    }
+    // Likewise the file format's write version: 1 (a rollback journal) or 2 (a write-ahead log).
+    // SQLite opens a file with a later one for reading only, so that it could never be saved to.
+    if (head[18] > kLargestFileFormat && (ec || walSize == 0)) {
+        return Verdicted(Verdict::Damaged, "its header names an unknown file format " +
+                                               std::to_string(head[18]) + " for writing");
+    }
     if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
         return Verdicted(Verdict::Failed, "it cannot be written: " + SystemTrouble(errno));
     }
@@ -408,7 +444,9 @@ Inspection Inspect(const fs::path& file) {
     sqlite3_extended_result_codes(raw, 1);
     // Until the file is known good, closing must not checkpoint: a refused save stays as it was.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Nothing in the file may change it behind SQLite's back or run code of its own choosing.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
     std::string error;
     std::string check;
@@ -481,7 +519,19 @@ Inspection Inspect(const fs::path& file) {
     if (rc == SQLITE_OK) {
         rc = Exec(raw, "PRAGMA synchronous = FULL", &error);
     }
-    if (rc == SQLITE_OK && !upToDate) {
+    if (rc != SQLITE_OK) {
+        return FromError(raw, file, rc, "it cannot be brought up to date", error);
+    }
+    // Another program writing to the save (or holding it in a transaction) would fail every commit
+    // of the run: found now, the run does not start. The transaction writes nothing.
+    rc = Exec(raw, "BEGIN IMMEDIATE", &error);
+    if (rc == SQLITE_OK) {
+        rc = Exec(raw, "ROLLBACK", &error);
+    }
+    if (rc != SQLITE_OK) {
+        return FromError(raw, file, rc, "it cannot be written now", error);
+    }
+    if (!upToDate) {
         rc = Migrate(raw, version, &error);
     }
     if (rc != SQLITE_OK) {
@@ -534,6 +584,62 @@ fs::path FreeName(const std::string& stem) {
         }
         if (!taken) {
             return target;
+        }
+    }
+}
+
+// Whether `name` (after the save's own name and a dot) is what KeepCopy writes before its rename:
+// `<label>-<UTC time>[-N].tmp`, perhaps with a companion's suffix (its journal).
+bool IsUnfinishedCopy(std::string_view name) {
+    for (const char* suffix : kCompanionSuffixes) {
+        if (name.ends_with(suffix)) {
+            name.remove_suffix(std::string_view(suffix).size());
+            break;
+        }
+    }
+    if (!name.ends_with(".tmp")) {
+        return false;
+    }
+    name.remove_suffix(4);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // A second copy within the same second is `-2`, `-3`, ...
+    if (const auto dash = name.rfind('-');
+        dash != std::string_view::npos && dash + 1 < name.size() &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), digit)) {
+        name = name.substr(0, dash);
+    }
+    // "-20260101T000000Z", from UtcStamp.
+    constexpr std::string_view stamp = "-ddddddddTddddddZ";
+    if (name.size() < stamp.size() + 1) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - stamp.size());
+    for (std::size_t k = 0; k < stamp.size(); ++k) {
+        if (stamp[k] == 'd' ? !digit(tail[k]) : tail[k] != stamp[k]) {
+            return false;
+        }
+    }
+    const std::string_view label = name.substr(0, name.size() - stamp.size());
+    return std::all_of(label.begin(), label.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+// Removes what a game that was stopped while it kept a copy of this save (KeepCopy) left of the
+// copy: `<file>.<label>-<UTC time>[-N].tmp` and its journal. Called with the save's lock held, so
+// no game that is still running writes one; a finished copy has no .tmp and is never touched.
+void RemoveUnfinishedCopies(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && it->is_regular_file(ec) && !it->is_symlink(ec) &&
+            IsUnfinishedCopy(std::string_view(name).substr(prefix.size()))) {
+            found.push_back(it->path());
+        }
+    }
+    for (const fs::path& leftover : found) {
+        if (fs::remove(leftover, ec)) {
+            Log::Info("Removed " + leftover.string() + ", left by a game stopped while it copied the save.");
         }
     }
 }
@@ -920,6 +1026,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenResult*
             return fail("the new save cannot be opened: " + found.reason, false);
         }
 
+        RemoveUnfinishedCopies(real);
         std::unique_ptr<SqliteStore> store(
             new SqliteStore(file, real, lock.Path(), lock.Release(), fileLock.Release(), found.db.release()));
         store->values = std::move(found.values);

@@ -72,6 +72,7 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Commit() {
+    BeforeCommit();
     if (!HasPending()) {
         return;
     }

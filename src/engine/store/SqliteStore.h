@@ -65,7 +65,8 @@ public:
 
     // Writes a consistent copy of the save (including what only its write-ahead log holds yet) to
     // `<real file>.<label>-<UTC time>`, never over an existing file. Returns the copy's name, or
-    // nothing with `why` set.
+    // nothing with `why` set. The copy is made as `<name>.tmp` and renamed when whole; what a
+    // game stopped meanwhile left of it is removed when the save is next opened.
     std::optional<std::filesystem::path> KeepCopy(std::string_view label, std::string* why);
 
     // True when the latest commit that had something to write failed.

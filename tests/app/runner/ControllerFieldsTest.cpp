@@ -55,27 +55,39 @@ TEST_F(ControllerFieldsTest, ClicksAndSlidersReachTheFieldsObjects) {
     EXPECT_EQ(park.gm->sound->Value(), 0.25f);
 }
 
+// What the line alone shows wrong (a field the controller lacks, an entry's form, a value) is
+// found before the run starts; what depends on the scene stops the run at its line.
 TEST_F(ControllerFieldsTest, WhatIsNotThereStopsTheRunAtItsLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"wait 0.1\nclick GameManager.nope\n", "s.txt:2: GameManager.nope: GameManager has no field nope"},
-        {"click GameManager.buyIsland[3]\n", "s.txt:1: GameManager.buyIsland[3]: buyIsland has 3 entries"},
-        {"click GameManager.buyIsland\n", "s.txt:1: GameManager.buyIsland: buyIsland is a list"},
-        {"click GameManager.buyIsland[x]\n", "s.txt:1: GameManager.buyIsland[x]: an entry is written [N]"},
-        {"click GameManager.buyIsland[-1]\n", "s.txt:1: GameManager.buyIsland[-1]: an entry is written [N]"},
-        {"click GameManager.UEB1upgrade[0]\n",
-         "s.txt:1: GameManager.UEB1upgrade[0]: UEB1upgrade is not a list"},
-        {"click GameManager.UEB2upgrade\n", "s.txt:1: GameManager.UEB2upgrade refers to no object"},
-        {"slider GameManager.UEB1upgrade 1\n", "s.txt:1: GameManager.UEB1upgrade is not a slider"},
-        {"click GameManager.sound\n", "s.txt:1: GameManager.sound is not a button"},
-        {"click Canvas/Nowhere\n", "s.txt:1: no object at Canvas/Nowhere"},
-        {"slider Canvas/Nowhere 1\n", "s.txt:1: no object at Canvas/Nowhere"},
-        {"tap 999\n", "s.txt:1: no tap handler carries item 999"},
-        {"tap 1.5\n", "s.txt:1: tap: an item number is a whole number"},
-        {"pinch 270 480 -5 100 1\n", "s.txt:1: pinch: FROM and TO are distances"},
+    const struct {
+        const char* text;
+        const char* error;
+        bool beforeTheRun;
+    } cases[] = {
+        {"wait 0.1\nclick GameManager.nope\n", "s.txt:2: GameManager.nope: GameManager has no field nope",
+         true},
+        {"click GameManager.buyIsland[3]\n", "s.txt:1: GameManager.buyIsland[3]: buyIsland has 3 entries",
+         false},
+        {"click GameManager.buyIsland\n", "s.txt:1: GameManager.buyIsland: buyIsland is a list", true},
+        {"click GameManager.buyIsland[x]\n", "s.txt:1: GameManager.buyIsland[x]: an entry is written [N]",
+         true},
+        {"click GameManager.buyIsland[-1]\n", "s.txt:1: GameManager.buyIsland[-1]: an entry is written [N]",
+         true},
+        {"press GameManager.UEB1upgrade[0]\n",
+         "s.txt:1: GameManager.UEB1upgrade[0]: UEB1upgrade is not a list", true},
+        {"slider GameManager.nope 1\n", "s.txt:1: GameManager.nope: GameManager has no field nope", true},
+        {"click GameManager.UEB2upgrade\n", "s.txt:1: GameManager.UEB2upgrade refers to no object", false},
+        {"slider GameManager.UEB1upgrade 1\n", "s.txt:1: GameManager.UEB1upgrade is not a slider", false},
+        {"click GameManager.sound\n", "s.txt:1: GameManager.sound is not a button", false},
+        {"click Canvas/Nowhere\n", "s.txt:1: no object at Canvas/Nowhere", false},
+        {"slider Canvas/Nowhere 1\n", "s.txt:1: no object at Canvas/Nowhere", false},
+        {"tap 999\n", "s.txt:1: no tap handler carries item 999", false},
+        {"tap 1.5\n", "s.txt:1: tap: an item number is a whole number", true},
+        {"pinch 270 480 -5 100 1\n", "s.txt:1: pinch: FROM and TO are distances", true},
     };
-    for (const auto& [text, error] : cases) {
-        const std::string got = Play(text);
-        EXPECT_EQ(got.rfind(error, 0), 0u) << text << " -> " << got;
+    for (const auto& c : cases) {
+        const std::string got = Play(c.text);
+        const std::string expected = (c.beforeTheRun ? "parse: " : "") + std::string(c.error);
+        EXPECT_EQ(got.rfind(expected, 0), 0u) << c.text << " -> " << got;
     }
     EXPECT_TRUE(clicked.empty());
 }

@@ -28,8 +28,8 @@ TEST(ScriptActionTypeTest, TheReadmeListsEveryActionAsTheTableHasIt) {
         << ScriptActionsMarkdown();
 }
 
-// The ad lines set each network's plan; a wrong network, fill or ending stops the run, named.
-TEST(ScriptActionTypeTest, AdLinesSetTheNetworksPlansOrStopTheRun) {
+// The ad lines set each network's plan (a wrong network, fill or ending is a bad line: ScriptTest).
+TEST(ScriptActionTypeTest, AdLinesSetTheNetworksPlans) {
     engine::MemoryStore store;
     engine::Engine engine(store);
     ScriptContext context{engine};
@@ -49,19 +49,6 @@ TEST(ScriptActionTypeTest, AdLinesSetTheNetworksPlansOrStopTheRun) {
     EXPECT_EQ(ads.Plan(engine::AdNetworkId::Admob).ending, engine::AdEnding::Skipped);
     EXPECT_EQ(ads.Plan(engine::AdNetworkId::Video).ending, engine::AdEnding::Failed);
     EXPECT_TRUE(run("ad-close", error)) << "nothing on screen: a warning, not a stop";
-
-    const std::pair<const char*, const char*> bad[] = {
-        {"ad-network banner fill 1", "s.txt:1: ad-network takes admob, fb or video"},
-        {"ad-network fb maybe 1", "s.txt:1: ad-network takes admob, fb or video"},
-        {"ad-network fb fill -1", "s.txt:1: ad-network: a load time is 0 to 3600 seconds"},
-        {"ad-ending sometimes", "s.txt:1: ad-ending takes"},
-        {"ad-ending tv finished", "s.txt:1: ad-ending takes"},
-    };
-    for (const auto& [line, message] : bad) {
-        error.clear();
-        EXPECT_FALSE(run(line, error)) << line;
-        EXPECT_EQ(error.rfind(message, 0), 0u) << line << " -> " << error;
-    }
 }
 
 } // namespace

@@ -6,11 +6,12 @@
 namespace parkhaven::app {
 namespace {
 
+// A byte-order mark before the first line (as some editors save) is not part of it.
 TEST(ScriptTest, ParsesEveryAction) {
-    const Script s =
-        ParseScript("wait 1.5\n  click Canvas/Home Button  \n# note\n\nslider Canvas/Settings/Music 0.25\n"
-                    "dump out/state.json\nwait 2\n",
-                    "s.txt");
+    const Script s = ParseScript(
+        "\xEF\xBB\xBFwait 1.5\n  click Canvas/Home Button  \n# note\n\nslider Canvas/Settings/Music 0.25\n"
+        "dump out/state.json\nwait 2\n",
+        "s.txt");
     ASSERT_EQ(s.error, "");
     ASSERT_EQ(s.actions.size(), 5u);
     EXPECT_STREQ(s.actions[0].type->name, "wait");
@@ -28,7 +29,7 @@ TEST(ScriptTest, ParsesEveryAction) {
 }
 
 TEST(ScriptTest, BadLinesAreNamedByNumber) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"wait 1\nfly 2\n", "s.txt:2: unknown action (the actions are wait, click, slider, dump"},
         {"wait\n", "s.txt:1: wait needs a number of seconds"},
         {"wait 1 2\n", "s.txt:1: wait needs a number of seconds"},
@@ -42,10 +43,26 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
         {"slider Canvas/Music loud\n", "s.txt:1: slider: 'loud' is not a value"},
         {"click\n", "s.txt:1: click needs an object path"},
         {"dump   \n", "s.txt:1: dump needs a file name"},
+        // Every value is checked before the run, whatever it takes until the line is reached.
+        {"wait 1\nservice probeAddress=file:///etc/passwd\n",
+         "s.txt:2: service setting probeAddress must be an http or https address"},
+        {"service nosuch=1\n", "s.txt:1: unknown service setting 'nosuch'"},
+        {"service probeAddress\n", "s.txt:1: a service setting is KEY=VALUE"},
+        {"offline maybe\n", "s.txt:1: offline takes on or off, not 'maybe'"},
+        {"wait-downloads -1\n", "s.txt:1: wait-downloads: a limit is 0 to 600 seconds"},
+        {"ad-network banner fill 1\n", "s.txt:1: ad-network takes admob, fb or video"},
+        {"ad-network fb maybe 1\n", "s.txt:1: ad-network takes admob, fb or video"},
+        {"ad-network fb fill -1\n", "s.txt:1: ad-network: a load time is 0 to 3600 seconds"},
+        {"ad-ending sometimes\n", "s.txt:1: ad-ending takes"},
+        {"ad-ending tv finished\n", "s.txt:1: ad-ending takes"},
+        {"tap 1e10\n", "s.txt:1: tap: an item number is a whole number"},
+        {"click GameManager.nope\n", "s.txt:1: GameManager.nope: GameManager has no field nope"},
+        {"wait 1\n" + std::string(maxScriptLineBytes + 1, '#') + "\n",
+         "s.txt:2: the line is longer than 64 KiB"},
     };
     for (const auto& [text, error] : cases) {
         const Script s = ParseScript(text, "s.txt");
-        EXPECT_EQ(s.error.rfind(error, 0), 0u) << text << " -> " << s.error;
+        EXPECT_EQ(s.error.rfind(error, 0), 0u) << text.substr(0, 80) << " -> " << s.error;
     }
 }
 

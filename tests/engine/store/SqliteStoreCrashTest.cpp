@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -94,6 +95,91 @@ TEST(SqliteStoreCrashTest, KilledWhileSavingLeavesWholeFrames) {
     }
     EXPECT_GT(lastEarned, 0u);
     EXPECT_TRUE(CorruptFilesIn(folder.Path()).empty());
+}
+
+// What a folder holds of the save's copies: the finished ones and what is left of unfinished ones.
+struct Copies {
+    std::vector<fs::path> finished;
+    std::vector<fs::path> unfinished; // `.tmp` and its journal
+};
+Copies CopiesIn(const fs::path& folder) {
+    Copies copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("save.db.before-fresh-")) {
+            (name.find(".tmp") != std::string::npos ? copies.unfinished : copies.finished)
+                .push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+// A game killed while it keeps a copy of its save before --fresh empties it: what the copy left
+// is removed at the next start, and every finished copy stays, whole.
+TEST(SqliteStoreCrashTest, KilledWhileKeepingACopyLeavesNothingHalfMade) {
+    Log::Instance().Clear();
+    TempFolder folder;
+    const fs::path file = folder / "save.db";
+    {
+        auto store = SqliteStore::Open(file);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 3000; ++i) {
+            store->SetString("note_" + std::to_string(i), std::string(1000, char('a' + i % 26))); // 3 MB
+        }
+        store->SetInt("level", 42);
+        store->Commit();
+    }
+    // How long a copy takes here: the kills land within twice that after the copy starts.
+    std::chrono::microseconds copying{};
+    {
+        auto store = SqliteStore::Open(file);
+        std::string why;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(store->KeepCopy("before-fresh", &why)) << why;
+        copying =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int halfMade = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            auto store = SqliteStore::Open(file);
+            [[maybe_unused]] auto written = ::write(ready[1], "r", 1);
+            std::string why;
+            store->KeepCopy("before-fresh", &why);
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (2 * copying.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const Copies before = CopiesIn(folder.Path());
+        halfMade += before.unfinished.empty() ? 0 : 1;
+
+        OpenResult result;
+        auto store = SqliteStore::Open(file, &result);
+        ASSERT_EQ(result.status, OpenStatus::Opened) << result.message;
+        EXPECT_EQ(store->GetInt("level"), 42);
+        const Copies after = CopiesIn(folder.Path());
+        EXPECT_TRUE(after.unfinished.empty()) << "kill " << kill << ": " << after.unfinished[0];
+        EXPECT_EQ(after.finished, before.finished) << "kill " << kill << ": finished copies are kept";
+    }
+    EXPECT_GT(halfMade, 0) << "no kill landed during a copy";
+    for (const fs::path& copy : CopiesIn(folder.Path()).finished) {
+        EXPECT_EQ(RawValue(copy, "level"), "42") << copy;
+    }
 }
 
 } // namespace
