@@ -7,7 +7,7 @@
 namespace parkhaven {
 
 void LookAtCamera::Update() {
-    const engine::Camera* main = engine::CameraMath::Main(GetScene(), camera);
+    const engine::Camera* main = engine::CameraMath::Main(GetScene());
     if (!main || main->GetObject() == GetObject()) {
         return;
     }

@@ -2,12 +2,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/TransformChain.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace parkhaven {
 
@@ -16,9 +11,6 @@ public:
     void Update() override;
 
 private:
-    // Finding the main camera walks the scene, so it is looked up again only when the one found
-    // is gone, hidden or no longer the main one.
-    engine::Ref<engine::Camera> camera;
     // The camera and the billboard (with their parents) as they stood at the last turn: while
     // neither moves there is nothing to work out again.
     engine::TransformChain cameraStood;

@@ -11,7 +11,7 @@ namespace parkhaven {
 
 void MoveTowards::FixedUpdate() {
     const engine::Object* screenPoint = point.Get();
-    const engine::Camera* camera = engine::CameraMath::Main(GetScene(), mainCamera);
+    const engine::Camera* camera = engine::CameraMath::Main(GetScene());
     if (!screenPoint || !camera) {
         return;
     }

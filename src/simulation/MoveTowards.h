@@ -7,10 +7,6 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
-class Camera;
-}
-
 namespace parkhaven {
 
 class MoveTowards final : public engine::BehaviourOf<MoveTowards> {
@@ -23,10 +19,6 @@ public:
     void FixedUpdate() override;
 
     void VisitRefs(engine::RefVisitor& v) override { v(point); }
-
-private:
-    // The main camera, found once rather than by a walk of the scene every physics step.
-    engine::Ref<engine::Camera> mainCamera;
 };
 
 } // namespace parkhaven

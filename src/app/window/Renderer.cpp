@@ -60,7 +60,7 @@ void Renderer::Look(const engine::Scene* scene, glm::ivec2 size, glm::vec4 backg
 FrameStats Renderer::Render(const engine::Scene* scene, glm::ivec2 size, double now, bool onlyIfChanged) {
     FrameStats stats;
     const glm::vec2 screen(size);
-    const engine::Camera* camera = scene ? engine::CameraMath::Main(*scene, mainCamera) : nullptr;
+    const engine::Camera* camera = scene ? engine::CameraMath::Main(*scene) : nullptr;
     const glm::vec4 background = camera ? camera->background : glm::vec4(0.11f, 0.15f, 0.23f, 1.0f);
 
     // First what the CPU works out, then the draws.

@@ -38,7 +38,6 @@ private:
     ScenePass scenePass;
     UiPass uiPass;
     FrameContents contents;
-    engine::Ref<engine::Camera> mainCamera; // found once, not by a walk of the scene every frame
     std::vector<unsigned char> look;
     std::vector<unsigned char> lastLook; // of the last frame drawn; empty: none yet
 };

@@ -5,14 +5,18 @@
 #include "engine/scene/Object.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
 
 namespace {
 
+// The same bits: stricter than comparing the numbers (a zero turned negative counts as a change)
+// and far cheaper; what is worked out from the same bits is the same.
 bool Same(const Transform& a, const Transform& b) {
-    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+    static_assert(sizeof(Transform) == 10 * sizeof(float), "a transform is ten floats, no padding");
+    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
 }
 
 } // namespace

@@ -22,24 +22,12 @@ glm::vec2 ToNdc(glm::vec2 screen, glm::vec2 point) {
 } // namespace
 
 Camera* CameraMath::Main(const Scene& scene) {
-    // The scene keeps the cameras on active objects in the order a walk from its roots finds them.
-    const std::vector<Camera*> cameras = scene.ActiveComponents<Camera>();
-    for (Camera* camera : cameras) {
-        if (camera->isMain) {
-            return camera;
-        }
+    // The scene keeps its cameras in the order a walk from its roots finds them: the first active
+    // one marked main, else the first active one, as such a walk would choose.
+    if (Camera* main = scene.FirstActiveComponent<Camera>([](const Camera& c) { return c.isMain; })) {
+        return main;
     }
-    return cameras.empty() ? nullptr : cameras.front();
-}
-
-Camera* CameraMath::Main(const Scene& scene, Ref<Camera>& kept) {
-    Camera* camera = kept.Get();
-    if (camera && camera->isMain && kept.scene == &scene && camera->GetObject()->ActiveInHierarchy()) {
-        return camera;
-    }
-    camera = Main(scene);
-    kept = camera;
-    return camera;
+    return scene.FirstActiveComponent<Camera>([](const Camera&) { return true; });
 }
 
 glm::quat CameraMath::LookRotation(glm::vec3 forward, glm::vec3 up) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/physics/Ray.h"
-#include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,12 +19,9 @@ class Scene;
 class CameraMath {
 public:
     // The main camera: the first one marked main on an active object (depth first), else the
-    // first camera on an active object; nullptr when the scene has none.
+    // first camera on an active object; nullptr when the scene has none. Cheap enough for every
+    // physics step: the scene keeps its cameras (Scene::FirstActiveComponent).
     static Camera* Main(const Scene& scene);
-    // The same for a caller on a per-frame or per-step path: `kept` holds the camera found last,
-    // which is taken again while it lives, shows and stays the main one (finding it walks the whole
-    // scene); only then is it looked for again.
-    static Camera* Main(const Scene& scene, Ref<Camera>& kept);
 
     // The rotation that turns an object's forward (-Z) to `forward`, with its up towards `up`.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0.0f, 1.0f, 0.0f});

@@ -76,6 +76,17 @@ public:
         }
         return active;
     }
+    // The first of them that `take` takes, without making the list.
+    template <typename T, typename Take>
+    T* FirstActiveComponent(Take take) const {
+        for (Component* c : InTreeOrder(&TreeListKey<T>::key, &IsA<T>)) {
+            const Object* o = c->GetObject();
+            if (!o->IsDestroyed() && o->ActiveInHierarchy() && take(*static_cast<T*>(c))) {
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
+    }
     // The same over every object of the tree, inactive and destroyed ones included.
     template <typename T>
     std::vector<T*> AllComponents() const {

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Object.h"
 
+#include <cstring>
+
 namespace engine {
 
 bool TransformChain::Same(const Object& object) const {
@@ -10,9 +12,8 @@ bool TransformChain::Same(const Object& object) const {
         if (depth >= chain.size()) {
             return false;
         }
-        const Transform& was = chain[depth];
-        const Transform& now = o->transform;
-        if (now.position != was.position || now.rotation != was.rotation || now.scale != was.scale) {
+        // The same bits (stricter than the same numbers, and cheaper).
+        if (std::memcmp(&chain[depth], &o->transform, sizeof(Transform)) != 0) {
             return false;
         }
     }

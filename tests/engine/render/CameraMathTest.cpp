@@ -97,28 +97,31 @@ TEST(CameraMathMain, PrefersAnActiveMainCameraThenAnyActiveOne) {
     EXPECT_EQ(CameraMath::Main(scene), nullptr);
 }
 
-// The kept main camera of a per-frame caller: taken again while it lives, shows and stays the
-// main one, and found afresh when it does not.
-TEST(CameraMathMain, AKeptMainCameraIsFoundAgainOnceItGoesHidesOrStopsBeingMain) {
+// The scene keeps its cameras for the look-up, every physics step of a flying coin: it still
+// answers as a walk of the scene would while cameras come, go, move, hide or change roles.
+TEST(CameraMathMain, TheMainCameraFollowsEveryChangeOfTheCameras) {
     Scene scene("Cameras");
-    auto* other = scene.Create("Other")->AddComponent<Camera>();
-    other->isMain = false;
     Object* rig = scene.Create("Rig");
     auto* main = scene.Create("Main", rig)->AddComponent<Camera>();
-    auto* spare = scene.Create("Spare")->AddComponent<Camera>();
-    Ref<Camera> kept;
-    EXPECT_EQ(CameraMath::Main(scene, kept), main);
-    EXPECT_EQ(kept.Get(), main);
+    EXPECT_EQ(CameraMath::Main(scene), main);
+    auto* follow = scene.Create("Follow")->AddComponent<Camera>();
+    follow->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), main) << "not marked main";
+    follow->isMain = true;
+    main->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "the roles change";
+    main->isMain = true;
+    EXPECT_EQ(CameraMath::Main(scene), main) << "both main: the first in the walk";
     rig->SetActive(false);
-    EXPECT_EQ(CameraMath::Main(scene, kept), spare) << "hidden";
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "hidden";
     rig->SetActive(true);
-    spare->isMain = false;
-    EXPECT_EQ(CameraMath::Main(scene, kept), main) << "no longer the main one";
-    scene.Destroy(rig);
-    EXPECT_EQ(CameraMath::Main(scene, kept), other) << "gone: any active camera";
-    EXPECT_EQ(CameraMath::Main(scene, kept), CameraMath::Main(scene));
-    Scene next("Next");
-    EXPECT_EQ(CameraMath::Main(next, kept), nullptr) << "another scene";
+    main->GetObject()->SetParent(follow->GetObject());
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "moved behind the other in the walk";
+    scene.Destroy(follow->GetObject());
+    EXPECT_EQ(CameraMath::Main(scene), nullptr) << "gone, with the one under it";
+    auto* late = scene.Create("Late")->AddComponent<Camera>();
+    late->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), late) << "made since: any active camera";
 }
 
 TEST(CameraMathLookRotation, LooksStraightDownWithoutFlipping) {
