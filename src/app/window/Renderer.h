@@ -29,6 +29,8 @@ public:
     FrameStats Render(const engine::Scene* scene, glm::ivec2 size, double now, bool onlyIfChanged = false);
     // The next frame is drawn whatever it shows (the window was uncovered or resized).
     void Invalidate() { lastLook.clear(); }
+    // See UiPass::SetDrawCutOuts.
+    void SetDrawCutOuts(bool draw) { uiPass.SetDrawCutOuts(draw); }
 
 private:
     // What a frame shows, as bytes: every solid's matrix and colour, the camera's view, the light,

@@ -36,6 +36,9 @@ public:
     // Appends what the batch shows (its vertices and the pictures they sample) to `bytes`, so that
     // two frames can be told apart.
     void AppendLook(std::vector<unsigned char>& bytes) const;
+    // Whether the safe area's insets are drawn as a notch and a home bar (they are simulated);
+    // a phone's own cut-outs are not drawn over.
+    void SetDrawCutOuts(bool draw) { drawCutOuts = draw; }
 
 private:
     struct Vertex {
@@ -77,6 +80,7 @@ private:
     // Simulated cut-outs (--safe-area) over everything: a notch in the top inset, a home bar in
     // the bottom one, so that screenshots show what the layout keeps clear of.
     void DrawCutOuts(glm::vec2 screen);
+    bool drawCutOuts = true;
     // Charts: axes, their labels, and the lines or the bars, inside the widget's rect.
     void DrawLineChart(const engine::LineChart& chart, const engine::WidgetPlacement& placement,
                        const Style& style);

@@ -43,6 +43,10 @@ struct Window::Impl {
                                                 : 1.0 / 60.0;
     }
     bool TryCreate(gl::Api kind, int samples);
+    void StartSound() {
+        audio = std::make_unique<AudioMixer>();
+        audio->Open();
+    }
     glm::vec2 PixelSize() const;
 };
 
@@ -132,8 +136,8 @@ bool Window::Open() {
         return false;
     }
     const auto create = [this](int samples) {
-        return impl->TryCreate(gl::Api::Core33, samples) ||
-               (samples > 0 && impl->TryCreate(gl::Api::Core33, 0)) ||
+        return (!gl::esOnly && (impl->TryCreate(gl::Api::Core33, samples) ||
+                                (samples > 0 && impl->TryCreate(gl::Api::Core33, 0)))) ||
                impl->TryCreate(gl::Api::Es30, samples) || (samples > 0 && impl->TryCreate(gl::Api::Es30, 0));
     };
     const int asked = impl->options.samples;
@@ -142,9 +146,9 @@ bool Window::Open() {
         return false;
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (asked < 0 && IsSoftwareRenderer(renderer ? renderer : "")) {
+    if (asked < 0 && !gl::esOnly && IsSoftwareRenderer(renderer ? renderer : "")) {
         // A GPU drawn on the CPU: multisampling would double the frame (see the README), so the
-        // window is made again without it.
+        // window is made again without it. (A page's canvas keeps the one it was given.)
         SDL_GL_DeleteContext(impl->context);
         SDL_DestroyWindow(impl->window);
         impl->context = nullptr;
@@ -165,6 +169,7 @@ bool Window::Open() {
         impl->openError = "the renderer could not start";
         return false;
     }
+    impl->renderer->SetDrawCutOuts(impl->options.drawCutOuts);
     return gl::CheckErrors("start-up");
 }
 
@@ -230,12 +235,16 @@ bool Window::Frame(engine::Engine& engine) {
     if (!w.started) {
         // A fixed-step run is as repeatable as a headless one: no vsync holds it back, no sound.
         w.started = true;
-        w.vsync = !fixed && SDL_GL_SetSwapInterval(1) == 0;
-        if (fixed) {
-            SDL_GL_SetSwapInterval(0);
-        } else if (w.options.sound) {
-            w.audio = std::make_unique<AudioMixer>();
-            w.audio->Open();
+        if (w.options.pacedByHost) {
+            w.vsync = true; // the page's frame loop runs on the display's refresh
+        } else {
+            w.vsync = !fixed && SDL_GL_SetSwapInterval(1) == 0;
+            if (fixed) {
+                SDL_GL_SetSwapInterval(0);
+            }
+        }
+        if (!fixed && w.options.sound && !w.options.soundAfterFirstPress) {
+            w.StartSound();
         }
         SDL_DisplayMode mode;
         const int display = SDL_GetWindowDisplayIndex(w.window);
@@ -270,6 +279,11 @@ bool Window::Frame(engine::Engine& engine) {
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             w.renderer->Invalidate(); // what was shown may be gone: the next frame is drawn whole
         }
+        const bool press =
+            event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN;
+        if (press && !w.audio && !fixed && w.options.sound && w.options.soundAfterFirstPress) {
+            w.StartSound();
+        }
         w.input->Handle(event, engine, onBack);
     }
     if (!w.running) {
@@ -301,13 +315,14 @@ bool Window::Frame(engine::Engine& engine) {
     }
 
     // Never faster than the display: a frame shown with vsync waited for it already; any other
-    // (none shown, or no display that holds frames back) waits out the rest of a refresh. Vsync
-    // that was granted but lets frames through far faster than any display counts as none.
+    // (none shown, or no display that holds frames back) waits out the rest of a refresh, unless the
+    // host calls each frame on the display's refresh itself (a web page). Vsync that was granted
+    // but lets frames through far faster than any display counts as none.
     w.quickFrames = presented && elapsed < 0.004 ? w.quickFrames + 1 : 0;
-    if (w.vsync && w.quickFrames > 30) {
+    if (w.vsync && w.quickFrames > 30 && !w.options.pacedByHost) {
         w.vsync = false;
     }
-    if (!fixed && !(w.vsync && presented)) {
+    if (!fixed && !w.options.pacedByHost && !(w.vsync && presented)) {
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         const double rest = w.period - spent;

@@ -44,6 +44,15 @@ struct WindowOptions {
     static constexpr int gpuSamples = 4;
     int samples = -1;
     int shadowMapSize = 1024;
+    // The sound starts with the player's first press (a touch, a click, a key), as browsers
+    // allow a page's audio to start only then.
+    bool soundAfterFirstPress = false;
+    // The host calls Frame once per displayed frame (a web page's requestAnimationFrame): the
+    // window neither asks for vsync nor waits out a frame itself.
+    bool pacedByHost = false;
+    // Draw the notch and the home bar of a simulated safe area (--safe-area); a phone's own
+    // cut-outs are not drawn over.
+    bool drawCutOuts = true;
 };
 
 // Whether an OpenGL renderer's name (GL_RENDERER) is one that draws on the CPU (Mesa's llvmpipe
