@@ -97,6 +97,38 @@ TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
 
     ASSERT_TRUE(play.RunUntil([&] { return !play.gm->heli->ActiveSelf(); }, 30.0)) << "flies off";
     EXPECT_FALSE(play.gm->heliBtn->ActiveSelf());
+    EXPECT_FALSE(play.gm->tutorials->IsShowing()) << "and its tutorial's dialog goes with it";
+}
+
+// The helicopter's tutorial asks for a tap on it: however the helicopter leaves (its offer closed
+// without the video), its dialog goes; one that waits behind another tutorial is let go unseen.
+TEST(InvestorOfferTest, TheHelicoptersTutorialGoesWithTheHelicopter) {
+    TestHttpServer server = ProbeServer();
+    for (const bool behindAnother : {false, true}) {
+        SCOPED_TRACE(behindAnother ? "behind the ship's tutorial" : "on screen");
+        PlayFixture play;
+        StartPark(play, server, "/online");
+        GameManager& gm = *play.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        if (behindAnother) {
+            gm.ShowRewardedVideoShip(); // the ship's tutorial
+            ASSERT_EQ(tutorials.Index, 5);
+        }
+        gm.SendRewardedVideoHeli();
+        ASSERT_TRUE(play.RunUntil([&] { return gm.heliBtn->ActiveSelf(); }, 30.0));
+        ASSERT_TRUE(tutorials.IsShowing());
+        ASSERT_EQ(tutorials.Index, behindAnother ? 5 : 4);
+        gm.OnClickitem(104);
+        gm.OnCloseRewardedPanel();
+        ASSERT_TRUE(play.RunUntil([&] { return !gm.heliBtn->ActiveSelf(); }, 5.0));
+        play.Run(0.1);
+        EXPECT_EQ(tutorials.IsShowing(), behindAnother);
+        if (behindAnother) {
+            EXPECT_EQ(tutorials.Index, 5) << "the other tutorial stays";
+            gm.OnClickCloseTutorials();
+            EXPECT_FALSE(tutorials.IsShowing()) << "and the helicopter's does not come";
+        }
+    }
 }
 
 TEST(InvestorOfferTest, TheBackKeyClosesTheOfferAsItsCloseButtonDoes) {
