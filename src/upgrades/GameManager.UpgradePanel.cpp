@@ -506,6 +506,11 @@ void GameManager::OnCloseUpgradePanel() {
     const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
                              ReadLevel(currentItemSelected, 1) > 1 &&
                              !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
+    // The enclosure's tutorial explains this panel and points at its buttons: it goes with the panel
+    // (closed, or left for the close-up camera).
+    if (Tutorials* t = tutorials.Get()) {
+        t->LetGo(3);
+    }
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }

@@ -5,7 +5,9 @@
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace parkhaven {
@@ -309,6 +311,41 @@ TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
     EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
     EXPECT_FALSE(gm.isAnimalsPanelOpen || gm.isParkingPanelOpen || gm.isTicketingPanelOpen);
     EXPECT_EQ(gm.currentItemSelected, 2) << "the item opened last is kept";
+}
+
+// The enclosure's tutorial explains its panel and points at its buttons: however the panel goes
+// (its close button, the back key, the close-up camera), the dialog and its hand go with it, and
+// the tutorial is not shown again.
+TEST(UpgradePanelTest, TheEnclosuresTutorialGoesWithItsPanel) {
+    const struct Case {
+        const char* how;
+        std::function<void(GameManager&)> close;
+    } cases[] = {
+        {"its close button", [](GameManager& gm) { gm.OnCloseUpgradePanel(); }},
+        {"the back key", [](GameManager& gm) { gm.OnBackKey(); }},
+        {"the close-up camera", [](GameManager& gm) { gm.OnClickRotatingCamera(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing::PlayFixture park;
+        park.own.SetInt(SavedProgress::FlagKey(TutorialFlag::Opening), 1);
+        park.Start();
+        GameManager& gm = *park.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        gm.OnClickitem(1);
+        gm.OnClickCloseTutorials(); // "Tap this button to buy the next level", with its hand
+        ASSERT_EQ(tutorials.Index, 3);
+        const engine::Object* hand = tutorials.handsParent->Child(3);
+        ASSERT_TRUE(hand->ActiveSelf());
+        c.close(gm);
+        park.Run(0.1);
+        EXPECT_FALSE(tutorials.IsShowing());
+        EXPECT_FALSE(hand->ActiveSelf());
+        EXPECT_EQ(park.own.GetInt(SavedProgress::FlagKey(TutorialFlag::FirstEnclosurePanel)), 1);
+        gm.OnClickCloseRotatingCamera();
+        gm.OnClickitem(1);
+        EXPECT_FALSE(tutorials.IsShowing()) << "shown once";
+    }
 }
 
 TEST(UpgradePanelTest, APanelOpenedOverAHiddenOneShowsAndPricesOnlyItsOwnKind) {
