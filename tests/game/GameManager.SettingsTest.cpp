@@ -77,6 +77,17 @@ TEST(SettingsTest, TheCloseUpCameraSitsAtTheEnclosureWhosePanelIsOpen) {
     EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject()->Name(), "Main Camera");
     EXPECT_FALSE(play.gm->RCam->ActiveSelf());
     EXPECT_FALSE(play.gm->closeCam->ActiveSelf());
+
+    // The first animal of an open enclosure walks off from where it stood: the camera keeps it in
+    // the middle of the view.
+    play.gm->OnClickitem(1);
+    play.gm->OnClickRotatingCamera();
+    const engine::Object* animal = play.gm->animals[0]->Child(0);
+    const glm::vec3 stood = animal->WorldPosition();
+    ASSERT_TRUE(play.RunUntil([&] { return glm::distance(animal->WorldPosition(), stood) > 3.0f; }, 120.0))
+        << "it walks";
+    const glm::vec3 toAnimal = glm::normalize(animal->WorldPosition() - play.gm->RCam->WorldPosition());
+    EXPECT_GT(glm::dot(engine::CameraMath::Forward(*play.gm->RCam.Get()), toAnimal), 0.999f);
 }
 
 TEST(SettingsTest, TheAdsSwitchTogglesTheProfilesShowAds) {
