@@ -106,7 +106,8 @@ public:
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
-    // The stats tab: its figure lines (one label each), the income chart and the visits chart.
+    // The stats tab: its table of figures (three labels a row: what, this start, all time), the
+    // income chart and the visits chart.
     std::vector<TextRef> statsLines;
     engine::Ref<engine::LineChart> statsIncomeChart;
     engine::Ref<engine::BarChart> statsVisitsChart;
@@ -336,8 +337,10 @@ public:
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
-    // The tab's figure lines: earned by source, spent by kind, the traffic's counts.
-    std::vector<std::string> StatsLines() const;
+    // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,
+    // each group under a heading row (the first also names the columns).
+    using StatsRow = std::array<std::string, 3>; // what, this start, all time
+    std::vector<StatsRow> StatsRows() const;
     // Earnings while away: the offer made at the start ("0" when none), its time away, and
     // whether it has been paid.
     std::string awayEarnings = "0";

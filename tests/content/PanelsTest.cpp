@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,35 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
     Check("the office's stats", [&] {
         g.OnClickitem(items::office);
         g.OnSelectTabFromOfficePanel(2);
+    });
+    Check("the office's stats with the largest figures", [&] {
+        // Coins in the widest short notation ("99.99 Duodec(s)"), this start and all time, and
+        // counts at the largest a save holds ("9.22 Quin(s)").
+        const std::string saved(41, '5'), earned(41, '4'); // 99999... all time
+        const std::string count = std::to_string(std::numeric_limits<std::int64_t>::max());
+        const auto list = [](const std::string& figure, int n) {
+            std::string s = figure;
+            for (int i = 1; i < n; ++i) {
+                s += "," + figure;
+            }
+            return s;
+        };
+        park.own.SetString(keys::statsTotals, "1|" + list(saved, 5) + "|" + list(saved, 4) + "|" +
+                                                  list(count, 5) + "|9.9e40|3600|1|0,0,0,0,0|" +
+                                                  list(count, 12) + "|" + count);
+        g.statistics.Load(park.own);
+        for (std::size_t i = 0; i < incomeSourceCount; ++i) {
+            g.statistics.Earned(static_cast<IncomeSource>(i), earned);
+        }
+        for (std::size_t i = 0; i < spendKindCount; ++i) {
+            g.statistics.Spent(static_cast<SpendKind>(i), earned);
+        }
+        g.OnClickitem(items::office);
+        g.OnSelectTabFromOfficePanel(2);
+        const std::vector<GameManager::StatsRow> rows = g.StatsRows();
+        ASSERT_EQ(rows[5], (GameManager::StatsRow{"Investors", "44.44 Duodec(s)", "99.99 Duodec(s)"}));
+        ASSERT_EQ(rows[6][2], "99.00 Duodec(s)");
+        ASSERT_EQ(rows[18][2], "9.22 Quin(s)");
     });
 
     // The small panels, with long figures.
