@@ -401,7 +401,7 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     }
     // The charts share what is left, their figures a little smaller than the table's.
     const float chartTop = -static_cast<float>(statsRows) * rowHeight - 12.0f;
-    const float incomeHeight = 206.0f;
+    const float incomeHeight = 190.0f;
     engine::Object* income =
         b.Panel("IncomeChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop}, {960.0f, incomeHeight}),
                 rowColour, 24.0f)
