@@ -336,15 +336,15 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
         ASSERT_EQ(rows[18][2], "9.22 Quin(s)");
     });
 
-    // The small panels, with long figures.
+    // The small panels, with the widest figures (the longest short notation).
     Check("the settings", [&] { g.OnClickSettings(); });
     Check("a level's reward", [&] {
         g.LevelUpdatePanel->SetActive(true);
-        g.LevelUpdateRewardText->text = "987.65 B(s)";
+        g.LevelUpdateRewardText->text = "99.99 Duodec(s)";
     });
     Check("the investor", [&] {
         g.rewardedPanel->SetActive(true);
-        g.rewardedCoinsText->text = "987.65 B(s)";
+        g.rewardedCoinsText->text = "99.99 Duodec(s)";
     });
     Check("the ship", [&] {
         g.shipRewardedPanel->SetActive(true);
@@ -352,7 +352,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
     });
     Check("welcome back", [&] {
         g.welcomeBackPanel->SetActive(true);
-        g.welcomeBackCoinsText->text = "987.65 B(s)";
+        g.welcomeBackCoinsText->text = "99.99 Duodec(s)";
         g.welcomeBackTimeText->text = "You were away for 7 h 59 min";
     });
     Check("no video", [&] { park.Path("Canvas/NoVideoPanel")->SetActive(true); });
