@@ -129,6 +129,7 @@ public:
     // picture on child 0 and its line on child 1; it hides itself.
     ObjectRef notEnoughCoins;
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
+    static constexpr const char* noHigherLevelLine = "Highest level reached"; // row 1 at the largest level
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
@@ -263,7 +264,8 @@ public:
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
     // A press on row `row`'s buy button while it cannot be pressed: the note says why for a moment
-    // (the level that unlocks the row, else that the balance does not cover the price).
+    // (the level that unlocks the row, that no level lies above the largest a save holds, else
+    // that the balance does not cover the price).
     void OnClickLockedRow(std::int32_t row);
     void OnCloseUpgradePanel();
     // Row 1's price label and clickability, for the open kind.

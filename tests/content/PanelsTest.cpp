@@ -371,6 +371,16 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
             g.UEB3upgrade->Press(); // "Unlocks at level 1000"
         },
         [] {});
+    Check(
+        "the note of a press at the highest level",
+        [&] {
+            set("102", std::numeric_limits<std::int32_t>::max());
+            g.OnClickitem(items::ticketOffice);
+            g.UEB1upgrade->Press();
+            ASSERT_EQ(g.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text,
+                      GameManager::noHigherLevelLine);
+        },
+        [] {});
 }
 
 } // namespace

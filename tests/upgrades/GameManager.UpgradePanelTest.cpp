@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace parkhaven {
 namespace {
@@ -235,6 +236,24 @@ TEST(UpgradePanelTest, AGreyRowSaysWhatUnlocksItAndAPressOnItSaysWhy) {
          3,
          "Unlocks at level 500",
          "Level 1"},
+        {"a ticket office saved below level 0",
+         {{"102", -5}},
+         "1000000000",
+         items::ticketOffice,
+         "Unlocks at level 300",
+         "Unlocks at level 500",
+         2,
+         "Unlocks at level 300",
+         "Level 1"},
+        {"a ticket office at the largest level a save holds",
+         {{"102", std::numeric_limits<std::int32_t>::max()}},
+         "100000000000000000000",
+         items::ticketOffice,
+         "",
+         "",
+         1,
+         GameManager::noHigherLevelLine,
+         "Level 2147483647"},
         {"the ticket office past its last counter step",
          {{"102", 600}, {"102time", 7}, {"102count", 1}},
          "0",
