@@ -56,6 +56,17 @@ public:
         }
     }
 
+    // The texts that show (not hidden under a panel drawn over them).
+    std::vector<const engine::Object*> Texts() const {
+        std::vector<const engine::Object*> shown;
+        for (const Drawn& d : drawn) {
+            if (!d.button && !Hidden(d)) {
+                shown.push_back(d.object);
+            }
+        }
+        return shown;
+    }
+
     // Every fault, one line each.
     std::vector<std::string> Faults() const {
         std::vector<std::string> faults;
@@ -205,22 +216,33 @@ protected:
         GameManager::isPanelOpen = false;
     }
 
-    // Opens what `open` opens at each text size and lists what is wrong.
-    void Check(const std::string& what, const std::function<void()>& open,
-               const std::function<void()>& only = nullptr) {
+    // Opens what `open` opens at each text size and lists what is wrong; `noteAlone`: the note of a
+    // refused purchase, looked at alone. The first time, what `open` opened must show a text of its
+    // own, else the check would look at nothing (the heads-up display's level-up button stays up).
+    void Check(const std::string& what, const std::function<void()>& open, bool noteAlone = false) {
         auto* settings = park.Path("Canvas")->GetComponent<AccessibilitySettings>();
         for (const std::int32_t percent : {100, 150}) {
             SCOPED_TRACE(what + " at " + std::to_string(percent) + " %");
             park.own.SetInt(keys::profileTextSize, percent);
             settings->Apply();
             CloseEverything();
-            open();
             park.engine->Step(testing::PlayFixture::frame);
             const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
-            ScreenLayout layout = only ? ScreenLayout(screen, textScale) : Seen(textScale);
-            if (only) {
+            const std::vector<const engine::Object*> before =
+                noteAlone ? std::vector<const engine::Object*>() : Seen(textScale).Texts();
+            open();
+            park.engine->Step(testing::PlayFixture::frame);
+            ScreenLayout layout = noteAlone ? ScreenLayout(screen, textScale) : Seen(textScale);
+            if (noteAlone) {
                 layout.Add(*gm->notEnoughCoins.Get());
             }
+            const std::vector<const engine::Object*> now = layout.Texts();
+            EXPECT_TRUE(percent != 100 || std::any_of(now.begin(), now.end(),
+                                                      [&](const engine::Object* o) {
+                                                          return std::find(before.begin(), before.end(), o) ==
+                                                                 before.end();
+                                                      }))
+                << "nothing new shows";
             for (const std::string& fault : layout.Faults()) {
                 ADD_FAILURE() << fault;
             }
@@ -361,7 +383,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
         g.OnClickRotatingCamera();
     });
     Check(
-        "the note of a refused purchase", [&] { g.notEnoughCoins->SetActive(true); }, [] {});
+        "the note of a refused purchase", [&] { g.notEnoughCoins->SetActive(true); }, true);
     Check(
         "the note of a press on a locked row",
         [&] {
@@ -370,7 +392,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
             g.OnClickitem(items::ticketOffice);
             g.UEB3upgrade->Press(); // "Unlocks at level 1000"
         },
-        [] {});
+        true);
     Check(
         "the note of a press at the highest level",
         [&] {
@@ -380,7 +402,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
             ASSERT_EQ(g.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text,
                       GameManager::noHigherLevelLine);
         },
-        [] {});
+        true);
 }
 
 } // namespace
