@@ -1,8 +1,10 @@
 // The big-number operations against GMP doing the same job from text to text: parse the operands,
 // operate, print the result. GMP keeps its numbers and a print buffer across iterations, as a
 // careful caller would; ours returns a fresh result each time. Each pair runs side by side,
-// BM_Sum_Ours/20 next to BM_Sum_Gmp/20, at 5, 20 and 65 digits and on operands of mixed lengths
-// (each of 1 to 65 digits, drawn afresh for every pair: /mixed).
+// BM_Sum_Ours/20 next to BM_Sum_Gmp/20, at 5, 20 and 65 digits, on operands of mixed lengths
+// (each of 1 to 65 digits, drawn afresh for every pair: /mixed), and on a number of 1 to 65 digits
+// with a second operand of 1 to 3 digits (/factor), as the game makes its prices and incomes: a
+// start value times a level, times 15 or 30, a balance plus a payment.
 //
 // `--fixed_iterations=N` runs every benchmark exactly N times (no timing-driven count), so that an
 // instruction count under callgrind divides by a known number:
@@ -32,19 +34,23 @@ constexpr std::size_t kMaxMixedDigits = 65;
 
 // Operands of one size (or of mixed sizes), the same on every run: x[i] op y[i], or x[i] / divisors[i].
 struct Operands {
-    std::string label; // "5", "20", "65" or "mixed"
+    std::string label; // "5", "20", "65", "mixed" or "factor"
     std::vector<std::string> x;
     std::vector<std::string> y;
     std::vector<std::int32_t> divisors;
 };
 
-// Operands of `digits` digits each, or of 1 to kMaxMixedDigits digits each when `digits` is 0.
-Operands MakeOperands(std::size_t digits) {
-    std::mt19937_64 random(digits);
+constexpr std::size_t kMaxFactorDigits = 3;
+
+// Operands of `digits` digits each, or of 1 to kMaxMixedDigits digits each when `digits` is 0;
+// with `factor`, the second operand has 1 to kMaxFactorDigits digits.
+Operands MakeOperands(std::size_t digits, bool factor = false) {
+    std::mt19937_64 random(digits + (factor ? 1000 : 0));
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<std::size_t> length(1, kMaxMixedDigits);
-    const auto number = [&] {
-        std::string text(digits != 0 ? digits : length(random), '0');
+    std::uniform_int_distribution<std::size_t> factorLength(1, kMaxFactorDigits);
+    const auto number = [&](bool small) {
+        std::string text(small ? factorLength(random) : digits != 0 ? digits : length(random), '0');
         for (char& c : text) {
             c = static_cast<char>('0' + digit(random));
         }
@@ -54,10 +60,10 @@ Operands MakeOperands(std::size_t digits) {
         return text;
     };
     Operands operands;
-    operands.label = digits != 0 ? std::to_string(digits) : "mixed";
+    operands.label = factor ? "factor" : digits != 0 ? std::to_string(digits) : "mixed";
     for (std::size_t i = 0; i < kPoolSize; ++i) {
-        operands.x.push_back(number());
-        operands.y.push_back(number());
+        operands.x.push_back(number(false));
+        operands.y.push_back(number(factor));
         // Divisors of every bit length, from single digits to 2^31 - 1.
         const int bits = std::uniform_int_distribution<int>(1, 31)(random);
         const auto top = static_cast<std::int32_t>((std::int64_t{1} << bits) - 1);
@@ -219,8 +225,8 @@ void ShortNotationGmp(benchmark::State& state, const Operands& o) {
 
 int main(int argc, char** argv) {
     // Made once, read by the benchmarks until the end.
-    static const std::array<Operands, 4> operands = {MakeOperands(5), MakeOperands(20), MakeOperands(65),
-                                                     MakeOperands(0)};
+    static const std::array<Operands, 5> operands = {MakeOperands(5), MakeOperands(20), MakeOperands(65),
+                                                     MakeOperands(0), MakeOperands(0, true)};
     const benchmark::IterationCount iterations = TakeFixedIterations(argc, argv);
     struct Pair {
         const char* name;

@@ -9,7 +9,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 printf '%-12s %-6s %12s %12s %6s\n' operation size ours gmp ratio
 for op in Sum Diff Multiply Division IsSmaller ShortNotation; do
-    for size in 5 20 65 mixed; do
+    for size in 5 20 65 mixed factor; do
         valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$bench" --fixed_iterations="$iterations" \
             --benchmark_filter="^BM_${op}_(Ours|Gmp)/${size}/" >/dev/null 2>&1
         callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null | awk -v op="$op" -v size="$size" -v n="$iterations" '

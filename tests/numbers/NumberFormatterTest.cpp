@@ -344,6 +344,33 @@ TEST_F(NumberFormatterVsGmp, LongOperands) {
     }
 }
 
+// Results on either side of what a NumberText holds in place (kInlineSize characters): sums of
+// 143 to 145 digits, products whose factors' digits add up to 143 to 153, quotients of 143 to 153
+// digits.
+TEST_F(NumberFormatterVsGmp, ResultsAtTheEdgeOfThePlace) {
+    constexpr std::size_t place = NumberText::kInlineSize;
+    for (std::size_t length = place - 1; length <= place + 9; ++length) {
+        const std::string x = RandomNumber(length);
+        const std::string y = RandomNumber(length - 70);
+        Load(x, y);
+        mpz_add(r, a, b);
+        ASSERT_EQ(Formatter().findSum(x, y), Text(r)) << length;
+        mpz_sub(r, a, b);
+        ASSERT_EQ(Formatter().findDiff(y, x), Text(r)) << length;
+        const std::string half = x.substr(0, length / 2);
+        const std::string rest = x.substr(length / 2);
+        const std::string other = rest[0] == '0' ? "1" + rest.substr(1) : rest;
+        Load(half, other);
+        mpz_mul(r, a, b);
+        ASSERT_EQ(Formatter().findmultiply(half, other), Text(r)) << length;
+        ASSERT_EQ(Formatter().findmultiply(x, "7"), Formatter().findSum(Formatter().findmultiply(x, "6"), x))
+            << length;
+        Load(x, "0");
+        mpz_tdiv_q_ui(r, a, 3);
+        ASSERT_EQ(Formatter().findDivision(x, 3), Text(r)) << length;
+    }
+}
+
 // Every result of an everyday size is written in place: the largest number the short notation
 // names (65 digits) plus, minus, times or over another, and chains of products as prices are made.
 TEST(NumberFormatterResults, EverydaySizesNeedNoHeap) {

@@ -1,6 +1,7 @@
 #include "app/runner/EconomyReport.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
@@ -162,6 +163,9 @@ void EconomyReport::Record(Row row) {
     pending = std::move(row);
 }
 
+// Rows are written in pieces of about this many bytes.
+constexpr std::size_t gatheredBytes = 8192;
+
 void EconomyReport::Flush() {
     if (!pending) {
         return;
@@ -175,18 +179,55 @@ void EconomyReport::Flush() {
             if (ec) {
                 writeError = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
             } else {
+                errno = 0;
+                csv.rdbuf()->pubsetbuf(nullptr, 0); // the rows are gathered here, whole
                 csv.open(folder / csvName, std::ios::binary | std::ios::trunc);
-                csv << CsvHeader();
+                if (!csv) {
+                    writeError = "--report: cannot write " + (folder / csvName).string() +
+                                 (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+                }
+                gathered = CsvHeader();
             }
         }
         if (writeError.empty()) {
-            csv << CsvLine(*pending);
-            if (!csv) {
-                writeError = "--report: cannot write " + (folder / csvName).string();
+            gathered += CsvLine(*pending);
+            ++gatheredRows;
+            if (gathered.size() >= gatheredBytes) {
+                WriteGathered();
             }
         }
     }
     pending.reset();
+}
+
+void EconomyReport::WriteGathered() {
+    if (gathered.empty() || !writeError.empty()) {
+        return;
+    }
+    errno = 0;
+    csv.write(gathered.data(), static_cast<std::streamsize>(gathered.size()));
+    csv.flush();
+    if (csv) {
+        writtenBytes += gathered.size();
+        writtenRows += gatheredRows;
+    } else {
+        const int why = errno;
+        csv.close();
+        const std::filesystem::path file = folder / csvName;
+        writeError = "--report: cannot write " + file.string() +
+                     (why != 0 ? std::string(": ") + std::strerror(why) : std::string());
+        // What reached the disk of the rows that failed goes: the file ends with a whole row.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::filesystem::resize_file(file, writtenBytes, ec);
+            if (!ec) {
+                writeError += " (it keeps the first " + std::to_string(writtenRows) + " rows)";
+            }
+        }
+        engine::Log::Warning(writeError + "; the run goes on without its report");
+    }
+    gathered.clear();
+    gatheredRows = 0;
 }
 
 namespace {
@@ -280,7 +321,7 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
 std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points, int width, int height) {
     Canvas c(width, height);
     constexpr std::array<unsigned char, 3> ink{40, 44, 52}, grid{225, 228, 234}, balanceBlue{38, 110, 200},
-        incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
+        balanceRange{178, 204, 238}, incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
     const int left = 150, right = width - 150, top = 60, bottom = height - 70;
     const double end = points.empty() ? 1.0 : std::max(1.0, points.back().seconds);
     double maxBalance = 1, maxIncome = 1;
@@ -319,6 +360,13 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points
     c.Fill(left, top, left + 2, bottom, ink);
     c.Fill(right - 1, top, right + 1, bottom, ink);
 
+    // The balance's range in a span of minutes, how low and how high it went, pale and under the
+    // lines and marks.
+    for (const Point& p : points) {
+        if (p.lowBalance < p.highBalance) {
+            c.Line(x(p.seconds), yBalance(p.lowBalance), x(p.seconds), yBalance(p.highBalance), balanceRange);
+        }
+    }
     // Purchases: a mark at the foot of the chart, its height growing with their number.
     for (const Point& p : points) {
         if (p.purchases > 0) {
@@ -327,20 +375,28 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points
             c.Fill(px - 1, bottom - h, px + 2, bottom, purchaseOrange);
         }
     }
-    // Income per minute (the mean of a span's minutes).
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        c.Line(x(points[i - 1].seconds), yIncome(points[i - 1].IncomePerRow()), x(points[i].seconds),
-               yIncome(points[i].IncomePerRow()), incomeGreen);
-    }
-    // The balance: a span of minutes also shows how low and how high it went.
-    for (const Point& p : points) {
-        if (p.lowBalance < p.highBalance) {
-            c.Line(x(p.seconds), yBalance(p.lowBalance), x(p.seconds), yBalance(p.highBalance), balanceBlue);
+    const auto incomeLine = [&] {
+        // Income per minute (the mean of a span's minutes).
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yIncome(points[i - 1].IncomePerRow()), x(points[i].seconds),
+                   yIncome(points[i].IncomePerRow()), incomeGreen);
         }
-    }
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        c.Line(x(points[i - 1].seconds), yBalance(points[i - 1].balance), x(points[i].seconds),
-               yBalance(points[i].balance), balanceBlue);
+    };
+    const auto balanceLine = [&] {
+        // The balance at the end of each span.
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yBalance(points[i - 1].balance), x(points[i].seconds),
+                   yBalance(points[i].balance), balanceBlue);
+        }
+    };
+    // A row a point draws the balance over the income. Spans of minutes have the balance's ends
+    // jump up and down across them: their income goes on top, or the line would hide it.
+    if (std::any_of(points.begin(), points.end(), [](const Point& p) { return p.rows > 1; })) {
+        balanceLine();
+        incomeLine();
+    } else {
+        incomeLine();
+        balanceLine();
     }
 
     // The legend.
@@ -365,8 +421,8 @@ bool EconomyReport::Finish(engine::Engine& engine, std::string& error) {
     if (folder.empty()) {
         return true;
     }
+    WriteGathered();
     if (writeError.empty()) {
-        csv.flush();
         csv.close();
         if (!csv) {
             writeError = "--report: cannot write " + (folder / csvName).string();

@@ -76,12 +76,20 @@ private:
     void Sample(engine::Engine& engine);
     // The pending row goes to the file and to the chart's points.
     void Flush();
+    // The rows gathered so far go to the file, in one piece; when that fails, the file is cut back to
+    // the rows before and the run is told why.
+    void WriteGathered();
     void AddPoint(const Row& row);
 
     std::filesystem::path folder;
     std::ofstream csv;
     std::string writeError; // the first failure to write the file
     bool opened = false;
+    // Whole rows not yet written: a file killed or stopped by a full disk ends with a whole row.
+    std::string gathered;
+    std::int64_t gatheredRows = 0;
+    std::uintmax_t writtenBytes = 0; // on disk: the header and whole rows
+    std::int64_t writtenRows = 0;
     std::optional<Row> pending;
     std::vector<Point> points;
     std::int64_t rowsPerPoint = 1;

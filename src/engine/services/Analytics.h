@@ -2,7 +2,8 @@
 // `analytics.jsonl` in the data folder; with no folder, events are only counted. The file is kept
 // under a size limit: the line that would take it past starts a fresh file, and the full one is
 // kept as `analytics.1.jsonl` (replacing the one kept before), so the two never hold more than
-// twice the limit.
+// twice the limit. A full file that cannot be moved aside is kept as it is, and a folder or a link
+// where the file should be is left alone: the events are then only counted.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,17 @@ public:
     std::uintmax_t FileLimit() const { return limit; }
     // How many times this run started a fresh file.
     int Rotations() const { return rotations; }
+    // The file's size as this run counts it, once the first event has read it.
+    std::optional<std::uintmax_t> FileBytes() const { return fileBytes; }
+    // Events of this run that did not go to the file (it could not be written, or it was full and
+    // could not be moved aside).
+    int Dropped() const { return dropped; }
 
 private:
-    // Moves the full file aside (or, when it cannot be moved, empties it).
-    void StartFreshFile();
+    // Moves the full file aside; false (said once until it works again) when it cannot be moved.
+    bool StartFreshFile();
+    // False, said once, when something other than a plain file (a folder, a link) has the file's name.
+    bool FileIsPlain();
 
     std::filesystem::path folder;
     std::uintmax_t limit = defaultFileLimit;
@@ -54,6 +62,9 @@ private:
     bool initialized = false;
     int events = 0;
     int rotations = 0;
+    int dropped = 0;
+    bool toldNotPlain = false;
+    bool toldCannotMove = false;
     std::vector<Event> recent;
 };
 

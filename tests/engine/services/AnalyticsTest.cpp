@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -34,6 +35,15 @@ protected:
             lines.push_back(nlohmann::json::parse(line));
         }
         return lines;
+    }
+
+    // How many warnings of the log say `text`.
+    static int Warnings(std::string_view text) {
+        int count = 0;
+        for (const LogEntry& e : Log::Instance().Entries()) {
+            count += e.level == LogLevel::Warning && e.message.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     fs::path folder;
@@ -127,9 +137,9 @@ TEST_F(AnalyticsTest, AnEarlierRunsFullFileIsKeptAside) {
     EXPECT_EQ(Lines()[0]["event"], "now");
 }
 
-// When the full file cannot be moved aside (here a folder is in the way), it is emptied instead, so
-// it stays bounded, and the log says so.
-TEST_F(AnalyticsTest, AFileThatCannotBeMovedAsideStartsAfresh) {
+// When the full file cannot be moved aside (a folder in the way, a folder that cannot be written),
+// it is kept as it is: new events are only counted until the way is clear, and the log says so once.
+TEST_F(AnalyticsTest, AFullFileThatCannotBeMovedAsideIsKept) {
     fs::create_directories(folder / "analytics.1.jsonl" / "in-the-way");
     Log::Instance().Clear();
     Analytics analytics(folder, 300);
@@ -137,9 +147,49 @@ TEST_F(AnalyticsTest, AFileThatCannotBeMovedAsideStartsAfresh) {
         analytics.LogEvent("tick", {{"i", std::to_string(i)}});
         ASSERT_LE(fs::file_size(analytics.FilePath()), 300u) << i;
     }
-    EXPECT_TRUE(Log::Instance().Contains(LogLevel::Warning, "cannot move"));
-    EXPECT_EQ(Lines().back()["parameters"]["i"], "39");
+    const auto kept = Lines();
+    ASSERT_GE(kept.size(), 3u);
+    EXPECT_EQ(kept.front()["parameters"]["i"], "0");
+    EXPECT_EQ(analytics.Dropped(), 40 - static_cast<int>(kept.size()));
+    EXPECT_EQ(analytics.Rotations(), 0);
+    EXPECT_EQ(Warnings("cannot move"), 1);
     EXPECT_TRUE(fs::is_directory(folder / "analytics.1.jsonl" / "in-the-way"));
+
+    // Once the way is clear, the full file goes aside and the events go to a fresh one again.
+    fs::remove_all(folder / "analytics.1.jsonl");
+    analytics.LogEvent("tick", {{"i", "40"}});
+    EXPECT_EQ(analytics.Rotations(), 1);
+    EXPECT_EQ(Lines("analytics.1.jsonl").size(), kept.size());
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]["parameters"]["i"], "40");
+}
+
+// A folder or a link where the file should be: nothing is written through it or into it, the log
+// says why once, and the events are only counted.
+TEST_F(AnalyticsTest, AFolderOrALinkInPlaceOfTheFileIsLeftAlone) {
+    const std::string playersText = "the player's own notes\n";
+    std::ofstream(folder / "notes.txt") << playersText;
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"folder", [&] { fs::create_directories(folder / "analytics.jsonl" / "inside"); }},
+        {"link", [&] { fs::create_symlink(folder / "notes.txt", folder / "analytics.jsonl"); }},
+    };
+    for (const auto& [name, make] : cases) {
+        fs::remove_all(folder / "analytics.jsonl");
+        make();
+        Log::Instance().Clear();
+        Analytics analytics(folder, 300);
+        for (int i = 0; i < 20; ++i) {
+            analytics.LogEvent("tick", {{"i", std::to_string(i)}});
+        }
+        EXPECT_EQ(analytics.EventCount(), 20) << name;
+        EXPECT_EQ(analytics.Dropped(), 20) << name;
+        EXPECT_EQ(analytics.Rotations(), 0) << name;
+        EXPECT_EQ(Warnings("not a plain file"), 1) << name;
+        EXPECT_FALSE(fs::exists(folder / "analytics.1.jsonl")) << name;
+        std::ifstream in(folder / "notes.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), playersText) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "analytics.jsonl") || fs::is_symlink(folder / "analytics.jsonl"));
 }
 
 } // namespace
