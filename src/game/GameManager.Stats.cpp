@@ -80,10 +80,8 @@ ParkStatistics& GameManager::Statistics() {
     return _instance ? _instance->statistics : spare;
 }
 
-void GameManager::VisitorArrived() {
-    if (isMarketingActive) {
-        Statistics().CampaignVisitor();
-    }
+void GameManager::CampaignVisitor() {
+    statistics.CampaignVisitor();
 }
 
 void GameManager::Update() {

@@ -9,41 +9,17 @@
 
 namespace parkhaven {
 
-std::vector<std::int32_t>* GameManager::TicketQueue(std::int32_t k) {
-    switch (k) {
-    case 0:
-        return &ticketingQueue1;
-    case 1:
-        return &ticketingQueue2;
-    case 2:
-        return &ticketingQueue3;
-    default:
-        return nullptr;
-    }
-}
-
-std::int32_t* GameManager::TicketCounter(std::int32_t k) {
-    switch (k) {
-    case 0:
-        return &t1;
-    case 1:
-        return &t2;
-    case 2:
-        return &t3;
-    default:
-        return nullptr;
-    }
-}
-
-std::vector<std::int32_t>* GameManager::EnclosureQueue(std::int32_t e) {
-    return e >= 0 && static_cast<std::size_t>(e) < enclosureQueues.size()
-               ? &enclosureQueues[static_cast<std::size_t>(e)]
-               : nullptr;
-}
-
 std::int32_t GameManager::OpenCounters() const {
     // A damaged save may say more extra counters than the office has lists for.
     return std::clamp(SavedProgress::Current().ExtraCounters(), 0, 2) + 1;
+}
+
+void GameManager::VisitorTurnedAway() {
+    statistics.VisitorTurnedAway();
+}
+
+void GameManager::CarTurnedAway() {
+    statistics.CarTurnedAway();
 }
 
 std::int32_t GameManager::OpenEnclosures() const {

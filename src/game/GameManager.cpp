@@ -24,12 +24,6 @@
 namespace parkhaven {
 
 GameManager* GameManager::_instance = nullptr;
-bool GameManager::isPanelOpen = false;
-std::int32_t GameManager::rewardedVideoID = 0;
-bool GameManager::isMarketingActive = false;
-std::int32_t GameManager::t1 = 0;
-std::int32_t GameManager::t2 = 0;
-std::int32_t GameManager::t3 = 0;
 
 GameManager::GameManager() {
     SetPark(StandardPark());
@@ -37,16 +31,7 @@ GameManager::GameManager() {
 
 void GameManager::SetPark(const ParkTable& table) {
     park = table;
-    enclosureQueues.assign(park.islands.size(), std::vector<std::int32_t>(park.viewingPlaces));
-    _ParkingQueue.assign(static_cast<std::size_t>(ParkingCapacity(std::numeric_limits<std::int32_t>::max())),
-                         0);
-    for (auto* line : {&ticketingQueue1, &ticketingQueue2, &ticketingQueue3}) {
-        line->assign(static_cast<std::size_t>(park.ticketPlaces), 0);
-    }
-}
-
-std::string GameManager::EnclosureQueueName(std::int32_t e) {
-    return "_" + std::to_string(e + 1) + "Queue";
+    MakeLists(park, ParkingCapacity(std::numeric_limits<std::int32_t>::max()));
 }
 
 void GameManager::VisitRefs(engine::RefVisitor& v) {
@@ -74,11 +59,10 @@ void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
     rewardedVideoID = 0;
     isMarketingActive = false; // a campaign ends with the game screen it ran on
-    t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
-    t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
-    t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
+    ResetTicketCounters();
     currentItemSelected = 0;
     _instance = this;
+    SetRunning();
     moveCameraToArea = false;
     engine::KeyValueStore& store = GetEngine().Store();
     statistics.Load(store);
@@ -168,6 +152,7 @@ void GameManager::OnDestroy() {
     if (_instance == this) {
         _instance = nullptr;
     }
+    ClearRunning();
 }
 
 void GameManager::StartLevelTimer() {
@@ -260,6 +245,37 @@ void GameManager::FadeEffect() {
 
 void GameManager::TutorialChar() {
     StartSequence(waitForChar());
+}
+
+void GameManager::StartTutorialCar() {
+    if (auto* spawner = GetObject()->GetComponent<CarSpawner>()) {
+        spawner->CreateTutorialCar();
+    }
+}
+
+void GameManager::ShowTutorialText(std::int32_t index) {
+    if (Tutorials* t = tutorials.Get()) {
+        t->ShowText(index);
+    }
+}
+
+bool GameManager::CloseUpShown() const {
+    const engine::Object* closeUp = RCam.Get();
+    return closeUp && closeUp->ActiveInHierarchy();
+}
+
+std::int32_t GameManager::PromoIcon(std::int32_t slot) const {
+    return slot == 1 ? Icon1 : slot == 2 ? Icon2 : slot == 3 ? Icon3 : 0;
+}
+
+void GameManager::SetPromoIcon(std::int32_t slot, std::int32_t pick) {
+    if (slot == 1) {
+        Icon1 = pick;
+    } else if (slot == 2) {
+        Icon2 = pick;
+    } else if (slot == 3) {
+        Icon3 = pick;
+    }
 }
 
 engine::Sequence GameManager::waitForChar() {

@@ -13,6 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
+#include "park/ParkController.h"
+#include "park/ParkLists.h"
 #include "park/ParkTable.h"
 
 #include <array>
@@ -25,7 +27,7 @@ namespace parkhaven {
 class Tutorials;
 enum class TutorialFlag;
 
-class GameManager final : public engine::BehaviourOf<GameManager> {
+class GameManager final : public engine::BehaviourOf<GameManager>, public ParkController, public ParkLists {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -37,13 +39,9 @@ public:
 
     GameManager();
 
-    // Shared by the whole program.
+    // Shared by the whole program; the screen's flags (isPanelOpen, rewardedVideoID,
+    // isMarketingActive) are ParkController's, the slot lists and t1..t3 ParkLists'.
     static GameManager* _instance;
-    static bool isPanelOpen;             // a modal panel is open: item taps and panning are ignored
-    static std::int32_t rewardedVideoID; // 0 none, 1 doubled level-up reward, 2 investor coins, 3 ship,
-                                         // 4 doubled earnings while away
-    static bool isMarketingActive;
-    static std::int32_t t1, t2, t3; // next free ticket place of each counter
 
     // Cross-promotion slots.
     std::int32_t Icon1 = 0, Icon2 = 0, Icon3 = 0;
@@ -135,15 +133,9 @@ public:
 
     // The park this controller runs: its islands, their prices and the park's counts. The standard
     // park unless the scene gives another (before the first frame: the slot lists are made anew).
-    const ParkTable& Park() const { return park; }
+    const ParkTable& Park() const override { return park; }
     void SetPark(const ParkTable& table);
-
-    // Slot lists: 0 free, 1 taken. The viewing places of enclosure e + 1 are entry e of
-    // `enclosureQueues`, named `_1Queue`, `_2Queue`, ... outside (EnclosureQueueName).
-    std::vector<std::vector<std::int32_t>> enclosureQueues;
-    static std::string EnclosureQueueName(std::int32_t e);
-    std::vector<std::int32_t> _ParkingQueue;
-    std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
+    ParkLists& Lists() override { return *this; }
 
     bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
     bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
@@ -161,11 +153,16 @@ public:
     // The level tick: every 15 s while the level timer runs.
     void LevelUpdate();
     // Starts the park's traffic: the spawners and the offer checks.
-    void ActivateMach();
-    void OnChangeParkingNumber(std::int32_t no);
-    void FadeEffect();
+    void ActivateMach() override;
+    void OnChangeParkingNumber(std::int32_t no) override;
+    void FadeEffect() override;
     // Starts the tutorial visitor's sequence.
-    void TutorialChar();
+    void TutorialChar() override;
+    // The tutorial car that the opening's end sends in, and a tutorial's lines.
+    void StartTutorialCar() override;
+    void ShowTutorialText(std::int32_t index) override;
+    bool EnclosurePanelOpen() const override { return isAnimalsPanelOpen; }
+    bool CloseUpShown() const override;
     engine::Sequence waitForChar();
 
     void OnClickHome();
@@ -178,27 +175,25 @@ public:
     void OnClickCloseTutorials();
     // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
     // button shown): a tutorial that waited for another comes only then.
-    bool TutorialStillDue(TutorialFlag flag) const;
+    bool TutorialStillDue(TutorialFlag flag) const override;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
-    void AddParkingAmount();
-    void AddTicketAmount();
+    void AddParkingAmount() override;
+    void AddTicketAmount() override;
     void AddAnimalVisitAmount();
     // The income of one visit at enclosure `n` (a row of the park): its saved visit amount, the rule
     // as default.
-    void AddAnimalVisitAmount(std::int32_t n);
+    void AddAnimalVisitAmount(std::int32_t n) override;
+    void VisitorTurnedAway() override;
+    void CarTurnedAway() override;
     // A bonus (a level-up reward, an investor's coins) paid into the balance.
     void AddRewardAmount(const std::string& amount, IncomeSource source = IncomeSource::Rewards);
 
-    // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
-    // counter k (0..2), and the viewing places of enclosure e + 1 (e from 0); nullptr outside the lists.
-    std::vector<std::int32_t>* TicketQueue(std::int32_t k);
-    std::int32_t* TicketCounter(std::int32_t k);
-    std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
-    // How many counters and enclosures visitors may choose from, within the lists whatever the
-    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the queue lists.
-    std::int32_t OpenCounters() const;
-    std::int32_t OpenEnclosures() const;
+    // The park's traffic (game/GameManager.Traffic.cpp). How many counters and enclosures visitors may choose
+    // from, within the lists whatever the save says: "102count" + 1 in 1..3, the open islands' enclosures
+    // within the queue lists.
+    std::int32_t OpenCounters() const override;
+    std::int32_t OpenEnclosures() const override;
     // How many islands are open: the profile's `_LevelUnlock` within 1..IslandCount(), whatever
     // a damaged save says (a value outside is said once as a warning). Every reader of the
     // island count goes through it.
@@ -207,16 +202,16 @@ public:
     CoinTally tally;
 
     // Level-up rewards (game/GameManager.LevelUp.cpp).
-    void OnClickUpdateLevel();     // the level-up button: opens the reward panel
-    void OnClickNoOfLevelUpdate(); // the panel's plain collect
-    void OnRewardedForDouble();    // a watched video: the doubled reward
+    void OnClickUpdateLevel();           // the level-up button: opens the reward panel
+    void OnClickNoOfLevelUpdate();       // the panel's plain collect
+    void OnRewardedForDouble() override; // a watched video: the doubled reward
     // The reward of the level just reached, plain or doubled, as a digit text.
     std::string LevelReward(bool doubled) const;
     // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
     // characters), or the empty text when the page could not be fetched. Blocks until answered,
     // at most 3 s. Checks of one address within a frame share one request (the cross-promotion
     // slots all start in the same frame), so a frame waits for the network once.
-    std::string GetHtmlFromUri(const std::string& resource);
+    std::string GetHtmlFromUri(const std::string& resource) override;
     // The checks that went out to the network, and those answered by the frame's earlier one.
     std::int32_t probeRequests = 0, probeShared = 0;
     // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
@@ -233,11 +228,11 @@ public:
     void StartHeli();
     void FollowHeliDeparture(); // every frame: a helicopter that has flown off is waited for again
     void ShowRewardedVideoShip();
-    void ShowHeliRewardedAdBtn(); // every frame while the landed helicopter's propellers stand still
-    void HideHeliRewardedAdBtn(); // every frame while they turn
-    void OnRewardedForInvestor();
+    void ShowHeliRewardedAdBtn() override; // every frame while the landed helicopter's propellers stand still
+    void HideHeliRewardedAdBtn() override; // every frame while they turn
+    void OnRewardedForInvestor() override;
     void OnCloseRewardedPanel();
-    void OnRewardedForShip();
+    void OnRewardedForShip() override;
     void OnCloseShipRewardedPanel();
     // OnClickitem(104) and (105).
     void OpenInvestorOffer();
@@ -268,7 +263,7 @@ public:
 
     // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
-    void OnClickitem(std::int32_t no);
+    void OnClickitem(std::int32_t no) override;
     void OnClickUpdateItemLevel(); // row 1's buy button
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
@@ -345,8 +340,6 @@ public:
     // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
     // running, a spare tally that nobody shows (so a hook can always be called).
     static ParkStatistics& Statistics();
-    // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
-    static void VisitorArrived();
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
@@ -362,8 +355,7 @@ public:
     // Asks for the rewarded video that doubles the offer (id 4); the reward dispatch then calls
     // RewardAwayEarningsDoubled.
     void OnClickDoubleAwayEarnings();
-    static constexpr std::int32_t awayRewardId = 4;
-    void RewardAwayEarningsDoubled();
+    void RewardAwayEarningsDoubled() override;
 
     // The parking lot and the ticket office as panel items: entries L - 2 and L - 1 of
     // `itemNames` (L its size).
@@ -392,7 +384,13 @@ public:
     // The prices of this park (economy/Prices).
     Prices Pricing() const { return Prices(park); }
 
+    // The cross-promotion slots' picks and this app's store id, for the slots.
+    std::int32_t PromoIcon(std::int32_t slot) const override;
+    void SetPromoIcon(std::int32_t slot, std::int32_t pick) override;
+    std::string OwnStoreId() const override { return rateUsIOS; }
+
 private:
+    void CampaignVisitor() override;
     // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
     // count in the totals but not as this minute's income.
     void AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute = true);

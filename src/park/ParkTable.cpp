@@ -11,6 +11,16 @@ StageKind FiveStages() {
     return {5, {"750", 40, 40, 5, 200}, {"1000", 100, 100, 0, 500}};
 }
 
+std::int32_t ParkTable::ParkingCapacity(std::int32_t level) {
+    std::int32_t places = 0;
+    for (const LotSize& size : lotSizes) {
+        if (level >= size.level) {
+            places = size.places;
+        }
+    }
+    return places;
+}
+
 const IslandRow* ParkTable::Island(std::int32_t n) const {
     return n >= 1 && n <= IslandCount() ? &islands[static_cast<std::size_t>(n - 1)] : nullptr;
 }

@@ -4,6 +4,7 @@
 // item's number: a new island is one row more (with its layout).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -77,6 +78,14 @@ public:
     std::vector<std::int32_t> shopsOpenAt;
     std::int32_t viewingPlaces = 0; // at each enclosure's stands: its queue places at most
     std::int32_t ticketPlaces = 0;  // in each ticket line
+
+    // The parking lot's sizes, from a parking level on (every park's lot is the same): parked cars
+    // the lot takes at `level`, none below level 0.
+    struct LotSize {
+        std::int32_t level, places;
+    };
+    static constexpr std::array<LotSize, 5> lotSizes{{{0, 10}, {25, 15}, {50, 25}, {100, 31}, {200, 48}}};
+    static std::int32_t ParkingCapacity(std::int32_t level);
 
     std::int32_t IslandCount() const { return static_cast<std::int32_t>(islands.size()); }
     // The row of enclosure n (1..IslandCount()), or nullptr.

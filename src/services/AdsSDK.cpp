@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "profile/Preferences.h"
 
 namespace parkhaven {
@@ -342,11 +342,11 @@ void AdsSDK::LoadFBRewardedVideo() {
 }
 
 void AdsSDK::RewardPlayer() {
-    GameManager* gm = GameManager::_instance;
+    ParkController* gm = ParkController::Running();
     if (!gm) {
         return;
     }
-    switch (GameManager::rewardedVideoID) {
+    switch (ParkController::rewardedVideoID) {
     case 1:
         gm->OnRewardedForDouble();
         break;
@@ -356,7 +356,7 @@ void AdsSDK::RewardPlayer() {
     case 3:
         gm->OnRewardedForShip();
         break;
-    case GameManager::awayRewardId:
+    case ParkController::awayRewardId:
         gm->RewardAwayEarningsDoubled();
         break;
     default:

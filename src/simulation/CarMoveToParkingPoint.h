@@ -16,14 +16,14 @@
 
 namespace parkhaven {
 
-class GameManager;
+class ParkController;
 
 class CarMoveToParkingPoint final : public engine::BehaviourOf<CarMoveToParkingPoint> {
 public:
     engine::Ref<engine::Object> parkingPoint; // "Parking Points"
     std::int32_t point = 0;                   // the car's place
     std::int32_t path = 0;                    // the layout it parks in
-    GameManager* gameManager = nullptr;
+    ParkController* gameManager = nullptr;
     engine::Ref<engine::Object> character; // the visitor template
     bool exit = false;
     engine::Ref<engine::Object> angry;

@@ -6,7 +6,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "simulation/CarMovementHandler.h"
 
 #include <cmath>
@@ -66,8 +66,8 @@ void CarSpawner::CreateTutorialCar() {
             follow->target = copy;
         }
     }
-    if (GameManager::_instance) {
-        GameManager::_instance->FadeEffect();
+    if (ParkController* running = ParkController::Running()) {
+        running->FadeEffect();
     }
     StartSequence(wait());
 }

@@ -7,12 +7,11 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterMoveParking.h"
 #include "ui/ProgressBar.h"
-#include "ui/Tutorials.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -69,7 +68,7 @@ void CharacterMovementHandler::Attach() {
         currentMove = sM->GetPath(); // the arrival path its creator gave it
     }
     if (engine::Object* controller = GetScene().FindKept("GameManager")) {
-        gameManager = controller->GetComponent<GameManager>();
+        gameManager = controller->GetComponent<ParkController>();
     }
     waypointManager = GetScene().FindKept("Waypoint Manager");
     if (engine::Object* wm = waypointManager.Get()) {
@@ -202,12 +201,14 @@ void CharacterMovementHandler::OnReachEnd() {
 }
 
 void CharacterMovementHandler::TakeTicketPlace() {
-    std::vector<std::int32_t>* list = gameManager ? gameManager->TicketQueue(entryPath) : nullptr;
-    std::int32_t* counter = gameManager ? gameManager->TicketCounter(entryPath) : nullptr;
+    std::vector<std::int32_t>* list = gameManager ? gameManager->Lists().TicketQueue(entryPath) : nullptr;
+    std::int32_t* counter = gameManager ? gameManager->Lists().TicketCounter(entryPath) : nullptr;
     const std::int32_t t = counter ? *counter : -1;
     if (!list || t < 0 || static_cast<std::size_t>(t) >= list->size()) {
         // The line is full: no place, and out by the no-ticket path.
-        GameManager::Statistics().VisitorTurnedAway();
+        if (ParkController* running = ParkController::Running()) {
+            running->VisitorTurnedAway();
+        }
         if (const std::string* next = At(PathTicketsExitNames, entryPath)) {
             GoTo(*next);
         }
@@ -236,7 +237,7 @@ std::int32_t CharacterMovementHandler::FindStopPoint(const std::vector<std::int3
 }
 
 void CharacterMovementHandler::TakeViewingPlace() {
-    temp = gameManager ? gameManager->EnclosureQueue(currentAnimal) : nullptr;
+    temp = gameManager ? gameManager->Lists().EnclosureQueue(currentAnimal) : nullptr;
     if (!temp) {
         return;
     }
@@ -251,7 +252,7 @@ void CharacterMovementHandler::TakeViewingPlace() {
 void CharacterMovementHandler::FreeViewingPlace() {
     // A visitor that found the enclosure full stood at a place someone else holds: it frees nothing.
     if (holdsViewingPlace && gameManager) {
-        if (std::vector<std::int32_t>* list = gameManager->EnclosureQueue(currentAnimal)) {
+        if (std::vector<std::int32_t>* list = gameManager->Lists().EnclosureQueue(currentAnimal)) {
             if (stopPoint >= 0 && static_cast<std::size_t>(stopPoint) < list->size()) {
                 (*list)[static_cast<std::size_t>(stopPoint)] = 0;
             }
@@ -322,16 +323,16 @@ engine::Sequence CharacterMovementHandler::Wait() {
     }
     if (gameManager) {
         for (std::int32_t k = 0; k < 3; ++k) {
-            if (gameManager->TicketQueue(k) == ticketPointTemp) {
-                ++*gameManager->TicketCounter(k);
+            if (gameManager->Lists().TicketQueue(k) == ticketPointTemp) {
+                ++*gameManager->Lists().TicketCounter(k);
             }
         }
         gameManager->AddTicketAmount();
     }
     ShowCoin();
     if (GetObject()->Name() == "Tutorial Char") {
-        if (GameManager::_instance) {
-            GameManager::_instance->FadeEffect();
+        if (ParkController* running = ParkController::Running()) {
+            running->FadeEffect();
         }
         StartSequence(wait());
     }
@@ -342,14 +343,13 @@ engine::Sequence CharacterMovementHandler::wait() {
     if (!gameManager) {
         co_return;
     }
-    if (auto* cars = gameManager->GetObject()->GetComponent<CarSpawner>()) {
+    engine::Object* controller = GetScene().FindKept("GameManager");
+    if (auto* cars = controller ? controller->GetComponent<CarSpawner>() : nullptr) {
         if (engine::Object* cam = cars->cam.Get()) {
             cam->SetActive(false);
         }
     }
-    if (Tutorials* t = gameManager->tutorials.Get()) {
-        t->ShowText(2);
-    }
+    gameManager->ShowTutorialText(2);
     gameManager->ActivateMach();
 }
 

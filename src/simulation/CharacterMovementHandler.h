@@ -1,7 +1,7 @@
 // A visitor's walk through the park: at the end of each path it picks the next one by the path's
 // name (arrival, counter approach, ticket line, into the park, enclosure, stands, exits), stops at
 // its ticket place and its viewing place, pays the ticket and the visit, and keeps the shared
-// ticket and viewing places of GameManager.
+// ticket and viewing places the controller keeps (ParkLists).
 #pragma once
 
 #include "engine/paths/PathFollowerHooks.h"
@@ -19,7 +19,7 @@ class PathFollower;
 
 namespace parkhaven {
 
-class GameManager;
+class ParkController;
 
 class CharacterMovementHandler final : public engine::BehaviourOf<CharacterMovementHandler>,
                                        public engine::PathFollowerHooks {
@@ -39,7 +39,7 @@ public:
     std::int32_t currentAnimal = 0;
     std::int32_t stopPoint = 0;
     std::int32_t ticketStopPoint = 0;
-    GameManager* gameManager = nullptr;
+    ParkController* gameManager = nullptr;
     engine::Ref<engine::Object> waypointManager;
     std::vector<std::int32_t>* temp = nullptr;
     std::vector<std::int32_t>* ticketPointTemp = nullptr;

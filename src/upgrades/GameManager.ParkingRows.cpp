@@ -10,22 +10,7 @@
 namespace parkhaven {
 
 std::int32_t GameManager::ParkingCapacity(std::int32_t level) {
-    if (level < 0) {
-        return 0;
-    }
-    if (level < 25) {
-        return 10;
-    }
-    if (level < 50) {
-        return 15;
-    }
-    if (level < 100) {
-        return 25;
-    }
-    if (level < 200) {
-        return 31;
-    }
-    return 48;
+    return ParkTable::ParkingCapacity(level);
 }
 
 void GameManager::UpdateParkingVehicleCount() {
