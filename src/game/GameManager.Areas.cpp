@@ -12,7 +12,7 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "ui/DisableOther.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 

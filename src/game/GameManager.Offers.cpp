@@ -13,8 +13,8 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
-#include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
 

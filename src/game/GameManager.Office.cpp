@@ -12,8 +12,8 @@
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/PanelWidgets.h"
 #include "ui/ProgressBar.h"
-#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "profile/Preferences.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 

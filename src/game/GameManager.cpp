@@ -15,8 +15,8 @@
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
-#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,6 +3,7 @@
 // are filled by the scene; the lists and counters here are shared by the park's behaviours.
 #pragma once
 
+#include "economy/CoinTally.h"
 #include "economy/Prices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
@@ -11,11 +12,11 @@
 #include "engine/ui/BarChart.h"
 #include "engine/ui/LineChart.h"
 #include "engine/ui/Widgets.h"
-#include "game/CoinTally.h"
-#include "game/ParkStatistics.h"
 #include "park/ParkController.h"
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
+#include "stats/ParkStatistics.h"
+#include "stats/StatsTab.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,10 @@ namespace parkhaven {
 class Tutorials;
 enum class TutorialFlag;
 
-class GameManager final : public engine::BehaviourOf<GameManager>, public ParkController, public ParkLists {
+class GameManager final : public engine::BehaviourOf<GameManager>,
+                          public ParkController,
+                          public ParkLists,
+                          public StatsTabFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -106,11 +110,7 @@ public:
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
-    // The stats tab: its table of figures (three labels a row: what, this start, all time), the
-    // income chart and the visits chart.
-    std::vector<TextRef> statsLines;
-    engine::Ref<engine::LineChart> statsIncomeChart;
-    engine::Ref<engine::BarChart> statsVisitsChart;
+    // The stats tab's widgets are StatsTabFields'.
 
     // The welcome-back panel: what the park earned while the player was away.
     ObjectRef welcomeBackPanel;
@@ -345,7 +345,7 @@ public:
     void UpdateStatsTab();
     // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,
     // each group under a heading row (the first also names the columns).
-    using StatsRow = std::array<std::string, 3>; // what, this start, all time
+    using StatsRow = StatsTab::Row; // what, this start, all time
     std::vector<StatsRow> StatsRows() const;
     // Earnings while away: the offer made at the start ("0" when none), its time away, and
     // whether it has been paid.
@@ -399,7 +399,6 @@ private:
     void PayAwayEarnings(std::int32_t times);
     void WriteFrameTime();
     std::int64_t lastFrameTimeWritten = -1;
-    std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
     // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes

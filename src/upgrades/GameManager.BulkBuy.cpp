@@ -7,8 +7,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
+#include "ui/PanelWidgets.h"
 #include "upgrades/EliteUpdateSystem.h"
-#include "upgrades/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "simulation/AnimalsCountHandler.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "profile/SavedKeys.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "profile/SavedKeys.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 

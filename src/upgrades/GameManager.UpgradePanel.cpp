@@ -7,9 +7,9 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
-#include "upgrades/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Timers.h"
-#include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "stats/AwayEarnings.h"
 #include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>
