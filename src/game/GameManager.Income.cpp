@@ -1,5 +1,6 @@
 // The coins a parked car, a sold ticket and an enclosure visit bring in.
 #include "game/GameManager.h"
+#include "game/GameSystems.h"
 
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -7,30 +8,8 @@
 
 namespace parkhaven {
 
-namespace {
-// The coin tally keeps investors' coins with the other rewards.
-CoinSource TallySource(IncomeSource source) {
-    switch (source) {
-    case IncomeSource::Parking:
-        return CoinSource::Parking;
-    case IncomeSource::Tickets:
-        return CoinSource::Tickets;
-    case IncomeSource::Visits:
-        return CoinSource::Visits;
-    default:
-        return CoinSource::Rewards;
-    }
-}
-} // namespace
-
 void GameManager::AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute) {
-    tally.Record(TallySource(source), amount);
-    statistics.Earned(source, amount, inThisMinute);
-    // One fresh profile serves the read, the write and the display: the balance it shows is the
-    // one just saved.
-    Preferences profile = Preferences::Instance();
-    profile.SetScore(NumberFormatter::Instance().findSum(profile.Score(), amount));
-    UpdateCoins(profile.Score());
+    Sys().wallet.Earn(amount, source, inThisMinute);
 }
 
 void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source) {

@@ -5,6 +5,7 @@
 
 #include "economy/CoinTally.h"
 #include "economy/Prices.h"
+#include "economy/Purchases.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldVisitor.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -287,7 +289,7 @@ public:
     // Row 1's bulk switch (upgrades/GameManager.BulkBuy.cpp). A bulk buy is that many single
     // purchases in one frame; Max buys as many levels as the balance covers, up to the item's
     // last stage. The setting is saved.
-    enum class BulkBuy { One, Ten, Hundred, Max };
+    using BulkBuy = parkhaven::BulkBuy;
     static constexpr std::int64_t maxLevelsPerBuy = 1000; // Max's bound for an item without a last stage
     void OnSelectBulkBuy(std::int32_t mode);              // 0 x1, 1 x10, 2 x100, 3 Max
     BulkBuy BulkBuyMode() const;
@@ -390,6 +392,18 @@ public:
     std::string OwnStoreId() const override { return rateUsIOS; }
 
 private:
+    // The systems behind the handlers (game/GameSystems.h), made on first use.
+    struct Systems;
+    struct SystemsHolder {
+        SystemsHolder();
+        SystemsHolder(const SystemsHolder&); // empty: a copied controller makes its own
+        SystemsHolder& operator=(const SystemsHolder&);
+        ~SystemsHolder();
+        std::unique_ptr<Systems> made;
+    };
+    SystemsHolder systems;
+    Systems& Sys() const;
+
     void CampaignVisitor() override;
     // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
     // count in the totals but not as this minute's income.
@@ -430,23 +444,19 @@ private:
     // The note of a refused purchase with this line and picture, shown again from its start.
     void ShowNote(const std::string& line, const Sprite& picture);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
-    // why and returns false.
+    // why, shows the note and returns false.
     bool Spend(const std::string& charge, const std::string& what, SpendKind kind);
+    // Whether a purchase bought; the note shows when the balance did not cover it.
+    bool Bought(Purchase purchase);
     // The balance as the profile reads it, without loading the whole profile.
     std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.
     std::int32_t ReadLevel(int item, std::int32_t def) const;
     // Row 1's price: the next level of `item` (an enclosure, 101 or 102) at its level as the panel reads it.
     std::string LevelPrice(int item) const;
-    // What row 1 sells now in the chosen bulk setting: `count` levels for `total` coins.
-    struct RowOneQuote {
-        std::int64_t count = 0;
-        std::string total = "0";
-        bool affordable = false;
-    };
     // The level item (an enclosure, 101 or 102) that panel item k's row 1 sells, 0 for none.
     int RowOneItem(std::int32_t k) const;
-    RowOneQuote QuoteRowOne(int item) const;
+    Purchases::Quote QuoteRowOne(int item) const;
     void ShowRowOnePrice(int item);
     // One row-1 purchase of `item`, as the buy button makes it; `flyToStage` lets a stage
     // reached exactly fly the camera, `stageReached` (if given) is set when one was.

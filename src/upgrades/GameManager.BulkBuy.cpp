@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameSystems.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "ui/PanelWidgets.h"
@@ -19,7 +20,6 @@ namespace parkhaven {
 
 namespace {
 
-constexpr std::array<std::int64_t, 3> fixedCounts{1, 10, 100};
 constexpr std::int32_t modeCount = 4;
 
 } // namespace
@@ -58,10 +58,7 @@ void GameManager::ShowBulkBuyChoice() {
     }
 }
 
-GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::int64_t level = ReadLevel(item, 1);
-    const Prices prices = Pricing();
+Purchases::Quote GameManager::QuoteRowOne(int item) const {
     std::int64_t lastLevel = -1; // the level at which the item shows its last stage; -1 none
     if (item == items::parkingLot) {
         engine::Object* area = AreaOf(ParkingPanelItem());
@@ -77,32 +74,7 @@ GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
             lastLevel = UpgradeSystem::thresholds[last];
         }
     }
-    std::int64_t room = std::numeric_limits<std::int32_t>::max() - level;
-    room = std::min(room, lastLevel >= 0 ? std::max<std::int64_t>(0, lastLevel - level) : maxLevelsPerBuy);
-    const auto total = [&](std::int64_t count) { return prices.LevelsPrice(item, level, count); };
-    const std::string balance = Balance();
-
-    RowOneQuote quote;
-    const BulkBuy mode = BulkBuyMode();
-    if (mode == BulkBuy::Max) {
-        // The most levels the balance covers: total() grows with the count.
-        std::int64_t low = 0, high = room;
-        while (low < high) {
-            const std::int64_t mid = low + (high - low + 1) / 2;
-            if (f.isSmaller(balance, total(mid))) {
-                high = mid - 1;
-            } else {
-                low = mid;
-            }
-        }
-        quote.count = low;
-    } else {
-        quote.count = std::min(fixedCounts[static_cast<std::size_t>(mode)], room);
-    }
-    // Nothing to sell (a complete row, or Max without the coins for one level): the price of one level.
-    quote.total = total(std::max<std::int64_t>(quote.count, 1));
-    quote.affordable = quote.count > 0 && !f.isSmaller(balance, quote.total);
-    return quote;
+    return Sys().purchases.QuoteLevels(item, BulkBuyMode(), lastLevel, maxLevelsPerBuy);
 }
 
 void GameManager::ShowRowOnePrice(int item) {
@@ -119,7 +91,7 @@ void GameManager::ShowRowOnePrice(int item) {
         }
         return;
     }
-    const RowOneQuote quote = QuoteRowOne(item);
+    const Purchases::Quote quote = QuoteRowOne(item);
     panel::SetChildLabel(UEB1upgrade, 2, "x" + std::to_string(std::max<std::int64_t>(quote.count, 1)));
     SetRowPrice(1, NumberFormatter::Instance().shortNotation(quote.total, false), quote.affordable);
 }
@@ -133,7 +105,7 @@ void GameManager::OnClickUpdateItemLevel() {
         BuyOneItemLevel(item, true, nullptr);
         return;
     }
-    const RowOneQuote quote = QuoteRowOne(item);
+    const Purchases::Quote quote = QuoteRowOne(item);
     if (!quote.affordable) {
         engine::Log::Info("Not enough coins for " + std::to_string(std::max<std::int64_t>(quote.count, 1)) +
                           " levels of item " + std::to_string(item) + ": the balance " + Balance() +

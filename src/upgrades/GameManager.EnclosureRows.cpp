@@ -2,6 +2,7 @@
 // by the enclosure's level, by the rules of its stage kind in the park's table.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
+#include "game/GameSystems.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "simulation/AnimalsCountHandler.h"
@@ -78,35 +79,18 @@ void GameManager::UpdateAnimalsText() {
 }
 
 void GameManager::BuyEnclosureQueuePlace() {
-    const std::int32_t n = currentItemSelected;
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t queue = progress.QueueSize(n);
-    const StepRule* rule = Pricing().QueueRule(n);
-    if (queue >= park.viewingPlaces || !rule) {
+    if (!Bought(Sys().purchases.BuyQueuePlace(currentItemSelected))) {
         return;
     }
-    if (!Spend(Prices::StepCharge(*rule, ReadLevel(n, 1)), "a queue place at enclosure " + std::to_string(n),
-               SpendKind::Extras)) {
-        return;
-    }
-    progress.SetQueueSize(n, queue + 1);
     CheckQueue();
     UpdateQueueText();
 }
 
 void GameManager::BuyEnclosureAnimal() {
     const std::int32_t n = currentItemSelected;
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t count = progress.AnimalCount(n);
-    const StepRule* rule = Pricing().AnimalRule(n);
-    if (count >= 2 || !rule) {
+    if (!Bought(Sys().purchases.BuyAnimal(n))) {
         return;
     }
-    if (!Spend(Prices::StepCharge(*rule, ReadLevel(n, 1)), "an animal at enclosure " + std::to_string(n),
-               SpendKind::Extras)) {
-        return;
-    }
-    progress.SetAnimalCount(n, count + 1);
     // The new animal shows at once.
     if (static_cast<std::size_t>(n) <= animals.size()) {
         if (engine::Object* group = animals[n - 1].Get()) {

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameSystems.h"
 #include "profile/SavedKeys.h"
 #include "ui/PanelWidgets.h"
 
@@ -56,29 +57,15 @@ void GameManager::CheckLevelParking() {
 }
 
 void GameManager::BuyParkingSecurity() {
-    SavedProgress progress = SavedProgress::Current();
-    if (progress.HasSecurity()) {
-        engine::Log::Info("The parking lot's security guards are already bought");
-        return;
+    if (Bought(Sys().purchases.BuySecurity())) {
+        CheckSecurity();
     }
-    if (!Spend(Pricing().ParkingSecurity().price, "the parking lot's security guards", SpendKind::Extras)) {
-        return;
-    }
-    progress.SetSecurity();
-    CheckSecurity();
 }
 
 void GameManager::BuyParkingCctv() {
-    SavedProgress progress = SavedProgress::Current();
-    if (progress.HasCctv()) {
-        engine::Log::Info("The parking lot's surveillance cameras are already bought");
-        return;
+    if (Bought(Sys().purchases.BuyCctv())) {
+        CheckCCTV();
     }
-    if (!Spend(Pricing().ParkingCctv().price, "the parking lot's surveillance cameras", SpendKind::Extras)) {
-        return;
-    }
-    progress.SetCctv();
-    CheckCCTV();
 }
 
 } // namespace parkhaven

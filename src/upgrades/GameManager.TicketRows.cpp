@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameSystems.h"
 #include "profile/SavedKeys.h"
 #include "ui/PanelWidgets.h"
 
@@ -45,35 +46,20 @@ void GameManager::CheckLevelOfUEB3Ticket() {
 }
 
 void GameManager::BuyTicketTime() {
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t time = progress.IssueTime();
-    if (time > 7) {
-        engine::Log::Info("The ticket office's issuing time is already at its shortest");
+    if (!Bought(Sys().purchases.BuyIssueTime())) {
         return;
     }
-    if (!Spend(Prices::StepCharge(Pricing().TicketTimeRule(), ReadLevel(items::ticketOffice, 1)),
-               "a shorter issuing time at the ticket office", SpendKind::Extras)) {
-        return;
-    }
-    progress.SetIssueTime(time + 1);
     CheckTicketTime();
     UpdateTicketTimeText();
 }
 
 void GameManager::BuyTicketCounter() {
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t counters = progress.ExtraCounters();
-    if (counters > 1) {
+    if (!Bought(Sys().purchases.BuyCounter())) {
         return;
     }
-    if (!Spend(Prices::StepCharge(Pricing().TicketCounterRule(), ReadLevel(items::ticketOffice, 1)),
-               "another ticket counter", SpendKind::Extras)) {
-        return;
-    }
-    progress.SetExtraCounters(counters + 1);
     CheckTicketCount();
     UpdateTicketQueueText();
-    UpdateEliteArea(progress.ExtraCounters());
+    UpdateEliteArea(SavedProgress::Current().ExtraCounters());
 }
 
 } // namespace parkhaven

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameSystems.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -131,7 +132,7 @@ void GameManager::SetRowPrice(int row, const std::string& label, bool clickable)
 }
 
 std::string GameManager::Balance() const {
-    return CleanBalance(GetEngine().Store().GetString(keys::profileScore, Preferences::defaultScore));
+    return Sys().wallet.Balance();
 }
 
 void GameManager::ShowAffordablePrice(int row, const std::string& price) {
@@ -140,37 +141,26 @@ void GameManager::ShowAffordablePrice(int row, const std::string& price) {
 }
 
 bool GameManager::Spend(const std::string& charge, const std::string& what, SpendKind kind) {
-    const NumberFormatter& n = NumberFormatter::Instance();
-    Preferences profile = Preferences::Instance();
-    if (n.isSmaller(profile.Score(), charge)) {
-        engine::Log::Info("Not enough coins for " + what + ": the balance " + profile.Score() +
-                          " is below the price " + charge);
+    if (!Sys().wallet.Spend(charge, what, kind)) {
         ShowNote(notEnoughCoinsLine, "coin");
         return false;
     }
-    profile.SetScore(n.findDiff(profile.Score(), charge));
-    tally.Record(CoinSource::Purchases, charge);
-    statistics.Spent(kind, charge);
-    UpdateCoins();
     return true;
 }
 
-std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
-    const std::int32_t level = GetEngine().Store().GetInt(keys::Level(item), def);
-    if (level < 0) {
-        // Said once for the value: a panel reads a level many times, and each reader counts it as
-        // a missing key (the level bar from 0, the prices and purchases from 1).
-        GetEngine().Store().WarnOnce(keys::Level(item), "The saved level of item " + std::to_string(item) +
-                                                            " is " + std::to_string(level) +
-                                                            "; it counts as unsaved: priced and bought as "
-                                                            "level 1");
-        return def;
+bool GameManager::Bought(Purchase purchase) {
+    if (purchase == Purchase::NotEnoughCoins) {
+        ShowNote(notEnoughCoinsLine, "coin");
     }
-    return level;
+    return purchase == Purchase::Bought;
+}
+
+std::int32_t GameManager::ReadLevel(int item, std::int32_t def) const {
+    return Sys().purchases.Level(item, def);
 }
 
 std::string GameManager::LevelPrice(int item) const {
-    return Pricing().LevelPrice(item, ReadLevel(item, 1));
+    return Sys().purchases.LevelPrice(item);
 }
 
 engine::Object* GameManager::AreaOf(std::int32_t k) const {
@@ -354,24 +344,31 @@ int GameManager::RowOneItem(std::int32_t k) const {
 
 bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached) {
     const std::int32_t k = currentItemSelected;
-    const Prices prices = Pricing();
-    SavedProgress progress = SavedProgress::Current();
     if (item == 0) {
         return false;
     }
-    const std::int32_t level = ReadLevel(item, 1);
-    if (level == std::numeric_limits<std::int32_t>::max()) {
-        engine::Log::Warning("Item " + std::to_string(item) + " is at the highest level a save can hold");
+    std::int32_t next = 0;
+    if (!Bought(Sys().purchases.BuyLevel(item, &next))) {
         return false;
     }
-    const std::int32_t next = level + 1;
-
-    if (item == k) { // an enclosure
-        if (!Spend(LevelPrice(k), "the next level of enclosure " + std::to_string(k), SpendKind::Levels)) {
-            return false;
+    if (item == items::ticketOffice) {
+        itemLevelBar(items::ticketOffice);
+        CheckTicketCount();
+        CheckTicketTime();
+        UpdateTicketPriceText();
+        CalculateAmountOfUpdateTicket();
+    } else if (item == items::parkingLot) {
+        itemLevelBar(items::parkingLot);
+        if (engine::Object* area = AreaOf(k)) {
+            if (auto* stages = area->GetComponent<EliteUpdateSystem>()) {
+                stages->LevelUpdated(keys::Level(items::parkingLot));
+            }
         }
-        progress.SetItemLevel(k, next);
-        progress.SetVisitAmount(k, prices.VisitAmount(k, next));
+        UpdateParkingVehicleCount();
+        UpdateParkingTicketPriceText();
+        CalculateAmountOfUpdateParking();
+        CheckLevelParking();
+    } else { // an enclosure
         itemLevelBar(k);
         if (auto* stages = AreaOf(k)->GetComponent<UpgradeSystem>()) {
             stages->LevelUpdated(flyToStage);
@@ -385,33 +382,6 @@ bool GameManager::BuyOneItemLevel(int item, bool flyToStage, bool* stageReached)
         UpdateAnimalPriceText();
         CheckQueue();
         CheckCount();
-    } else if (item == items::ticketOffice) {
-        if (!Spend(LevelPrice(item), "the next level of the ticket office", SpendKind::Levels)) {
-            return false;
-        }
-        progress.SetItemLevel(item, next);
-        progress.SetTicketAmount(prices.TicketAmount(next));
-        itemLevelBar(items::ticketOffice);
-        CheckTicketCount();
-        CheckTicketTime();
-        UpdateTicketPriceText();
-        CalculateAmountOfUpdateTicket();
-    } else {
-        if (!Spend(LevelPrice(item), "the next level of the parking lot", SpendKind::Levels)) {
-            return false;
-        }
-        progress.SetItemLevel(item, next);
-        progress.SetParkingAmount(prices.ParkingAmount(next));
-        itemLevelBar(items::parkingLot);
-        if (engine::Object* area = AreaOf(k)) {
-            if (auto* stages = area->GetComponent<EliteUpdateSystem>()) {
-                stages->LevelUpdated(keys::Level(items::parkingLot));
-            }
-        }
-        UpdateParkingVehicleCount();
-        UpdateParkingTicketPriceText();
-        CalculateAmountOfUpdateParking();
-        CheckLevelParking();
     }
     return true;
 }

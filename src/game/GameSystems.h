@@ -1,0 +1,18 @@
+// The systems the controller's handlers delegate to, made for one controller on its first use of
+// them and bound to that controller's fields (a copy of the controller makes its own).
+#pragma once
+
+#include "economy/Purchases.h"
+#include "economy/Wallet.h"
+#include "game/GameManager.h"
+
+namespace parkhaven {
+
+struct GameManager::Systems {
+    explicit Systems(GameManager& gm);
+
+    Wallet wallet;
+    Purchases purchases;
+};
+
+} // namespace parkhaven
