@@ -1,10 +1,6 @@
-// The coins a parked car, a sold ticket and an enclosure visit bring in.
+// The coins a parked car, a sold ticket, an enclosure visit and a reward bring in (economy/).
 #include "game/GameManager.h"
 #include "game/GameSystems.h"
-
-#include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
-#include "profile/SavedKeys.h"
 
 namespace parkhaven {
 
@@ -17,18 +13,11 @@ void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source
 }
 
 void GameManager::AddParkingAmount() {
-    const SavedProgress progress = SavedProgress::Current();
-    // The default follows the rule, from the level read now; a stored amount is used as stored.
-    const std::string rule = Pricing().ParkingAmount(progress.ItemLevel(items::parkingLot));
-    AddToBalance(progress.ParkingAmount(rule), IncomeSource::Parking);
-    statistics.CarParked();
+    Sys().incomes.CarParked();
 }
 
 void GameManager::AddTicketAmount() {
-    const SavedProgress progress = SavedProgress::Current();
-    const std::string rule = Pricing().TicketAmount(progress.ItemLevel(items::ticketOffice));
-    AddToBalance(progress.TicketAmount(rule), IncomeSource::Tickets);
-    statistics.TicketSold();
+    Sys().incomes.TicketSold();
 }
 
 void GameManager::AddAnimalVisitAmount() {
@@ -36,10 +25,7 @@ void GameManager::AddAnimalVisitAmount() {
 }
 
 void GameManager::AddAnimalVisitAmount(std::int32_t enclosure) {
-    const SavedProgress progress = SavedProgress::Current();
-    const std::string rule = Pricing().VisitAmount(enclosure, progress.ItemLevel(enclosure));
-    AddToBalance(progress.VisitAmount(enclosure, rule), IncomeSource::Visits);
-    statistics.VisitorServed(enclosure);
+    Sys().incomes.Visit(enclosure);
 }
 
 } // namespace parkhaven

@@ -7,6 +7,7 @@ namespace parkhaven {
 GameManager::Systems::Systems(GameManager& gm)
     : wallet(gm.GetEngine().Store(), gm.tally, gm.statistics,
              [&gm](const std::string& balance) { gm.UpdateCoins(balance); }),
+      incomes(gm.park, wallet, gm.statistics, gm.GetEngine().Store()),
       purchases(gm.park, wallet, gm.GetEngine().Store()) {
 }
 

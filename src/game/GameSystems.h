@@ -2,6 +2,7 @@
 // them and bound to that controller's fields (a copy of the controller makes its own).
 #pragma once
 
+#include "economy/Incomes.h"
 #include "economy/Purchases.h"
 #include "economy/Wallet.h"
 #include "game/GameManager.h"
@@ -12,6 +13,7 @@ struct GameManager::Systems {
     explicit Systems(GameManager& gm);
 
     Wallet wallet;
+    Incomes incomes;
     Purchases purchases;
 };
 
