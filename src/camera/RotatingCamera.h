@@ -34,7 +34,7 @@ public:
 private:
     glm::vec3 centre{0.0f};
     float angle = 0.0f;
-    engine::Ref<engine::Camera> previous; // the camera that was the main one
+    engine::Ref<engine::Camera> previous;            // the camera that was the main one
     std::vector<engine::Ref<engine::Object>> hidden; // the park's controls this close-up hid
 };
 
