@@ -71,6 +71,8 @@ TEST(RotatingCameraTest, HidesTheParksControlsWhileItShows) {
         EXPECT_TRUE(shown->ActiveSelf());
         EXPECT_FALSE(away->ActiveSelf()) << "not shown by the close-up";
     }
+    closeUp->SetActive(true); // and the scene ends while it shows
+    engine.Step(0.02);
 }
 
 } // namespace
