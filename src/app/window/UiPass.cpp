@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <typeinfo>
 
@@ -641,6 +642,16 @@ void UiPass::DrawWorldImages(const FrameContents& contents, const engine::Camera
         engine::WidgetPlacement placement;
         placement.rect = {p.point.x - size.x * 0.5f, p.point.y - size.y * 0.5f, size.x, size.y};
         DrawImage(*p.instance->image, placement, Style{}, false, false);
+    }
+}
+
+void UiPass::AppendLook(std::vector<unsigned char>& bytes) const {
+    const std::uint64_t revision = sprites.PicturesRevision();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof revision + vertices.size() * sizeof(Vertex));
+    std::memcpy(bytes.data() + at, &revision, sizeof revision);
+    if (!vertices.empty()) {
+        std::memcpy(bytes.data() + at + sizeof revision, vertices.data(), vertices.size() * sizeof(Vertex));
     }
 }
 

@@ -33,6 +33,9 @@ public:
     void Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen, double now);
     // Draws the batch, adding its draw call to `stats`.
     void Draw(glm::vec2 screen, FrameStats& stats);
+    // Appends what the batch shows (its vertices and the pictures they sample) to `bytes`, so that
+    // two frames can be told apart.
+    void AppendLook(std::vector<unsigned char>& bytes) const;
     // Whether the safe area's insets are drawn as a notch and a home bar (they are simulated);
     // a phone's own cut-outs are not drawn over.
     void SetDrawCutOuts(bool draw) { drawCutOuts = draw; }
