@@ -13,6 +13,7 @@
 #include "engine/ui/BarChart.h"
 #include "engine/ui/LineChart.h"
 #include "engine/ui/Widgets.h"
+#include "islands/Islands.h"
 #include "park/ParkController.h"
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
@@ -33,7 +34,8 @@ enum class TutorialFlag;
 class GameManager final : public engine::BehaviourOf<GameManager>,
                           public ParkController,
                           public ParkLists,
-                          public StatsTabFields {
+                          public StatsTabFields,
+                          public IslandsFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -55,7 +57,7 @@ public:
     bool isAnimalsPanelOpen = false, isParkingPanelOpen = false, isTicketingPanelOpen = false,
          isOfficePanelOpen = false;
     std::int32_t currentItemSelected = 0; // item number of the open panel; 0 before any
-    Sprite done, upgrade;
+    Sprite upgrade;                       // (`done`, a bought island's sprite, is IslandsFields')
     engine::Ref<Tutorials> tutorials;
     ObjectRef FadeEffectPanel;
     ObjectRef RCam, closeCam;
@@ -96,13 +98,11 @@ public:
     std::vector<ButtonRef> bulkBuyButtons;
     glm::vec4 bulkBuyChosenColour{1.0f}, bulkBuyOtherColour{1.0f};
 
-    // Islands, shops, enclosures and the ticket office's variants.
-    std::vector<ObjectRef> areas; // the second-to-last entry is the "home" view
-    std::vector<ObjectRef> shops, animals, offices, entrances;
+    // Islands, shops, enclosures, the ticket office's variants and the office's island buttons
+    // are IslandsFields'.
 
     // The office panel.
     ObjectRef officePanel;
-    std::vector<ButtonRef> buyIsland;
     ImageRef buildBtn;
     Sprite buildBtnClickedSprite, buildBtnUnclickedSprite;
     ImageRef marketingBtn;
@@ -139,8 +139,7 @@ public:
     void SetPark(const ParkTable& table);
     ParkLists& Lists() override { return *this; }
 
-    bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
-    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
+    bool islandBreakDue = false; // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;

@@ -8,7 +8,8 @@ GameManager::Systems::Systems(GameManager& gm)
     : wallet(gm.GetEngine().Store(), gm.tally, gm.statistics,
              [&gm](const std::string& balance) { gm.UpdateCoins(balance); }),
       incomes(gm.park, wallet, gm.statistics, gm.GetEngine().Store()),
-      purchases(gm.park, wallet, gm.GetEngine().Store()) {
+      purchases(gm.park, wallet, gm.GetEngine().Store()),
+      islands(gm, gm.park, wallet, gm.GetEngine().Store()) {
 }
 
 GameManager::SystemsHolder::SystemsHolder() = default;

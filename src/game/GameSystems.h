@@ -6,6 +6,7 @@
 #include "economy/Purchases.h"
 #include "economy/Wallet.h"
 #include "game/GameManager.h"
+#include "islands/Islands.h"
 
 namespace parkhaven {
 
@@ -15,6 +16,7 @@ struct GameManager::Systems {
     Wallet wallet;
     Incomes incomes;
     Purchases purchases;
+    Islands islands;
 };
 
 } // namespace parkhaven
