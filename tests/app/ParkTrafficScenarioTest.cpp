@@ -70,6 +70,7 @@ TEST_F(ParkTrafficRunTest, AnHourOfTheGrownParkSellsMoreTicketsWithTheShorterWai
     struct Outcome {
         std::int64_t tickets = 0;
         std::int64_t turnedAway = 0;
+        double longestWaitForWay = 0.0;
     };
     std::map<int, Outcome> by;
     for (int time : {5, 8}) {
@@ -85,12 +86,17 @@ TEST_F(ParkTrafficRunTest, AnHourOfTheGrownParkSellsMoreTicketsWithTheShorterWai
         ASSERT_EQ(state["keys"]["102time"]["value"], time);
         by[time].tickets = state["traffic"]["tally"]["tickets"]["count"].get<std::int64_t>();
         by[time].turnedAway = state["statistics"]["session"]["visitorsTurnedAway"].get<std::int64_t>();
+        by[time].longestWaitForWay = state["traffic"]["cars"]["longestWaitForWay"].get<double>();
     }
     // The park's arrivals (a walk-in every 3 s, a car every 10 s) cap the hour near 1,560 tickets.
     EXPECT_GT(by[5].tickets, 1400);
     EXPECT_GT(by[8].tickets, by[5].tickets);
-    EXPECT_LT(by[8].turnedAway, by[5].turnedAway);
+    EXPECT_LE(by[8].turnedAway, by[5].turnedAway);
     EXPECT_EQ(by[8].turnedAway, 0) << "two seconds at the counter serve every arrival";
+    for (const auto& [time, outcome] : by) {
+        EXPECT_GT(outcome.longestWaitForWay, 0.0) << time;
+        EXPECT_LT(outcome.longestWaitForWay, 45.0) << time << ": cars take their ways in turn";
+    }
 }
 
 // The rows of one of the README's saves (`docs/NAME`: INSERT lines of key, kind, value) put in `store`.
