@@ -337,10 +337,12 @@ bool ParkingLot::StoodOn(Waiter& waiter) const {
     return !waiter.free;
 }
 
-bool ParkingLot::Meet(const Route& a, const Route& b) {
+bool ParkingLot::Meet(const RoutePtr& first, const RoutePtr& second) {
+    const Route& a = *first;
+    const Route& b = *second;
     const auto key = &a < &b ? std::pair(&a, &b) : std::pair(&b, &a);
     if (const auto it = meetings.find(key); it != meetings.end()) {
-        return it->second;
+        return it->second.meet;
     }
     bool meet = false;
     if (Boxes(a.Bounds(), b.Bounds())) {
@@ -359,7 +361,7 @@ bool ParkingLot::Meet(const Route& a, const Route& b) {
             }
         }
     }
-    meetings.emplace(key, meet);
+    meetings.emplace(key, Meeting{meet, first, second});
     return meet;
 }
 
@@ -415,7 +417,7 @@ bool ParkingLot::Hold(const engine::Object& car, std::shared_ptr<const Route> ro
     // A car that has waited long enough for a way crossing this one goes first, unless something
     // stands on its way (this car, say): then it could not go, and this one need not wait for it.
     for (Waiter& w : waiters) {
-        if (w.turn < turn && now - w.since >= patience && w.car.Get() && Meet(*w.route, *route) &&
+        if (w.turn < turn && now - w.since >= patience && w.car.Get() && Meet(w.route, route) &&
             !StoodOn(w)) {
             return false;
         }

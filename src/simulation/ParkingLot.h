@@ -184,9 +184,14 @@ private:
     // Whether a car other than `waiter`'s, and not driving a way it holds, stands on its way
     // (found once a frame).
     bool StoodOn(Waiter& waiter) const;
-    // Whether two ways cross (found once for each two).
-    bool Meet(const Route& a, const Route& b);
-    std::map<std::pair<const Route*, const Route*>, bool> meetings;
+    // Whether two ways cross (found once for each two, which are kept so that their addresses
+    // stay theirs).
+    bool Meet(const RoutePtr& a, const RoutePtr& b);
+    struct Meeting {
+        bool meet;
+        RoutePtr a, b;
+    };
+    std::map<std::pair<const Route*, const Route*>, Meeting> meetings;
     // Made when first driven, by the list they come from and the index in it.
     std::map<std::pair<int, std::int32_t>, RoutePtr> routes;
     RoutePtr Made(int list, std::int32_t index, const Way* way);
