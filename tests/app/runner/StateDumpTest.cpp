@@ -143,6 +143,7 @@ TEST(StateDumpTest, TheKeysAreTheSameWhetherTheStoreCommittedEveryFrameOrNotSinc
         engine::EngineOptions options;
         options.seed = 5;
         options.offline = true;
+        options.wallClock = [] { return std::int64_t{1767225600}; }; // a repeatable run's own
         options.commitInterval = 1.0;
         std::int64_t wall = 0;
         // Two seconds a frame: every frame commits; or a clock that stands still: none does.
