@@ -25,14 +25,6 @@ bool Boxes(const glm::vec4& a, const glm::vec4& b) {
     return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
 
-// The rectangle's corners, for the separating-axis test.
-std::array<glm::vec2, 4> Corners(const ParkingLot::Footprint& f) {
-    const glm::vec2 along = f.forward * f.half.y;
-    const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
-    return {f.centre + along + side, f.centre + along - side, f.centre - along - side,
-            f.centre - along + side};
-}
-
 bool Separated(const std::array<glm::vec2, 4>& a, const std::array<glm::vec2, 4>& b, glm::vec2 axis) {
     float minA = glm::dot(a[0], axis);
     float maxA = minA;
@@ -48,6 +40,13 @@ bool Separated(const std::array<glm::vec2, 4>& a, const std::array<glm::vec2, 4>
 }
 
 } // namespace
+
+std::array<glm::vec2, 4> ParkingLot::Corners(const Footprint& f) {
+    const glm::vec2 along = f.forward * f.half.y;
+    const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
+    return {f.centre + along + side, f.centre + along - side, f.centre - along - side,
+            f.centre - along + side};
+}
 
 ParkingLot::Route::Route(const Way& way, glm::vec2 half) {
     for (const Leg& leg : way) {

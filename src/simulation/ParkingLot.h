@@ -16,6 +16,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -136,6 +137,8 @@ public:
 
     // Whether two footprints overlap (touching is not overlapping).
     static bool Overlap(const Footprint& a, const Footprint& b);
+    // A footprint's corners.
+    static std::array<glm::vec2, 4> Corners(const Footprint& f);
     // A footprint of `half` at `centre`, facing `forward` (a unit vector).
     static Footprint At(glm::vec2 centre, glm::vec2 forward, glm::vec2 half, float distance = 0.0f);
 

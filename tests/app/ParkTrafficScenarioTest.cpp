@@ -7,6 +7,7 @@
 #include "simulation/CarMovementHandler.h"
 #include "simulation/ParkingLot.h"
 #include "simulation/TrafficCensus.h"
+#include "support/LotGround.h"
 #include "support/PlayFixture.h"
 
 #include <filesystem>
@@ -158,17 +159,7 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
     ASSERT_EQ(script.error, "");
 
     engine::Object* stages = scene.FindPath("Entrance Island/Parking Lot/Parking Stages");
-    std::vector<glm::vec4> roads; // min x, min z, max x, max z of what cars may stand on
-    const auto rect = [](const engine::Object& o) {
-        const glm::vec3 c = o.WorldPosition();
-        const glm::vec3 h = o.transform.scale * 0.5f;
-        return glm::vec4(c.x - h.x, c.z - h.z, c.x + h.x, c.z + h.z);
-    };
-    for (engine::Object* root : scene.Roots()) {
-        if (root->Name() == "Causeway") {
-            roads.push_back(rect(*root));
-        }
-    }
+    const std::vector<glm::vec4> roads = testing::Causeways(scene);
     // By pool slot and generation: a freed car's memory may hold a new one.
     using Key = std::pair<std::uint32_t, std::uint32_t>;
     std::map<Key, std::pair<glm::vec3, bool>> last; // where each car was, and whether it was backing
@@ -184,11 +175,7 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
         for (engine::Object* stage : stages->Children()) {
             if (stage->ActiveSelf()) {
                 layouts.insert(stage->Name());
-                for (engine::Object* part : stage->Children()) {
-                    if (part->Name() == "Asphalt") {
-                        ground.push_back(rect(*part));
-                    }
-                }
+                testing::AddAsphalt(*stage, ground);
             }
         }
         std::vector<ParkingLot::Footprint> feet;
@@ -196,19 +183,9 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
             states.insert(c.state);
             const ParkingLot::Footprint f = lot->FootprintOf(*c.object);
             feet.push_back(f);
-            const glm::vec2 along = f.forward * f.half.y;
-            const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
-            for (const glm::vec2 corner : {f.centre + along + side, f.centre + along - side,
-                                           f.centre - along + side, f.centre - along - side}) {
-                bool on = false;
-                for (const glm::vec4& r : ground) {
-                    on = on || (corner.x >= r.x - 1e-3f && corner.x <= r.z + 1e-3f &&
-                                corner.y >= r.y - 1e-3f && corner.y <= r.w + 1e-3f);
-                }
-                offGround += on ? 0 : 1;
-                if (!on) {
-                    faults.insert("off the ground: " + c.state);
-                }
+            if (!testing::OnGround(f, ground, 1e-3f)) {
+                ++offGround;
+                faults.insert("off the ground: " + c.state);
             }
             // The way it faces against the way it moved this frame.
             const glm::vec3 now = c.object->WorldPosition();
