@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/ads/AdNetworks.h"
+#include "engine/core/Threads.h"
 #include "engine/device/Device.h"
 #include "engine/device/ServiceSettings.h"
 #include "engine/time/Clock.h"
@@ -14,9 +15,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,9 @@ struct EngineOptions {
     // A monotonic wall clock in microseconds that paces the commits; empty: the steady system
     // clock. Not `wallClock`: a headless run's follows game time in whole seconds.
     std::function<std::int64_t()> commitClock;
+    // Whether the animators turn the figures' legs every frame: a run that shows nothing (headless)
+    // leaves them standing, since only a picture of the park reads them (Animators::SetPosing).
+    bool poseFigures = true;
 };
 
 class Engine {
@@ -136,18 +140,16 @@ public:
     // system and showing the park while the game waits. The pump must not run game code.
     // Between frames, what the store holds pending is committed first; inside a frame it is not,
     // so a commit never holds half a frame (the frame's end commits as usual).
+    // In a web page the work runs on the page's one thread and its waits hand that thread to the
+    // browser (see RunBlockingWork).
     template <typename Work>
     auto RunBlocking(Work&& work) -> decltype(work()) {
         if (!stepping) {
             CommitStore(); // the frames played so far are not held back for the whole wait
         }
-        auto result = std::async(std::launch::async, std::forward<Work>(work));
-        while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
-            if (pump) {
-                pump();
-            }
-        }
-        return result.get();
+        std::optional<decltype(work())> result;
+        RunBlockingWork([&] { result.emplace(work()); }, pump);
+        return std::move(*result);
     }
     // Set by a front end; empty for headless runs.
     void SetPump(std::function<void()> frontEndPump) { pump = std::move(frontEndPump); }

@@ -5,6 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace parkhaven {
 
@@ -18,13 +19,39 @@ void AnimalsAnimationsHandler::Start() {
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
-void AnimalsAnimationsHandler::Update() {
+engine::Animator* AnimalsAnimationsHandler::Controller() {
+    // Found again only when the handle names another object or an object of the scene was
+    // destroyed since (the controller's among them, perhaps); parameters are never removed, so its
+    // "isWalking" keeps its place for the controller's life.
+    Found& found = this->found.value;
+    const std::uint64_t destroyed = GetScene().DestroyedSoFar();
+    const bool sameHandle =
+        found.of == animator.id && found.scene == animator.scene && found.serial == animator.sceneSerial;
+    if (found.controller && found.destroyed == destroyed && sameHandle) {
+        return found.controller;
+    }
     engine::Animator* controller = animator.Get();
+    const bool slotKnown = found.slotKnown && sameHandle && controller == found.controller;
+    found.controller = controller;
+    found.destroyed = destroyed;
+    found.of = animator.id;
+    found.scene = animator.scene;
+    found.serial = animator.sceneSerial;
+    found.slotKnown = slotKnown;
+    if (controller && !slotKnown) {
+        found.walkingSlot = controller->ParameterSlot("isWalking", engine::Animator::Kind::Bool);
+        found.slotKnown = true;
+    }
+    return controller;
+}
+
+void AnimalsAnimationsHandler::Update() {
+    engine::Animator* controller = Controller();
     if (!controller) {
         return;
     }
-    controller->SetBool("isWalking", agent.value && agent.value->IsOnNavMesh() &&
-                                         agent.value->RemainingDistance() > 0.05f);
+    controller->SetBoolAt(found.value.walkingSlot, agent.value && agent.value->IsOnNavMesh() &&
+                                                       agent.value->RemainingDistance() > 0.05f);
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -61,11 +62,15 @@ struct NavGeometry {
         vertices.insert(vertices.end(), {v.x, v.y, v.z});
         return static_cast<int>(vertices.size() / 3 - 1);
     }
-    // Notes that the mesh has `surface`, and where it lay.
-    static void Took(NavSurface& surface, glm::vec3 min, glm::vec3 max) {
+    // Notes that the mesh has `surface`, where it lay and what it was made from.
+    static void Took(NavSurface& surface, const glm::mat4& world, int shape, glm::vec3 min, glm::vec3 max) {
         surface.inMesh = true;
         surface.builtMin = min;
         surface.builtMax = max;
+        surface.builtWorld = world;
+        surface.builtKind = surface.kind;
+        surface.builtArea = surface.area;
+        surface.builtShape = shape;
     }
 };
 
@@ -233,7 +238,9 @@ void AddSurface(Geometry& g, const Object& object, NavSurface& surface, const gl
     glm::vec3 min;
     glm::vec3 max;
     Bounds(world, min, max);
-    NavGeometry::Took(surface, min, max);
+    // The object's own world matrix (a whole build multiplies down the hierarchy in another order):
+    // what a surface that comes back is compared with.
+    NavGeometry::Took(surface, object.WorldMatrix(), shape ? static_cast<int>(shape->kind) : -1, min, max);
 }
 
 void Gather(Geometry& g, const Object& object, const glm::mat4& parentWorld) {
@@ -653,7 +660,7 @@ bool NavMesh::BuildTiles(const Geometry& g, const std::vector<glm::ivec2>& tiles
     const std::size_t helpers =
         std::min<std::size_t>({jobs.size() > 0 ? jobs.size() - 1 : 0,
                                static_cast<std::size_t>(std::max(1, settings.buildThreads)) - 1,
-                               std::max(1u, std::thread::hardware_concurrency()) - 1});
+                               static_cast<std::size_t>(HardwareThreads()) - 1});
     {
         std::vector<std::jthread> threads;
         for (std::size_t h = 0; h < helpers; ++h) {
