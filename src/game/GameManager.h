@@ -337,6 +337,10 @@ public:
     // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
     static void VisitorArrived();
     ParkStatistics statistics;
+    // Puts the figures as they are now into the store (they go in as it commits, and a headless
+    // run commits as the wall clock says): a state dump then shows the figures of its own frame.
+    // Nothing before the start has read the saved figures, which must not be written over.
+    void WriteStatistics();
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
     // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,

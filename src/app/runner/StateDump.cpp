@@ -568,6 +568,10 @@ std::string StateJson(engine::Engine& engine) {
     state["time"] = Fixed(engine.Time().Time(), 3);
     state["frames"] = engine.Time().FrameCount();
     state["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+    // The game's figures as of this frame, whenever the store last committed.
+    if (parkhaven::GameManager* gm = parkhaven::GameManager::_instance; gm && &gm->GetEngine() == &engine) {
+        gm->WriteStatistics();
+    }
     state["keys"] = nlohmann::json::object();
     engine.Store().ForEach([&](const std::string& key, const engine::StoredValue& value) {
         nlohmann::json entry;
