@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Sequence.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"

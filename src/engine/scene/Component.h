@@ -2,7 +2,7 @@
 // of behaviours.
 #pragma once
 
-#include "engine/scene/SceneHeap.h"
+#include "engine/scene/InSceneHeap.h"
 
 #include <memory>
 
