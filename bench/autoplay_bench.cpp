@@ -6,6 +6,7 @@
 #include "app/runner/Runner.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 

@@ -1,6 +1,8 @@
 #include "ui/AdOverlay.h"
 
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"

@@ -4,6 +4,7 @@
 // several frames in one commit (as a headless run does).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreTestSupport.h"

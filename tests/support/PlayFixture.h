@@ -3,6 +3,7 @@
 
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"

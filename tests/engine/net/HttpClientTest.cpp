@@ -3,6 +3,7 @@
 // come back on the main thread at the start of a frame.
 #include "engine/net/HttpClient.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "support/net/TestHttpServer.h"
