@@ -3,6 +3,7 @@
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdNetworks.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"

@@ -3,19 +3,30 @@
 // are filled by the scene; the lists and counters here are shared by the park's behaviours.
 #pragma once
 
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/BarChart.h"
-#include "engine/ui/LineChart.h"
-#include "engine/ui/Widgets.h"
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
+
+// The widgets, charts and sources the fields refer to are only named here: a file that reaches
+// into one includes its header (engine/ui/Widgets.h, engine/ui/LineChart.h, engine/ui/BarChart.h,
+// engine/audio/AudioSource.h, engine/scene/FieldVisitor.h), so changing one rebuilds its users only.
+namespace engine {
+class AudioSource;
+class BarChart;
+class Button;
+class FieldVisitor;
+class Image;
+class LineChart;
+class Slider;
+class Text;
+class TextLabel3D;
+} // namespace engine
 
 namespace parkhaven {
 

@@ -6,6 +6,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 
 #include <functional>
