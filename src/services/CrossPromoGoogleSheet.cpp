@@ -10,6 +10,7 @@
 #include "engine/net/WebAddress.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 
 #include <algorithm>

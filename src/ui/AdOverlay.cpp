@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 
