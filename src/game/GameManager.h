@@ -408,7 +408,7 @@ private:
     UpgradeRow Row(int row);
     void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
     // Shows the row's done object instead of its buy button, or the other way round.
-    void SetRowDone(int row, bool done);
+    void SetRowDone(int row, bool isDone);
     // The row's price label (the text on child 1 of its buy button) and whether it can be clicked.
     void SetRowPrice(int row, const std::string& label, bool clickable);
     // Sets a row's price label from a price and makes it clickable when the balance covers it.

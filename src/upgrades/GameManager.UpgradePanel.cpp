@@ -64,10 +64,10 @@ void GameManager::SetRowTexts(int row, std::string title, std::string details, s
     panel::SetSprite(r.icon, icon < ElementIcons.size() ? ElementIcons[icon] : Sprite());
 }
 
-void GameManager::SetRowDone(int row, bool done) {
+void GameManager::SetRowDone(int row, bool isDone) {
     UpgradeRow r = Row(row);
-    panel::SetActive(r.done, done);
-    panel::SetActive(r.upgrade, !done);
+    panel::SetActive(r.done, isDone);
+    panel::SetActive(r.upgrade, !isDone);
 }
 
 void GameManager::SetRowPrice(int row, const std::string& label, bool clickable) {
