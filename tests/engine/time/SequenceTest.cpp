@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       StopCase{"StoppedByItsBehaviour", [](Recorder& r) { r.StopAllSequences(); }, false},
                       StopCase{"BehaviourDisabledOnly", [](Recorder& r) { r.SetEnabled(false); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 Sequence DestroysItsOwner(Recorder* owner, bool* alive, int* after) {
     Alive guard{alive};
