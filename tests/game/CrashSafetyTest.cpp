@@ -179,12 +179,12 @@ constexpr const char* earning = "100000";
 // in the same frame as the purchase.
 template <typename Count>
 void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::*click)(), Count count,
-              long long price) {
+              long long extraPrice) {
     const SavedProgress progress(store);
     const auto before = count(progress);
     (gm.*click)();
     if (count(progress) != before) {
-        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + price));
+        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + extraPrice));
     }
 }
 
@@ -296,7 +296,7 @@ TEST_P(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, CrashSafetyTest, ::testing::Values(0, 4),
-                         [](const auto& info) { return info.param > 0 ? "Paced" : "EveryFrame"; });
+                         [](const auto& paramInfo) { return paramInfo.param > 0 ? "Paced" : "EveryFrame"; });
 
 } // namespace
 } // namespace parkhaven

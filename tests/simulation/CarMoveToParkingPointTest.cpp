@@ -148,10 +148,10 @@ TEST_F(CarTest, ACopyOfADrivingCarLeavesWithItsOwnAgent) {
     engine::Object* copy = Scene().Instantiate(*car);
     copy->GetComponent<CarMoveToParkingPoint>()->Leave();
     EXPECT_EQ(agent->Destination(), place);
-    const auto* own = copy->GetComponent<engine::NavAgent>();
-    ASSERT_TRUE(own->HasPath());
-    EXPECT_NEAR(glm::length(own->Destination() - PathNamed("Parking Exit")->Child(0)->WorldPosition()), 0.0f,
-                0.5f);
+    const auto* copyAgent = copy->GetComponent<engine::NavAgent>();
+    ASSERT_TRUE(copyAgent->HasPath());
+    EXPECT_NEAR(glm::length(copyAgent->Destination() - PathNamed("Parking Exit")->Child(0)->WorldPosition()),
+                0.0f, 0.5f);
 }
 
 } // namespace
