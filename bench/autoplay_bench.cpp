@@ -32,7 +32,7 @@ void BM_AutoplayTenHours(benchmark::State& state) {
             engine, Script{}, 10 * 3600.0, [](engine::Engine& e) { e.Step(headlessFrame); },
             [&](double) { report.AfterFrame(engine); }, error,
             [&](ScriptContext& c, std::string& e) { return autoplay.BeforeFrame(c, e); });
-        benchmark::DoNotOptimize(report.Rows().size());
+        benchmark::DoNotOptimize(report.Points().size());
     }
     state.SetLabel(AutoplayPolicies()[static_cast<std::size_t>(state.range(0))].name);
 }

@@ -1,7 +1,16 @@
 // The big-number operations against GMP doing the same job from text to text: parse the operands,
 // operate, print the result. GMP keeps its numbers and a print buffer across iterations, as a
-// careful caller would; ours returns a fresh std::string each time. Each pair runs side by side,
-// BM_Sum_Ours/20 next to BM_Sum_Gmp/20, at 5, 20 and 65 digits.
+// careful caller would; ours returns a fresh result each time. Each pair runs side by side,
+// BM_Sum_Ours/20 next to BM_Sum_Gmp/20, at 5, 20 and 65 digits, on operands of mixed lengths
+// (each of 1 to 65 digits, drawn afresh for every pair: /mixed), and on a number of 1 to 65 digits
+// with a second operand of 1 to 3 digits (/factor), as the game makes its prices and incomes: a
+// start value times a level, times 15 or 30, a balance plus a payment.
+//
+// `--fixed_iterations=N` runs every benchmark exactly N times (no timing-driven count), so that an
+// instruction count under callgrind divides by a known number:
+//   valgrind --tool=callgrind --callgrind-out-file=/tmp/nb.out build/release/bench/numbers_bench
+//       --fixed_iterations=100000 --benchmark_filter=Multiply
+//   callgrind_annotate --inclusive=yes /tmp/nb.out | grep -E 'Ours|Gmp'
 #include "numbers/NumberFormatter.h"
 
 #include <benchmark/benchmark.h>
@@ -9,8 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,30 +30,40 @@ using parkhaven::NumberFormatter;
 
 constexpr std::size_t kPoolSize = 64; // operands cycled through, so no single input is learnt
 
-// Operands of one size, the same on every run: x[i] op y[i], or x[i] / divisors[i].
+constexpr std::size_t kMaxMixedDigits = 65;
+
+// Operands of one size (or of mixed sizes), the same on every run: x[i] op y[i], or x[i] / divisors[i].
 struct Operands {
+    std::string label; // "5", "20", "65", "mixed" or "factor"
     std::vector<std::string> x;
     std::vector<std::string> y;
     std::vector<std::int32_t> divisors;
 };
 
-Operands MakeOperands(std::size_t digits) {
-    std::mt19937_64 random(digits);
+constexpr std::size_t kMaxFactorDigits = 3;
+
+// Operands of `digits` digits each, or of 1 to kMaxMixedDigits digits each when `digits` is 0;
+// with `factor`, the second operand has 1 to kMaxFactorDigits digits.
+Operands MakeOperands(std::size_t digits, bool factor = false) {
+    std::mt19937_64 random(digits + (factor ? 1000 : 0));
     std::uniform_int_distribution<int> digit(0, 9);
-    const auto number = [&] {
-        std::string text(digits, '0');
+    std::uniform_int_distribution<std::size_t> length(1, kMaxMixedDigits);
+    std::uniform_int_distribution<std::size_t> factorLength(1, kMaxFactorDigits);
+    const auto number = [&](bool small) {
+        std::string text(small ? factorLength(random) : digits != 0 ? digits : length(random), '0');
         for (char& c : text) {
             c = static_cast<char>('0' + digit(random));
         }
-        if (digits > 1 && text[0] == '0') {
+        if (text.size() > 1 && text[0] == '0') {
             text[0] = '1';
         }
         return text;
     };
     Operands operands;
+    operands.label = factor ? "factor" : digits != 0 ? std::to_string(digits) : "mixed";
     for (std::size_t i = 0; i < kPoolSize; ++i) {
-        operands.x.push_back(number());
-        operands.y.push_back(number());
+        operands.x.push_back(number(false));
+        operands.y.push_back(number(factor));
         // Divisors of every bit length, from single digits to 2^31 - 1.
         const int bits = std::uniform_int_distribution<int>(1, 31)(random);
         const auto top = static_cast<std::int32_t>((std::int64_t{1} << bits) - 1);
@@ -89,13 +110,37 @@ void Keep(Result&& result) {
 
 using Benchmark = void (*)(benchmark::State&, const Operands&);
 
-// Registers ours and GMP's side of one operation as a pair.
-void Register(const std::string& name, const Operands& operands, Benchmark ours, Benchmark gmp) {
-    const std::string size = std::string(1, '/').append(std::to_string(operands.x.front().size()));
-    benchmark::RegisterBenchmark((name + "_Ours" + size).c_str(),
-                                 [&operands, ours](benchmark::State& state) { ours(state, operands); });
-    benchmark::RegisterBenchmark((name + "_Gmp" + size).c_str(),
-                                 [&operands, gmp](benchmark::State& state) { gmp(state, operands); });
+// Registers ours and GMP's side of one operation as a pair; `iterations` above 0 fixes their count.
+void Register(const std::string& name, const Operands& operands, Benchmark ours, Benchmark gmp,
+              benchmark::IterationCount iterations) {
+    const std::string size = "/" + operands.label;
+    benchmark::internal::Benchmark* pair[] = {
+        benchmark::RegisterBenchmark((name + "_Ours" + size).c_str(),
+                                     [&operands, ours](benchmark::State& state) { ours(state, operands); }),
+        benchmark::RegisterBenchmark((name + "_Gmp" + size).c_str(),
+                                     [&operands, gmp](benchmark::State& state) { gmp(state, operands); })};
+    if (iterations > 0) {
+        for (benchmark::internal::Benchmark* each : pair) {
+            each->Iterations(iterations);
+        }
+    }
+}
+
+// Takes `--fixed_iterations=N` out of the arguments: N, or 0 when it is not there.
+benchmark::IterationCount TakeFixedIterations(int& argc, char** argv) {
+    constexpr std::string_view flag = "--fixed_iterations=";
+    benchmark::IterationCount iterations = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(flag)) {
+            iterations = std::strtoll(argv[i] + flag.size(), nullptr, 10);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return iterations;
 }
 
 const NumberFormatter& Formatter() {
@@ -180,7 +225,9 @@ void ShortNotationGmp(benchmark::State& state, const Operands& o) {
 
 int main(int argc, char** argv) {
     // Made once, read by the benchmarks until the end.
-    static const std::array<Operands, 3> operands = {MakeOperands(5), MakeOperands(20), MakeOperands(65)};
+    static const std::array<Operands, 5> operands = {MakeOperands(5), MakeOperands(20), MakeOperands(65),
+                                                     MakeOperands(0), MakeOperands(0, true)};
+    const benchmark::IterationCount iterations = TakeFixedIterations(argc, argv);
     struct Pair {
         const char* name;
         Benchmark ours;
@@ -196,7 +243,7 @@ int main(int argc, char** argv) {
     };
     for (const Pair& pair : pairs) {
         for (const Operands& sized : operands) {
-            Register(pair.name, sized, pair.ours, pair.gmp);
+            Register(pair.name, sized, pair.ours, pair.gmp, iterations);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -62,7 +62,9 @@ inline constexpr float rowHeight = 240.0f;
 inline constexpr float rowPitch = 255.0f;
 inline constexpr glm::vec2 rowSize{960.0f, rowHeight};
 inline constexpr glm::vec2 buySize{230.0f, 130.0f};
-inline constexpr float buyInset = 20.0f; // from the row's right edge
+inline constexpr float buyInset = 20.0f;      // from the row's right edge
+inline constexpr float rowTextX = 180.0f;     // a row's title and lines, right of its icon
+inline constexpr float rowTextWidth = 520.0f; // and left of its buy button
 } // namespace ui
 
 } // namespace parkhaven::content

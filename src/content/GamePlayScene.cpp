@@ -24,7 +24,7 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
     // Where the cars' coins fly to: the coin icon, 40 units (plus 5) in front of the camera.
     AimCarCoins(b, b.Node("CoinTarget", coinIcon->GetObject(), {0.0f, 0.0f, 40.0f}));
     engine::Text* coins =
-        b.Label("Coins", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, 14.0f}, {370.0f, 80.0f}), "", 64.0f,
+        b.Label("Coins", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, 20.0f}, {370.0f, 76.0f}), "", 64.0f,
                 colors::white, engine::TextAlign::Left);
     coins->bold = true;
     auto* punch = coins->GetObject()->AddComponent<engine::TweenAnimation>();
@@ -32,7 +32,7 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
     punch->duration = 0.3;
     gm.coins = coins;
     gm.coinsUnit =
-        b.Label("CoinsUnit", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, -38.0f}, {370.0f, 44.0f}), "",
+        b.Label("CoinsUnit", coinsPanel, Layout::At({0.0f, 0.5f}, {135.0f, -40.0f}, {370.0f, 40.0f}), "",
                 34.0f, colors::gold, engine::TextAlign::Left);
 
     // The player level: a star with the level, the bar, its percent, and the level-up button.
@@ -48,8 +48,10 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
     engine::Image* fill =
         b.Bar("LevelBar", levelPanel, Layout::At({0.0f, 0.5f}, {145.0f, 20.0f}, {265.0f, 40.0f}), 0.0f);
     gm.levelFillImage = fill;
-    gm.levelPercent = b.Label("LevelPercent", levelPanel,
-                              Layout::At({0.0f, 0.5f}, {145.0f, -32.0f}, {265.0f, 44.0f}), "0 %", 32.0f);
+    // Under the bar, and part of it: the level-up button takes the place of both.
+    gm.levelPercent = b.Label(
+        "LevelPercent", fill->GetObject()->Parent()->Parent(),
+        Layout{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {265.0f, 44.0f}}, "0 %", 32.0f);
     engine::Button* levelUp =
         b.Button("LevelUpButton", levelPanel, Layout::At({0.0f, 0.5f}, {145.0f, 0.0f}, {270.0f, 96.0f}),
                  "Level up!", colors::button, 40.0f);

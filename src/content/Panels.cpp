@@ -99,21 +99,31 @@ engine::Object* InfoGroup(Builder& b, engine::Object* panel, const char* name,
 }
 
 // Row 1's bulk switch, x1 / x10 / x100 / Max, along the row's foot; the details line moves up
-// under the title to make room. The buy button gets a count label as child 2.
+// under the title to make room. The buy button gets a count label as child 2, over its price.
 void BulkBuySwitch(Builder& b, GameManager& gm, engine::Object* row, engine::Text& title,
                    engine::Text& details, engine::Button& buy) {
-    // Title and details close up under the row's top; the switch takes the lower half.
+    // Title and details close up under the row's top, on one line each (the title a little
+    // smaller: "Upgrade Polar Bear Cage"); the switch takes the lower half.
     const std::pair<engine::Text*, glm::vec2> lines[] = {{&title, {-12.0f, 58.0f}},
                                                          {&details, {-70.0f, 48.0f}}};
     for (const auto& [text, at] : lines) {
         if (auto* rect = text->GetObject()->GetComponent<engine::RectTransform>()) {
             rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 1.0f};
-            rect->anchoredPosition = {180.0f, at.x};
-            rect->sizeDelta = {520.0f, at.y};
+            rect->anchoredPosition = {ui::rowTextX, at.x};
+            rect->sizeDelta = {ui::rowTextWidth, at.y};
         }
     }
-    b.Label("Count", buy.GetObject(), Pinned({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -2.0f}, {120.0f, 36.0f}),
-            "", 28.0f, colors::white, engine::TextAlign::Right);
+    title.fontSize = 34.0f;
+    // The count on top, the coin and the price (up to two lines) under it, apart at every text size.
+    if (auto* coin = buy.GetObject()->Child(0)->GetComponent<engine::RectTransform>()) {
+        coin->anchoredPosition.y = -16.0f; // level with the price's middle
+    }
+    if (auto* price = buy.GetObject()->Child(1)->GetComponent<engine::RectTransform>()) {
+        price->anchoredPosition = {68.0f, 6.0f};
+        price->sizeDelta = {156.0f, 86.0f};
+    }
+    b.Label("Count", buy.GetObject(), Pinned({1.0f, 1.0f}, {1.0f, 1.0f}, {-6.0f, -4.0f}, {156.0f, 32.0f}), "",
+            26.0f, colors::white, engine::TextAlign::Right);
     const char* captions[] = {"x1", "x10", "x100", "Max"};
     gm.bulkBuyChosenColour = colors::button;
     gm.bulkBuyOtherColour = chipColour;
@@ -137,19 +147,32 @@ void UpgradeRow(Builder& b, GameManager& gm, engine::Object* panel, int row) {
                 rowColour, 28.0f)
             ->GetObject();
     engine::Image* icon = b.Picture("Icon", r, Layout::At({0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f}), "");
-    engine::Text* title = b.Label("Title", r, Layout::At({0.0f, 1.0f}, {180.0f, -22.0f}, {540.0f, 64.0f}), "",
-                                  38.0f, colors::white, engine::TextAlign::Left);
+    // The texts keep left of the buy button: a title of up to two lines, two lines of details
+    // and, in rows 2 and 3, the line that says what unlocks the row.
+    engine::Text* title =
+        b.Label("Title", r, Layout::At({0.0f, 1.0f}, {ui::rowTextX, -8.0f}, {ui::rowTextWidth, 92.0f}), "",
+                38.0f, colors::white, engine::TextAlign::Left);
     title->bold = true;
-    engine::Text* details = b.Label("Details", r, Layout::At({0.0f, 0.0f}, {180.0f, 22.0f}, {540.0f, 120.0f}),
-                                    "", 30.0f, soft, engine::TextAlign::Left);
+    engine::Text* details =
+        b.Label("Details", r, Layout::At({0.0f, 0.0f}, {ui::rowTextX, 62.0f}, {ui::rowTextWidth, 76.0f}), "",
+                30.0f, soft, engine::TextAlign::Left);
     const Layout buyAt = Layout::At({1.0f, 0.5f}, {-ui::buyInset, 0.0f}, ui::buySize);
     engine::Button* buy = b.Button("Buy", r, buyAt, "");
     b.Picture("Coin", buy->GetObject(), Layout::At({0.0f, 0.5f}, {14.0f, 0.0f}, {54.0f, 54.0f}), "coin",
               colors::gold);
-    b.Label("Price", buy->GetObject(), Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {70.0f, 8.0f}, {150.0f, 114.0f}),
+    b.Label("Price", buy->GetObject(), Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {68.0f, 8.0f}, {156.0f, 114.0f}),
             "", 36.0f)
         ->bold = true;
     engine::Button* done = b.Button("Done", r, buyAt, "Done", doneGreen, 40.0f);
+    // A press on the grey button says why it is grey, for a moment.
+    buy->AddRefusedListener([&gm, row] { gm.OnClickLockedRow(row + 1); },
+                            "GameManager.OnClickLockedRow(" + std::to_string(row + 1) + ")");
+    engine::Text* lock = nullptr;
+    if (row > 0) {
+        lock = b.Label("Lock", r, Layout::At({0.0f, 0.0f}, {ui::rowTextX, 14.0f}, {ui::rowTextWidth, 44.0f}),
+                       "", 30.0f, colors::gold, engine::TextAlign::Left);
+        lock->bold = true;
+    }
     done->GetObject()->SetActive(false);
     switch (row) {
     case 0:
@@ -160,12 +183,12 @@ void UpgradeRow(Builder& b, GameManager& gm, engine::Object* panel, int row) {
         break;
     case 1:
         gm.UEB2icon = icon, gm.UEB2title = title, gm.UEB2details = details, gm.UEB2upgrade = buy,
-        gm.UEB2upgradeDone = done;
+        gm.UEB2upgradeDone = done, gm.UEB2lock = lock;
         Bind(*buy, "GameManager.OnClickUpdateCount", [&gm] { gm.OnClickUpdateCount(); });
         break;
     default:
         gm.UEB3icon = icon, gm.UEB3title = title, gm.UEB3details = details, gm.UEB3upgrade = buy,
-        gm.UEB3upgradeDone = done;
+        gm.UEB3upgradeDone = done, gm.UEB3lock = lock;
         Bind(*buy, "GameManager.OnClickUpdateQueue", [&gm] { gm.OnClickUpdateQueue(); });
         break;
     }
@@ -178,12 +201,12 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.itemImage =
         b.Picture("ItemImage", panel, Layout::At({0.0f, 1.0f}, {30.0f, -30.0f}, {170.0f, 170.0f}), "");
     engine::Text* name =
-        b.Label("ItemName", panel, Layout::At({0.0f, 1.0f}, {220.0f, -35.0f}, {600.0f, 80.0f}), "", 54.0f,
+        b.Label("ItemName", panel, Layout::At({0.0f, 1.0f}, {220.0f, -28.0f}, {600.0f, 80.0f}), "", 54.0f,
                 colors::white, engine::TextAlign::Left);
     name->bold = true;
     gm.itemName = name;
     gm.itemDetail =
-        b.Label("ItemDetail", panel, Layout::At({0.0f, 1.0f}, {220.0f, -118.0f}, {620.0f, 100.0f}), "", 32.0f,
+        b.Label("ItemDetail", panel, Layout::At({0.0f, 1.0f}, {220.0f, -110.0f}, {620.0f, 118.0f}), "", 32.0f,
                 soft, engine::TextAlign::Left);
     engine::Button* close = CloseButton(b, panel);
     Bind(*close, "GameManager.OnCloseUpgradePanel", [&gm] { gm.OnCloseUpgradePanel(); });
@@ -193,17 +216,22 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     b.Picture("Icon", closeUp->GetObject(), Layout::Fill(18.0f), "video");
     gm.camBtn = closeUp->GetObject();
 
-    // The level bar: its fill's parent is the whole bar, milestones on either side.
-    engine::Image* fill =
-        b.Bar("LevelBar", panel, Layout::At({0.5f, 1.0f}, {0.0f, -250.0f}, {540.0f, 46.0f}), 0.0f);
+    // The level bar: its fill's parent is the whole bar, milestones on either side, all of it
+    // left of the close-up camera's button; the item's own level over it.
+    const Layout barAt = Layout::At({0.5f, 1.0f}, {-60.0f, -250.0f}, {400.0f, 46.0f});
+    engine::Image* fill = b.Bar("LevelBar", panel, barAt, 0.0f);
     engine::Object* wholeBar = fill->GetObject()->Parent();
     gm.UpgradeLevelFillImage = fill;
     gm.lastLevelText =
         b.Label("LastLevel", wholeBar, Pinned({0.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, {200.0f, 50.0f}),
-                "Level 0", 32.0f, colors::white, engine::TextAlign::Right);
+                "Level 0", 30.0f, colors::white, engine::TextAlign::Right);
     gm.NextLevelText =
         b.Label("NextLevel", wholeBar, Pinned({1.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {200.0f, 50.0f}),
-                "Level 25", 32.0f, colors::white, engine::TextAlign::Left);
+                "Level 25", 30.0f, colors::white, engine::TextAlign::Left);
+    // Not part of the bar: it stays when a fully grown item's bar goes.
+    engine::Text* itemLevel = b.Label("ItemLevel", panel, barAt, "", 30.0f);
+    itemLevel->bold = true;
+    gm.itemLevelText = itemLevel;
 
     gm.Elements = {
         InfoGroup(b, panel, "EnclosureInfo",
@@ -332,9 +360,9 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         progress->SetTag(ProgressBar::mediaTag);
         // The label sits beside the bar, not on it: gold on the row's blue, whatever the fill.
         engine::Object* running = b.Widget("Running", progress, Layout::Fill());
-        engine::Image* fill = b.Bar("Bar", running, Layout::At({0.0f, 0.5f}, {0.0f, 0.0f}, {320.0f, 44.0f}),
+        engine::Image* fill = b.Bar("Bar", running, Layout::At({0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 44.0f}),
                                     0.0f, colors::barFill);
-        b.Label("Label", running, Layout::At({1.0f, 0.5f}, {0.0f, 0.0f}, {205.0f, 54.0f}), "Running...",
+        b.Label("Label", running, Layout::At({1.0f, 0.5f}, {0.0f, 0.0f}, {225.0f, 54.0f}), "Running...",
                 34.0f, colors::gold, engine::TextAlign::Left)
             ->bold = true;
         running->SetActive(false);
@@ -361,7 +389,7 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         const float y = -static_cast<float>(i < leftLines ? i : i - leftLines) * rowHeight;
         const bool header = i == 0 || i == leftLines || i == leftLines + 5;
         engine::Text* line = b.Label("Line" + std::to_string(i + 1), stats,
-                                     Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, rowHeight}), "", 29.0f,
+                                     Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, rowHeight}), "", 26.0f,
                                      header ? colors::gold : soft, engine::TextAlign::Left);
         line->bold = header;
         gm.statsLines.emplace_back(line);
@@ -409,7 +437,8 @@ Small SmallPanel(Builder& b, engine::Object* canvas, const std::string& name, co
             ->GetObject();
     panel->AddComponent<PanelDim>()->dim = dim;
     panel->SetTag(GameManager::panelTag);
-    b.Label("Title", panel, Layout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 80.0f}), title, 54.0f)->bold =
+    // Clear of a close button in the corner, at every text size.
+    b.Label("Title", panel, Layout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 80.0f}), title, 54.0f)->bold =
         true;
     b.Picture("Icon", panel, Layout::At({0.5f, 1.0f}, {0.0f, -140.0f}, {150.0f, 150.0f}), icon,
               icon == std::string("coin") ? colors::gold : colors::white);
@@ -417,7 +446,8 @@ Small SmallPanel(Builder& b, engine::Object* canvas, const std::string& name, co
                                  44.0f, colors::gold);
     line->bold = true;
     engine::Button* button =
-        b.Button("ActionButton", panel, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 120.0f}), action);
+        // Wide enough for "Watch and let them in" on one line.
+        b.Button("ActionButton", panel, Layout::At({0.5f, 0.0f}, {0.0f, 40.0f}, {600.0f, 120.0f}), action);
     panel->SetActive(false);
     return {panel, line, button};
 }
@@ -427,7 +457,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     gm.LevelUpdatePanel = reward.panel;
     gm.LevelUpdateRewardText = reward.line;
     engine::Button* twice =
-        b.Button("DoubleButton", reward.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
+        b.Button("DoubleButton", reward.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {600.0f, 110.0f}),
                  "Double it", colors::gold);
     gm.LevelUpdateDouble = twice->GetObject();
 
@@ -452,7 +482,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     Bind(*away.button, "GameManager.OnClickCollectAwayEarnings", [&gm] { gm.OnClickCollectAwayEarnings(); });
     Bind(*away.button, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
     engine::Button* doubled =
-        b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {420.0f, 110.0f}),
+        b.Button("DoubleButton", away.panel, Layout::At({0.5f, 0.0f}, {0.0f, 175.0f}, {600.0f, 110.0f}),
                  "Double it", colors::gold);
     Bind(*doubled, "GameManager.OnClickDoubleAwayEarnings", [&gm] { gm.OnClickDoubleAwayEarnings(); });
     Bind(*doubled, "GameManager.OnButtonClickSound", [&gm] { gm.OnButtonClickSound(); });
@@ -471,7 +501,7 @@ void BuildSmallPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     // The close-up camera's way back to the park.
     engine::Button* back =
         b.Button("CloseCamButton", canvas, Layout::At({0.5f, 0.0f}, {0.0f, 90.0f}, {420.0f, 110.0f}),
-                 "Back to the park");
+                 "Back to the park", colors::button, 40.0f);
     back->GetObject()->SetActive(false);
     gm.closeCam = back->GetObject();
 }
@@ -543,7 +573,7 @@ void BuildPanels(Builder& b, GameManager& gm, engine::Object* canvas) {
     b.Picture("Coin", note->GetObject(), Layout::At({0.0f, 0.5f}, {30.0f, 0.0f}, {64.0f, 64.0f}), "coin",
               colors::gold);
     b.Label("Line", note->GetObject(), Layout::At({0.5f, 0.5f}, {40.0f, 0.0f}, {600.0f, 90.0f}),
-            "Not enough coins yet!", 42.0f, colors::ink)
+            GameManager::notEnoughCoinsLine, 42.0f, colors::ink)
         ->bold = true;
     note->GetObject()->AddComponent<AutoDisable>()->time = 2.0f;
     note->GetObject()->SetActive(false);

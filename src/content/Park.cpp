@@ -6,6 +6,7 @@
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
+#include "content/TrafficData.h"
 #include "engine/audio/AudioSource.h"
 #include "game/GameManager.h"
 #include "ui/DisableOther.h"
@@ -80,9 +81,9 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     gm.areas.emplace_back(area);
     gm.animals.emplace_back(group);
 
-    Tree(b, area, {20.0f, 0.0f, 8.0f});
-    Tree(b, area, {-20.0f, 0.0f, -6.0f});
-    Tree(b, area, {16.0f, 0.0f, -12.0f});
+    for (const glm::vec2 at : data::islandTrees) {
+        Tree(b, area, {at.x, 0.0f, at.y});
+    }
 
     // The boardwalk to the island before it, halfway between the two: long enough to rest 2 units
     // on each island's grass (the islands of a row are nearer than those of a column), so that
@@ -102,31 +103,52 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     }
 }
 
-// A parking stage: the lot at one size, with its lines, lamps and canopy.
+// A parking stage: the lot at one size (the blocks of its aisles in use, and the forecourt they
+// open onto), its places' lines, and its lamps and canopy. Built in world units about the lot's
+// object (at t::lotCentre, just under the roads' top).
 void ParkingStage(Builder& b, engine::Object* set, int stage) {
-    static constexpr int places[] = {10, 15, 25, 31, 48};
-    engine::Object* model = b.Node("Parking " + std::to_string(places[stage]), set);
-    const float width = 18.0f + 2.0f * static_cast<float>(stage);
-    const float length = 20.0f + 3.0f * static_cast<float>(stage);
-    b.Solid("Asphalt", model, ShapeKind::Box, {0.0f, 0.0f, 0.0f}, {width, 0.1f, length}, asphalt);
-    const int lines = 5 + 2 * stage;
-    for (int i = 0; i < lines; ++i) {
-        const float z =
-            -length * 0.5f + 2.0f + (length - 4.0f) * static_cast<float>(i) / static_cast<float>(lines - 1);
-        b.Solid("Line", model, ShapeKind::Box, {-width * 0.25f, 0.08f, z}, {width * 0.4f, 0.05f, 0.3f},
-                colors::white);
+    namespace t = traffic;
+    const t::LotStage& lot = t::lotStages[static_cast<std::size_t>(stage)];
+    engine::Object* model = b.Node("Parking " + std::to_string(lot.places), set);
+    const glm::vec3 origin = set->WorldPosition();
+    // A box from (x0, z0) to (x1, z1) in the world, its top at the roads' top.
+    const auto slab = [&](const char* name, float x0, float z0, float x1, float z1, float height, glm::vec4 c,
+                          float top = t::road) {
+        return b.Solid(
+            name, model, ShapeKind::Box,
+            {(x0 + x1) * 0.5f - origin.x, top - height * 0.5f - origin.y, (z0 + z1) * 0.5f - origin.z},
+            {x1 - x0, height, z1 - z0}, c);
+    };
+    // The forecourt, from the causeway to the aisles' mouths, and the lot as far as its longer
+    // aisle needs.
+    slab("Asphalt", -21.2f, -51.6f, -2.5f, t::lotSouth, 0.1f, asphalt);
+    const float north = t::BlockNorth(std::max(lot.along[0], lot.along[1]));
+    slab("Asphalt", t::RowSpan(3).x, t::lotSouth, t::lotEast, north, 0.1f, asphalt);
+    for (int aisle = 0; aisle < 2; ++aisle) {
+        const int along = lot.along[static_cast<std::size_t>(aisle)];
+        // A line between each two places of a row, and at its ends.
+        for (int row : {2 * aisle, 2 * aisle + 1}) {
+            const glm::vec2 span = t::RowSpan(row);
+            const float inner = t::RowFacing(row) > 0.0f ? span.x + 0.3f : span.x;
+            const float outer = t::RowFacing(row) > 0.0f ? span.y : span.y - 0.3f;
+            for (int k = 0; k <= along; ++k) {
+                const float z = t::lotSouth + t::placePitch * static_cast<float>(k);
+                slab("Line", inner, z - 0.06f, outer, z + 0.06f, 0.05f, colors::white, t::road + 0.02f);
+            }
+        }
     }
     if (stage >= 3) {
-        for (float z : {-length * 0.5f, length * 0.5f}) {
-            b.Solid("Lamp", model, ShapeKind::Cylinder, {width * 0.5f, 2.0f, z}, {0.3f, 4.0f, 0.3f},
-                    colour::lamp);
-            b.Solid("Light", model, ShapeKind::Sphere, {width * 0.5f, 4.2f, z}, {0.8f, 0.8f, 0.8f},
-                    colour::gold);
+        for (float z : {t::lotSouth, north}) {
+            b.Solid("Lamp", model, ShapeKind::Cylinder, {t::lotEast + 0.3f - origin.x, 2.0f, z - origin.z},
+                    {0.3f, 4.0f, 0.3f}, colour::lamp);
+            b.Solid("Light", model, ShapeKind::Sphere, {t::lotEast + 0.3f - origin.x, 4.2f, z - origin.z},
+                    {0.8f, 0.8f, 0.8f}, colour::gold);
         }
     }
     if (stage >= 4) {
-        b.Solid("Canopy", model, ShapeKind::Box, {-width * 0.3f, 3.2f, 0.0f},
-                {width * 0.3f, 0.25f, length * 0.7f}, colour::stone);
+        // A roof over the west row, high over the cars.
+        const glm::vec2 row = t::RowSpan(3);
+        slab("Canopy", row.x, t::lotSouth + 2.0f, row.y, north - 2.0f, 0.25f, colour::stone, 3.3f);
     }
     model->SetActive(stage == 0);
 }
@@ -136,7 +158,7 @@ engine::Object* BuildParking(Builder& b, GameManager& gm, engine::Object* entran
     AddTapTarget(*parking, 101, {26.0f, 2.0f, 32.0f}, {0.0f, 1.0f, 0.0f});
     engine::Object* stages = b.Node("Parking Stages", parking);
     stages->AddComponent<EliteUpdateSystem>()->id = "101";
-    for (int s = 0; s < 5; ++s) {
+    for (int s = 0; s < static_cast<int>(traffic::lotStages.size()); ++s) {
         ParkingStage(b, stages, s);
     }
 

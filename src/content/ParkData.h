@@ -181,6 +181,10 @@ inline std::vector<Part> Fence(float half, float height, float thick, glm::vec4 
             {ShapeKind::Box, {-half, height / 2, 0}, {thick, height, 2 * half}, color}};
 }
 
+// The trees of every island, around its enclosure (x, z from the island's centre): each clear of
+// the walk round the ring and of the curves that walk takes at its corners.
+inline constexpr std::array<glm::vec2, 3> islandTrees{{{20.0f, 8.0f}, {-20.0f, -6.0f}, {20.0f, -12.0f}}};
+
 inline std::vector<Part> Tree(glm::vec3 at, float scale = 1.0f) {
     return {{ShapeKind::Cylinder, at + glm::vec3(0, 1.5f * scale, 0), glm::vec3(0.6f, 3.0f, 0.6f) * scale,
              colour::trunk},

@@ -23,10 +23,13 @@
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/HumanCharacterHandler.h"
 #include "simulation/MoveTowards.h"
+#include "simulation/ParkingLot.h"
 #include "simulation/ShipHandler.h"
 #include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
@@ -206,27 +209,159 @@ PathNames BuildWaypoints(Builder& b) {
     return names;
 }
 
-void BuildParkingPoints(Builder& b) {
-    engine::Object* points = b.Node("Parking Points");
-    for (std::size_t s = 0; s < t::parkingLayouts.size(); ++s) {
-        const t::ParkingLayout& layout = t::parkingLayouts[s];
-        engine::Object* set = b.Node("Layout " + std::to_string(s), points, t::lotCentre);
-        const int perRow = static_cast<int>((layout.size.y - 4.0f) / t::placePitch) + 1;
-        int made = 0;
-        for (int r = 0; r < layout.rows && made < layout.places; ++r) {
-            // Rows from the west, where the lot's lines are painted, to the east; cars nose outward.
-            const float x =
-                -layout.size.x * 0.5f + 3.0f +
-                (layout.size.x - 6.0f) * static_cast<float>(r) / static_cast<float>(layout.rows - 1);
-            const float turn = x < 0.0f ? 0.5f : -0.5f;
-            for (int i = 0; i < perRow && made < layout.places; ++i, ++made) {
-                const float z = -layout.size.y * 0.5f + 2.0f + t::placePitch * static_cast<float>(i);
-                engine::Object* place = b.Node("Point " + std::to_string(made), set, {x, 0.0f, z});
-                place->transform.rotation =
-                    glm::angleAxis(turn * glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
-            }
+// A car's way drawn as a turtle draws: straight on, or round a turn to its left or right, the
+// points close enough together that the curve through them keeps to the turns' circles.
+class Turtle {
+public:
+    Turtle(glm::vec2 from, glm::vec2 towards) : at(from), heading(towards) { points.push_back(from); }
+
+    void Forward(float distance) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(distance)));
+        const glm::vec2 from = at;
+        for (int i = 1; i <= steps; ++i) {
+            Add(from + heading * (distance * static_cast<float>(i) / static_cast<float>(steps)));
         }
     }
+    // Straight on until `coordinate` along the heading's axis (x or z) is reached.
+    void ForwardTo(float coordinate) {
+        const bool alongX = std::abs(heading.x) > 0.5f;
+        Forward(std::abs(coordinate - (alongX ? at.x : at.y)));
+    }
+    // Round a circle of `radius` by `degrees`, to the left (`left`) or the right.
+    void Turn(bool left, float radius, float degrees) {
+        const float side = left ? 1.0f : -1.0f;
+        const glm::vec2 centre = at + side * glm::vec2(-heading.y, heading.x) * radius;
+        const glm::vec2 arm = at - centre;
+        const glm::vec2 start = heading;
+        const int steps = std::max(2, static_cast<int>(std::ceil(degrees / 10.0f)));
+        for (int i = 1; i <= steps; ++i) {
+            const float a = side * glm::radians(degrees) * static_cast<float>(i) / static_cast<float>(steps);
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            Add(centre + glm::vec2(arm.x * c - arm.y * s, arm.x * s + arm.y * c));
+            heading = glm::vec2(start.x * c - start.y * s, start.x * s + start.y * c);
+        }
+    }
+    // From heading along an axis to the same heading `offset` to its side (positive: to the
+    // left), in two opposite turns of `radius`, with a straight between them where the offset is
+    // more than the turns make.
+    void Shift(float offset, float radius) {
+        const bool left = offset > 0.0f;
+        const float d = std::abs(offset);
+        if (d <= 2.0f * radius) {
+            const float degrees = glm::degrees(std::acos(1.0f - d / (2.0f * radius)));
+            Turn(left, radius, degrees);
+            Turn(!left, radius, degrees);
+            return;
+        }
+        Turn(left, radius, 90.0f);
+        Forward(d - 2.0f * radius);
+        Turn(!left, radius, 90.0f);
+    }
+
+    std::vector<glm::vec3> Points() const {
+        std::vector<glm::vec3> out;
+        for (glm::vec2 p : points) {
+            out.push_back(At(p, t::road));
+        }
+        return out;
+    }
+    glm::vec2 at;
+    glm::vec2 heading;
+
+private:
+    void Add(glm::vec2 p) {
+        at = p;
+        if (glm::length(p - points.back()) > 1e-3f) {
+            points.push_back(p);
+        }
+    }
+    std::vector<glm::vec2> points;
+};
+
+constexpr glm::vec2 north{0.0f, 1.0f};
+constexpr glm::vec2 south{0.0f, -1.0f};
+constexpr glm::vec2 east{1.0f, 0.0f};
+constexpr float forecourtRadius = 2.5f; // the forecourt's turns
+constexpr float clearance = 0.1f;       // a turning car keeps this clear of the places beside it
+
+// The aisle lane a car drives to turn into a place of `row` (and out of it again): far enough
+// from the row that the car is straight before its nose enters, near enough to the row across
+// that its tail swings clear of that one.
+float Lane(int row) {
+    return t::RowMouth(row) - t::RowFacing(row) * (t::turnRadius + t::carHalf.y + clearance);
+}
+
+ParkingLot::Way WayIn(const t::Place& place) {
+    const float lane = Lane(place.row);
+    Turtle way(t::waitIn, north);
+    way.ForwardTo(t::gateZ);
+    way.Shift(t::waitIn.x - lane, forecourtRadius); // heading north, its left is west
+    way.ForwardTo(place.at.y - t::turnRadius);
+    const bool facesEast = t::RowFacing(place.row) > 0.0f;
+    way.Turn(!facesEast, t::turnRadius, 90.0f);
+    way.ForwardTo(place.at.x);
+    return {{way.Points(), false}};
+}
+
+ParkingLot::Way WayOut(const t::Place& place) {
+    const float lane = Lane(place.row);
+    const float facing = t::RowFacing(place.row);
+    // Backing out, the tail swinging north, until the car faces south in the aisle.
+    Turtle back(place.at, {-facing, 0.0f});
+    back.ForwardTo(lane + facing * t::turnRadius);
+    back.Turn(facing < 0.0f, t::turnRadius, 90.0f);
+    Turtle out(back.at, south);
+    out.ForwardTo(t::lotSouth - 1.0f);
+    out.Shift(t::exitSouth.x - lane, forecourtRadius); // heading south, its left is east
+    out.ForwardTo(t::waitOut.y);
+    return {{back.Points(), true}, {out.Points(), false}};
+}
+
+// The turn of a car sent away from a full lot, back to its no-parking exit.
+ParkingLot::Way TurnAway(glm::vec2 from, glm::vec2 heading, bool left) {
+    Turtle way(from, heading);
+    way.Turn(left, 2.0f, 180.0f);
+    return {{way.Points(), false}};
+}
+
+void BuildParkingPoints(Builder& b) {
+    engine::Object* points = b.Node("Parking Points");
+    const std::vector<t::Place> places = t::Places();
+    for (std::size_t s = 0; s < t::lotStages.size(); ++s) {
+        engine::Object* set = b.Node("Layout " + std::to_string(s), points, t::lotCentre);
+        for (int i = 0; i < t::lotStages[s].places; ++i) {
+            const t::Place& place = places[static_cast<std::size_t>(i)];
+            engine::Object* at = b.Node("Point " + std::to_string(i), set,
+                                        {place.at.x - t::lotCentre.x, 0.0f, place.at.y - t::lotCentre.z});
+            // Nose in: facing its row's way (the car's front is -z).
+            at->transform.rotation =
+                glm::angleAxis(-t::RowFacing(place.row) * glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+        }
+    }
+    auto* lot = points->AddComponent<ParkingLot>();
+    lot->carHalf = t::carHalf;
+    lot->speed = 10.0f;
+    lot->backingSpeed = 4.0f;
+    lot->acceleration = 10.0f;
+    for (const t::Place& place : places) {
+        lot->waysIn.push_back(WayIn(place));
+        lot->waysOut.push_back(WayOut(place));
+    }
+    // From where the cars ask to the gate: straight on from the south; from the west, along the
+    // crossing and round to the north.
+    Turtle fromSouth(t::askSouth, north);
+    fromSouth.ForwardTo(t::waitIn.y);
+    Turtle fromWest(t::askWest, east);
+    fromWest.ForwardTo(t::waitIn.x - forecourtRadius);
+    fromWest.Turn(true, forecourtRadius, 90.0f);
+    fromWest.ForwardTo(t::waitIn.y);
+    lot->approaches = {{{fromSouth.Points(), false}}, {{fromWest.Points(), false}}};
+    // From the way out, past the crossing, to "Parking Exit".
+    Turtle toExit(t::waitOut, south);
+    toExit.ForwardTo(t::exitSouth.y);
+    lot->exitWay = {{toExit.Points(), false}};
+    lot->turnsAway = {TurnAway(t::askSouth, north, true), TurnAway(t::askWest, east, false)};
 }
 
 // A leg: a thin box hanging from the hip.
@@ -371,32 +506,29 @@ engine::Object* BuildCarTemplate(Builder& b, engine::Object* templates, engine::
     stay->SetEnabled(false);
     auto* follower = car->AddComponent<engine::PathFollower>();
     follower->speed = 12.0f;
-    follower->turnSpeed = 240.0f;
-    auto* agent = car->AddComponent<engine::NavAgent>();
-    agent->speed = 6.0f;
-    agent->turnSpeed = 240.0f;
-    agent->placeDistance = 3.0f;
-    agent->SetEnabled(false);
+    follower->turnSpeed = 0.0f; // a car faces the way its road goes, on the bends too
 
-    // Child 0: the door; 1: the angry mood; 2: the pop-ups; 3: the wheels; 4 and up: bodies.
-    b.Node("Door", car, {-1.6f, 0.0f, 0.0f});
+    // Child 0: the door; 1: the angry mood; 2: the pop-ups; 3: the wheels; 4 and up: bodies. The
+    // car is t::carHalf about its origin, wheels included: the lot's places are made for that.
+    b.Node("Door", car, {-1.45f, 0.0f, 0.0f});
     stay->angry = BuildMoodIcons(b, car, {0.0f, 2.8f, 0.0f});
     // The car's coin, shown once as the fee is paid, flies to the balance on the screen (its
     // screen point is set with the heads-up display, AimCarCoins).
     // It flies 200 units a second: from the lot to the screen's corner in under half a second.
     Popups(b, car, 2.4f, false).coin->AddComponent<MoveTowards>()->time = 4.0f;
     engine::Object* wheels = b.Node("Wheels", car);
-    for (float x : {-1.1f, 1.1f}) {
-        for (float z : {-1.4f, 1.4f}) {
-            engine::Object* wheel = b.Solid("Wheel", wheels, ShapeKind::Cylinder, {x, 0.35f, z},
-                                            {0.7f, 0.3f, 0.7f}, {0.1f, 0.1f, 0.1f, 1.0f});
+    for (float x : {-0.84f, 0.84f}) {
+        for (float z : {-1.26f, 1.26f}) {
+            engine::Object* wheel = b.Solid("Wheel", wheels, ShapeKind::Cylinder, {x, 0.315f, z},
+                                            {0.63f, 0.27f, 0.63f}, {0.1f, 0.1f, 0.1f, 1.0f});
             wheel->transform.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f));
         }
     }
     for (std::size_t s = 0; s < paints.size(); ++s) {
         engine::Object* body = b.Node("Body " + std::to_string(s + 1), car);
-        b.Solid("Chassis", body, ShapeKind::Box, {0.0f, 0.75f, 0.0f}, {2.2f, 0.8f, 4.2f}, paints[s]);
-        b.Solid("Cabin", body, ShapeKind::Box, {0.0f, 1.45f, 0.3f}, {1.9f, 0.7f, 2.2f},
+        b.Solid("Chassis", body, ShapeKind::Box, {0.0f, 0.675f, 0.0f},
+                {2.0f * t::carHalf.x, 0.72f, 2.0f * t::carHalf.y}, paints[s]);
+        b.Solid("Cabin", body, ShapeKind::Box, {0.0f, 1.305f, 0.27f}, {1.71f, 0.63f, 1.98f},
                 {0.55f, 0.75f, 0.90f, 1.0f});
         body->SetActive(false);
     }

@@ -33,6 +33,7 @@ void GameManager::VisitFields(engine::FieldVisitor& v) const {
     PARKHAVEN_FIELD(UpgradeLevelFillImage);
     PARKHAVEN_FIELD(lastLevelText);
     PARKHAVEN_FIELD(NextLevelText);
+    PARKHAVEN_FIELD(itemLevelText);
     PARKHAVEN_FIELD(itemImage);
     PARKHAVEN_FIELD(itemDetail);
     PARKHAVEN_FIELD(Elements);
@@ -51,6 +52,8 @@ void GameManager::VisitFields(engine::FieldVisitor& v) const {
     PARKHAVEN_FIELD(UEB1upgradeDone);
     PARKHAVEN_FIELD(UEB2upgradeDone);
     PARKHAVEN_FIELD(UEB3upgradeDone);
+    PARKHAVEN_FIELD(UEB2lock);
+    PARKHAVEN_FIELD(UEB3lock);
     PARKHAVEN_FIELD(bulkBuyButtons);
 
     PARKHAVEN_FIELD(areas);

@@ -14,6 +14,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
@@ -228,6 +229,11 @@ void GameManager::OnRewardedForShip() {
         }
     }
     panel::SetActive(shipBtn, false);
+    // The ship's tutorial asked for this: its dialog goes with the button (one waiting behind
+    // another tutorial is let go, its button being gone).
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(5);
+    }
     ++bonusesPaid;
     OnCloseShipRewardedPanel();
 }

@@ -42,10 +42,11 @@ void GameManager::VisitRefs(engine::RefVisitor& v) {
     v(tutorials, FadeEffectPanel, RCam, closeCam, coins, coinsUnit, levelText, levelPercent, levelFillImage,
       UpdateLevelBtn, LevelUpdatePanel, LevelUpdateDouble, LevelUpdateRewardText, settingsPanel, sound, music,
       musicSource);
-    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemImage,
-      itemDetail, Elements);
+    v(upgradePanel, camBtn, itemName, UpgradeLevelFillImage, lastLevelText, NextLevelText, itemLevelText,
+      itemImage, itemDetail, Elements);
     v(UEB1icon, UEB2icon, UEB3icon, UEB1title, UEB2title, UEB3title, UEB1details, UEB2details, UEB3details,
-      UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone);
+      UEB1upgrade, UEB2upgrade, UEB3upgrade, UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone, UEB2lock,
+      UEB3lock);
     v(bulkBuyButtons);
     v(areas, shops, animals, offices, entrances);
     v(officePanel, buyIsland, buildBtn, marketingBtn, marketingActiveBtns, marketingbars, statsBtn,
@@ -307,6 +308,11 @@ bool GameManager::OnBackKey() {
         // A panel below stays open, and so does the block on taps and panning.
         isPanelOpen = std::any_of(panels.begin(), panels.end(),
                                   [](const engine::Object* p) { return p->ActiveInHierarchy(); });
+        return true;
+    }
+    // Under every panel: the close-up camera, left as "Back to the park" leaves it.
+    if (engine::Object* closeUp = RCam.Get(); closeUp && closeUp->ActiveSelf()) {
+        OnClickCloseRotatingCamera();
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -79,6 +80,7 @@ public:
     std::vector<std::string> itemNames;
     ImageRef UpgradeLevelFillImage;
     TextRef lastLevelText, NextLevelText;
+    TextRef itemLevelText; // the item's own level, over the level bar (shown also when the bar is not)
     ImageRef itemImage;
     std::vector<Sprite> itemImages;
     TextRef itemDetail;
@@ -90,6 +92,9 @@ public:
     TextRef UEB1details, UEB2details, UEB3details;
     ButtonRef UEB1upgrade, UEB2upgrade, UEB3upgrade;
     ButtonRef UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone;
+    // Rows 2 and 3: what unlocks a row the item's level does not allow yet ("Unlocks at level 40"),
+    // empty while the row can be bought or is done.
+    TextRef UEB2lock, UEB3lock;
     std::vector<Sprite> ElementIcons;
     // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
     // and the other settings (upgrades/GameManager.BulkBuy.cpp).
@@ -130,8 +135,10 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
-    // A short note shown when a purchase is refused for want of coins; it hides itself.
+    // A short note shown when a purchase is refused (for want of coins, or a row's level), with a
+    // picture on child 0 and its line on child 1; it hides itself.
     ObjectRef notEnoughCoins;
+    static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
@@ -265,6 +272,9 @@ public:
     void OnClickUpdateItemLevel(); // row 1's buy button
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
+    // A press on row `row`'s buy button while it cannot be pressed: the note says why for a moment
+    // (the level that unlocks the row, else that the balance does not cover the price).
+    void OnClickLockedRow(std::int32_t row);
     void OnCloseUpgradePanel();
     // Row 1's price label and clickability, for the open kind.
     void CalculateAmountOfUpdate();
@@ -413,6 +423,11 @@ private:
     void SetRowPrice(int row, const std::string& label, bool clickable);
     // Sets a row's price label from a price and makes it clickable when the balance covers it.
     void ShowAffordablePrice(int row, const std::string& price);
+    // Row 2 or 3: the level that unlocks it, on its lock line; 0 for none (on sale, or done).
+    void SetRowUnlock(int row, std::int64_t level);
+    std::array<std::int64_t, 4> rowUnlocksAt{}; // by row number: the level on its lock line, 0 none
+    // The note of a refused purchase with this line and picture, shown again from its start.
+    void ShowNote(const std::string& line, const Sprite& picture);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
     // why and returns false.
     bool Spend(const std::string& charge, const std::string& what, SpendKind kind);

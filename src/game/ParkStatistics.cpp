@@ -206,8 +206,8 @@ void ParkStatistics::VisitorTurnedAway() {
     dirty = true;
 }
 void ParkStatistics::CampaignVisitor() {
-    ++session.campaignVisitors;
-    ++allTime.campaignVisitors;
+    CountOne(session.campaignVisitors);
+    CountOne(allTime.campaignVisitors);
     dirty = true;
 }
 

@@ -2,7 +2,8 @@
 //
 // Sums and differences walk the digits from the back, as on paper, but eight digits per step where
 // both operands have them. Products and quotients work on limbs of eight digits (values below 10^8),
-// which is far fewer steps than digit by digit and gives the very same texts.
+// read from the text and written back a word at a time, which is far fewer steps than digit by digit
+// and gives the very same texts. Every result is written straight into the NumberText returned.
 #include "numbers/NumberFormatter.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <memory>
 
 namespace parkhaven {
 namespace {
@@ -69,11 +70,9 @@ int SubtractBlock(const char* a, const char* b, int borrow, char* out) {
 }
 
 // Products and quotients split the digits into limbs of eight from the back (the first limb may be
-// shorter), least significant limb first.
+// shorter). A limb is below 10^8, so a product of two fits in 64 bits.
 constexpr std::size_t kLimbDigits = 8;
 constexpr std::uint64_t kLimbBase = 100'000'000;
-constexpr std::array<std::uint64_t, kLimbDigits + 1> kPowersOfTen = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // A cell of the product takes one limb product (below 10^16) per row. This many rows fit in 64
 // bits on top of a carried-over cell and its incoming carry before the carries must be passed on.
@@ -81,122 +80,175 @@ constexpr std::size_t kRowsPerCarry = 1000;
 static_assert(kRowsPerCarry + 2 <=
               std::numeric_limits<std::uint64_t>::max() / ((kLimbBase - 1) * (kLimbBase - 1)));
 
-// Scratch limbs up to this many live on the stack.
-constexpr std::size_t kStackLimbs = 64;
-
 constexpr std::size_t LimbCount(std::size_t digits) {
     return (digits + kLimbDigits - 1) / kLimbDigits;
 }
 
-// The value of `count` (at most 8) digits, one by one. Unsigned, so stray non-digits wrap instead
-// of overflowing.
-std::uint64_t ParseDigits(const char* digits, std::size_t count) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = value * 10 + static_cast<unsigned char>(DigitOf(digits[i]));
+// Scratch of `count` values, not initialised, on the stack for every everyday size.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t count) {
+        if (count > local.size()) {
+            heap = std::make_unique_for_overwrite<T[]>(count);
+            values = heap.get();
+        }
     }
-    return value;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* data() { return values; }
+
+private:
+    std::array<T, 64> local;
+    std::unique_ptr<T[]> heap;
+    T* values = local.data();
+};
+
+// Limbs are read and written as eight characters in one 64-bit word in the text's own order: the
+// first character in the lowest byte.
+std::uint64_t LoadChars(const char* digits) {
+    std::uint64_t word;
+    std::memcpy(&word, digits, kBlockDigits);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
 }
 
-// The value of eight digits, combining neighbours in the word instead of going digit by digit:
-// pairs of digits into values 0..99 in 16-bit lanes, pairs of those into 0..9999 in 32-bit lanes,
-// then the two halves.
-std::uint64_t ParseLimb(const char* digits) {
-    const std::uint64_t values = LoadBlock(digits);
-    const std::uint64_t pairs = (values + (values >> 8) * 10) & 0x00FF'00FF'00FF'00FF;
-    const std::uint64_t quads = (pairs + (pairs >> 16) * 100) & 0x0000'FFFF'0000'FFFF;
-    return (quads & 0xFFFF'FFFF) + (quads >> 32) * 10'000;
+void StoreChars(std::uint64_t word, char* out) {
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    std::memcpy(out, &word, kBlockDigits);
+}
+
+std::uint32_t LoadFour(const char* digits) {
+    std::uint32_t word;
+    std::memcpy(&word, digits, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap32(word);
+    }
+    return word;
+}
+
+// The limb of eight digit values, the first one in the lowest byte (leading zero bytes allowed):
+// neighbouring digits into values 0..99, pairs of those into 0..9999 in the two halves, then the two
+// halves, each step one multiplication that weighs the lanes and adds them. Bytes that are not digit
+// values give some value below 2^32.
+std::uint32_t ParseValues(std::uint64_t values) {
+    constexpr std::uint64_t kPairLanes = 0x0000'00FF'0000'00FF;
+    const std::uint64_t pairs = (values * 10) + (values >> 8); // pair k in byte 2k
+    const std::uint64_t quads = (pairs & kPairLanes) * (100 + (std::uint64_t{1'000'000} << 32)) +
+                                ((pairs >> 16) & kPairLanes) * (1 + (std::uint64_t{10'000} << 32));
+    return static_cast<std::uint32_t>(quads >> 32);
+}
+
+// The limb of the eight digits at `digits`.
+std::uint32_t ParseLimb(const char* digits) {
+    return ParseValues(LoadChars(digits) - kZeroChars);
+}
+
+// The limb of the first `count` (1 to 8) digits of a text of `size` digits, reading no character
+// outside the text.
+[[gnu::always_inline]] inline std::uint32_t ParseLeadingLimb(const char* digits, std::size_t count,
+                                                             std::size_t size) {
+    if (size >= kLimbDigits) {
+        // The text's first eight characters, those after the limb shifted out and zeros in front.
+        return ParseValues((LoadChars(digits) - kZeroChars) << (8 * (kLimbDigits - count)));
+    }
+    if (size >= 4) {
+        // The first four and the last four characters at the top of the word, overlapping: where
+        // they meet, both bring the same characters.
+        const std::size_t front = 8 * (kLimbDigits - size);
+        const std::uint64_t chars =
+            std::uint64_t{LoadFour(digits)} << front | std::uint64_t{LoadFour(digits + size - 4)} << 32;
+        return ParseValues(chars - (kZeroChars << front));
+    }
+    std::uint32_t limb = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        limb = limb * 10 + static_cast<unsigned char>(DigitOf(digits[i]));
+    }
+    return limb;
 }
 
 // Splits a non-empty digit text into limbs, least significant first: LimbCount(size) of them.
-void ToLimbs(std::string_view digits, std::uint64_t* limbs) {
+[[gnu::always_inline]] inline void ToLimbs(std::string_view digits, std::uint32_t* limbs) {
     std::size_t end = digits.size();
     for (; end > kLimbDigits; end -= kLimbDigits) {
         *limbs++ = ParseLimb(digits.data() + end - kLimbDigits);
     }
-    *limbs = ParseDigits(digits.data(), end);
+    *limbs = ParseLeadingLimb(digits.data(), end, digits.size());
 }
 
-// The eight digit values of a limb (below 10^8), the last one in the lowest byte: ParseLimb in
-// reverse, halves into 32-bit lanes, then pairs of digits into 16-bit lanes, then digits into bytes.
-// A lane is divided by multiplying and shifting: x / 100 is (x * 5243) >> 19 for x below 10^4, and
-// y / 10 is (y * 103) >> 10 for y below 100.
-std::uint64_t SplitLimb(std::uint64_t limb) {
-    const std::uint64_t quads = (limb / 10'000) << 32 | limb % 10'000;
-    const std::uint64_t hundreds = ((quads * 5243) >> 19) & 0x0000'007F'0000'007F;
-    const std::uint64_t pairs = hundreds << 16 | (quads - hundreds * 100);
+// Writes a limb as exactly eight digits, leading zeros included, in one store: ParseValues in
+// reverse, the first four digits and the last four into the word's halves, then in each half the
+// first pair of digits and the last into 16-bit lanes, then digits into bytes. A lane is divided by
+// multiplying and shifting: x / 100 is (x * 10486) >> 20 for x below 10^4, and y / 10 is
+// (y * 103) >> 10 for y below 100. Limbs of 10^8 and more (from texts that are not digits) give
+// characters that are not digits.
+void WriteLimb(std::uint32_t limb, char* out) {
+    const std::uint64_t quads = limb / 10'000 | std::uint64_t{limb % 10'000} << 32;
+    const std::uint64_t hundreds = ((quads * 10486) >> 20) & 0x0000'007F'0000'007F;
+    const std::uint64_t pairs = (quads - hundreds * 100) << 16 | hundreds;
     const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000F;
-    return tens << 8 | (pairs - tens * 10);
+    StoreChars(((pairs - tens * 10) << 8 | tens) + kZeroChars, out);
 }
 
-// Writes a limb (below 10^8) as exactly eight digits, leading zeros included.
-void WriteLimb(std::uint64_t limb, char* out) {
-    StoreBlock(SplitLimb(limb), out);
+// Keeps of `text`, whose `size` characters from `digits` on were written as whole blocks of eight,
+// the part from the first digit other than '0'; when all are '0', the last one.
+void KeepFromLeadingDigit(NumberText& text, const char* digits, std::size_t size) {
+    for (std::size_t at = 0; at < size; at += kBlockDigits) {
+        std::uint64_t word;
+        std::memcpy(&word, digits + at, kBlockDigits);
+        word ^= kZeroChars; // the first non-zero byte is the first other digit
+        if (word != 0) {
+            const int bits =
+                std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word);
+            const std::size_t first = at + static_cast<std::size_t>(bits / 8);
+            text.Keep(first, size - first);
+            return;
+        }
+    }
+    text.Keep(size - 1, 1);
 }
 
-// Writes the last `count` (1 to 8) of the eight digits of a limb.
-void WriteLimbTail(std::uint64_t limb, std::size_t count, char* out) {
-    const std::uint64_t digits = SplitLimb(limb);
-    for (std::size_t k = 0; k < count; ++k) {
-        out[count - 1 - k] = CharOf(static_cast<int>((digits >> (8 * k)) & 0xFF));
-    }
-}
+// Division by a divisor d from 2 to 2^31 - 1 through a multiplication: for every n below 2^63,
+// n / d is the high half of n * m shifted right by l - 1, where l is the bit length of d - 1 and m
+// is 2^(63 + l) / d rounded up (below 2^64). m * d exceeds 2^(63 + l) by less than d <= 2^l,
+// which is the bound for an exact quotient of any n below 2^(63 + l) / 2^l.
+class Reciprocal {
+public:
+    explicit Reciprocal(std::uint32_t divisor)
+        : shift(std::bit_width(divisor - 1) - 1), multiplier(Multiplier(divisor, shift + 64)) {}
 
-// Digits of a limb without leading zeros (1 for 0).
-std::size_t DigitCount(std::uint64_t limb) {
-    std::size_t count = 1;
-    while (count < kLimbDigits && limb >= kPowersOfTen[count]) {
-        ++count;
+    std::uint64_t Quotient(std::uint64_t n) const {
+        return static_cast<std::uint64_t>((static_cast<Wide>(n) * multiplier) >> 64) >> shift;
     }
-    return count;
-}
 
-// Brings every cell below kLimbBase, passing the excess on to the next one.
-void PassCarries(std::uint64_t* cells, std::size_t count) {
-    std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t value = cells[k] + carry;
-        cells[k] = value % kLimbBase;
-        carry = value / kLimbBase;
-    }
-}
+private:
+    __extension__ using Wide = unsigned __int128;
 
-// The canonical text of `count` (at least 1) carried-over limbs, least significant first.
-std::string LimbsToText(const std::uint64_t* limbs, std::size_t count) {
-    // The highest non-zero limb leads; when all are zero, limb 0 prints as "0".
-    std::size_t top = count - 1;
-    while (top > 0 && limbs[top] == 0) {
-        --top;
+    // 2^bits / divisor rounded up, for 64 <= bits < 64 + the bit length of divisor.
+    static std::uint64_t Multiplier(std::uint32_t divisor, int bits) {
+        return static_cast<std::uint64_t>(((Wide{1} << bits) - 1) / divisor) + 1;
     }
-    const std::size_t topDigits = DigitCount(limbs[top]);
-    std::string text(topDigits + top * kLimbDigits, '0');
-    char* out = text.data();
-    WriteLimbTail(limbs[top], topDigits, out);
-    out += topDigits;
-    for (std::size_t k = top; k-- > 0; out += kLimbDigits) {
-        WriteLimb(limbs[k], out);
-    }
-    return text;
-}
 
-// Returns use(limbs) for `count` limbs of scratch, on the stack for every everyday size.
-template <typename Use>
-std::string WithScratchLimbs(std::size_t count, Use use) {
-    if (count <= kStackLimbs) {
-        std::array<std::uint64_t, kStackLimbs> limbs;
-        return use(limbs.data());
-    }
-    std::vector<std::uint64_t> limbs(count);
-    return use(limbs.data());
+    int shift;
+    std::uint64_t multiplier;
+};
+
+void SetZero(NumberText& text) {
+    *text.Reserve(1) = '0';
+    text.Keep(0, 1);
 }
 
 // Drops leading zeros but keeps one digit: "000" and "" become "0".
-void DropLeadingZeros(std::string& digits) {
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) {
-        digits.assign(1, '0');
+void DropLeadingZeros(NumberText& digits) {
+    const std::size_t first = digits.view().find_first_not_of('0');
+    if (first == std::string_view::npos) {
+        SetZero(digits);
     } else {
-        digits.erase(0, first);
+        digits.DropFront(first);
     }
 }
 
@@ -219,16 +271,15 @@ NumberFormatter::NumberFormatter()
                 "Vigintillion(s)"} {
 }
 
-std::string NumberFormatter::findSum(std::string_view str1, std::string_view str2) const {
+NumberText NumberFormatter::findSum(std::string_view str1, std::string_view str2) const {
     const bool firstIsShorter = str1.size() <= str2.size();
     const std::string_view shorter = firstIsShorter ? str1 : str2;
     const std::string_view longer = firstIsShorter ? str2 : str1;
 
-    // Digit i of the sum sits under digit i of the longer operand; a final carry goes in front.
-    std::string sum;
-    sum.reserve(longer.size() + 1);
-    sum.resize(longer.size());
-    char* out = sum.data();
+    // Digit i of the longer operand sits over character i + 1 of the sum; a final carry goes in
+    // front, at character 0.
+    NumberText sum;
+    char* const out = sum.Reserve(longer.size() + 1) + 1;
     std::size_t i = longer.size();
     std::size_t j = shorter.size();
     int carry = 0;
@@ -250,21 +301,20 @@ std::string NumberFormatter::findSum(std::string_view str1, std::string_view str
     }
     // Without a carry, the remaining leading digits of the longer operand come over unchanged.
     std::copy_n(longer.data(), i, out);
-    if (carry != 0) {
-        sum.insert(sum.begin(), '1');
-    }
+    out[-1] = '1';
+    sum.Keep(carry != 0 ? 0 : 1, longer.size() + static_cast<std::size_t>(carry));
     return sum;
 }
 
-std::string NumberFormatter::findDiff(std::string_view str1, std::string_view str2) const {
+NumberText NumberFormatter::findDiff(std::string_view str1, std::string_view str2) const {
     const bool firstIsSmaller = isSmaller(str1, str2);
     const std::string_view larger = firstIsSmaller ? str2 : str1;
     const std::string_view smaller = firstIsSmaller ? str1 : str2;
 
     // isSmaller goes by length first, so the larger operand is never the shorter one. Digit i of the
     // difference sits under digit i of the larger operand.
-    std::string difference(larger.size(), '0');
-    char* out = difference.data();
+    NumberText difference;
+    char* const out = difference.Reserve(larger.size());
     std::size_t i = larger.size();
     std::size_t j = smaller.size();
     int borrow = 0;
@@ -289,59 +339,152 @@ std::string NumberFormatter::findDiff(std::string_view str1, std::string_view st
         }
     }
     std::copy_n(larger.data(), i, out);
+    difference.Keep(0, larger.size());
     DropLeadingZeros(difference);
     return difference;
 }
 
-std::string NumberFormatter::findmultiply(std::string_view num1, std::string_view num2) const {
+NumberText NumberFormatter::findmultiply(std::string_view num1, std::string_view num2) const {
+    NumberText product;
     if (num1.empty() || num2.empty()) {
-        return "0";
+        SetZero(product);
+        return product;
     }
-    const std::size_t count1 = LimbCount(num1.size());
-    const std::size_t count2 = LimbCount(num2.size());
-    const std::size_t productCount = count1 + count2;
-    return WithScratchLimbs(2 * productCount, [&](std::uint64_t* factor1) {
-        std::uint64_t* factor2 = factor1 + count1;
-        std::uint64_t* product = factor2 + count2;
-        ToLimbs(num1, factor1);
-        ToLimbs(num2, factor2);
-        std::fill_n(product, productCount, 0);
-
-        // Schoolbook multiplication, one row per limb of the first factor; the carries wait until
-        // the end, or until the cells could not take another kRowsPerCarry rows.
-        for (std::size_t i = 0; i < count1; ++i) {
-            const std::uint64_t limb = factor1[i];
-            for (std::size_t j = 0; j < count2; ++j) {
-                product[i + j] += limb * factor2[j];
-            }
-            if ((i + 1) % kRowsPerCarry == 0) {
-                PassCarries(product, productCount);
-            }
+    const bool firstIsShorter = num1.size() <= num2.size();
+    const std::string_view shorter = firstIsShorter ? num1 : num2;
+    const std::string_view longer = firstIsShorter ? num2 : num1;
+    const std::size_t shortCount = LimbCount(shorter.size());
+    const std::size_t longCount = LimbCount(longer.size());
+    const std::size_t cellCount = shortCount + longCount;
+    // The product is below 10^(digits of both), so the cells above that many limbs (the last one,
+    // now and then) hold 0 and are not written: cellCount - 1 or cellCount limbs.
+    const std::size_t written = LimbCount(shorter.size() + longer.size());
+    char* const out = product.Reserve(written * kLimbDigits);
+    if (shortCount == 1) {
+        // A number times one limb (an item's level, a small factor): one row, the long factor's limbs
+        // taken from its last digits on, each product's limb written as soon as it is known.
+        const std::uint64_t factor = ParseLeadingLimb(shorter.data(), shorter.size(), shorter.size());
+        const char* in = longer.data() + longer.size();
+        char* to = out + written * kLimbDigits;
+        std::uint64_t carry = 0;
+        for (std::size_t j = 1; j < longCount; ++j) {
+            in -= kLimbDigits;
+            to -= kLimbDigits;
+            const std::uint64_t value = factor * ParseLimb(in) + carry;
+            carry = value / kLimbBase;
+            WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase), to);
         }
-        PassCarries(product, productCount);
-        return LimbsToText(product, productCount);
-    });
+        const std::size_t leadDigits = longer.size() - (longCount - 1) * kLimbDigits;
+        const std::uint64_t value =
+            factor * ParseLeadingLimb(longer.data(), leadDigits, longer.size()) + carry;
+        carry = value / kLimbBase;
+        WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase), to - kLimbDigits);
+        if (written > longCount) {
+            WriteLimb(static_cast<std::uint32_t>(carry), out);
+        }
+        KeepFromLeadingDigit(product, out, written * kLimbDigits);
+        return product;
+    }
+    Scratch<std::uint32_t> limbs(cellCount);
+    std::uint32_t* const shortLimbs = limbs.data();
+    std::uint32_t* const longLimbs = shortLimbs + shortCount;
+    ToLimbs(shorter, shortLimbs);
+    ToLimbs(longer, longLimbs);
+
+    // Schoolbook multiplication, least significant limbs first: row i adds the short factor's limb i
+    // times the long factor into the cells from i on, and is the first to reach its last cell. Rows
+    // go two at a time, so that a cell is loaded and stored once for two products. The carries wait
+    // until the end, or until the cells could not take more rows.
+    Scratch<std::uint64_t> scratchCells(cellCount);
+    std::uint64_t* const cells = scratchCells.data();
+    const std::size_t last = longCount - 1; // at least 1: the long factor has as many limbs or more
+    for (std::size_t j = 0; j <= last; ++j) {
+        cells[j] = std::uint64_t{shortLimbs[0]} * longLimbs[j];
+    }
+    std::size_t rows = 1; // since the carries were last passed on
+    std::size_t i = 1;
+    for (; i + 1 < shortCount; i += 2) {
+        const std::uint64_t a = shortLimbs[i];
+        const std::uint64_t b = shortLimbs[i + 1];
+        std::uint64_t* const row = cells + i;
+        row[0] += a * longLimbs[0];
+        for (std::size_t j = 1; j < last; ++j) {
+            row[j] += a * longLimbs[j] + b * longLimbs[j - 1];
+        }
+        row[last] = a * longLimbs[last] + b * longLimbs[last - 1];
+        row[last + 1] = b * longLimbs[last];
+        rows += 2;
+        if (rows + 2 > kRowsPerCarry) {
+            // The highest cell reached so far has had one row: it takes the carry as it is.
+            std::uint64_t carry = 0;
+            for (std::size_t k = 0; k < i + 1 + last; ++k) {
+                const std::uint64_t value = cells[k] + carry;
+                carry = value / kLimbBase;
+                cells[k] = value - carry * kLimbBase;
+            }
+            cells[i + 1 + last] += carry;
+            rows = 1;
+        }
+    }
+    if (i < shortCount) {
+        const std::uint64_t a = shortLimbs[i];
+        std::uint64_t* const row = cells + i;
+        for (std::size_t j = 0; j < last; ++j) {
+            row[j] += a * longLimbs[j];
+        }
+        row[last] = a * longLimbs[last];
+    }
+    cells[cellCount - 1] = 0;
+
+    // The carries pass up from the first cell while each limb is written, cell k as the eight
+    // digits k limbs from the end.
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < written; ++k) {
+        const std::uint64_t value = cells[k] + carry;
+        carry = value / kLimbBase;
+        WriteLimb(static_cast<std::uint32_t>(value - carry * kLimbBase),
+                  out + (written - 1 - k) * kLimbDigits);
+    }
+    KeepFromLeadingDigit(product, out, written * kLimbDigits);
+    return product;
 }
 
-std::string NumberFormatter::findDivision(std::string_view number, std::int32_t divisor) const {
+NumberText NumberFormatter::findDivision(std::string_view number, std::int32_t divisor) const {
+    NumberText quotient;
     if (number.empty() || divisor < 1) {
-        return "0";
+        SetZero(quotient);
+        return quotient;
     }
-    const auto wideDivisor = static_cast<std::uint64_t>(divisor);
+    const auto wideDivisor = static_cast<std::uint32_t>(divisor);
     const std::size_t count = LimbCount(number.size());
-    return WithScratchLimbs(count, [&](std::uint64_t* limbs) {
-        ToLimbs(number, limbs);
-        // Long division a limb at a time, from the most significant one, each limb replaced by its
-        // quotient. remainder < divisor < 2^31, so running < 2^31 * 10^8 and its quotient < 10^8.
-        std::uint64_t remainder = 0;
-        for (std::size_t k = count; k-- > 0;) {
-            const std::uint64_t running = remainder * kLimbBase + limbs[k];
-            remainder = running % wideDivisor;
-            // The % kLimbBase only matters for texts holding non-digits: it keeps the limb printable.
-            limbs[k] = running / wideDivisor % kLimbBase;
+    const std::size_t leadDigits = number.size() - (count - 1) * kLimbDigits;
+    char* const out = quotient.Reserve(count * kLimbDigits);
+
+    // Long division a limb at a time, from the most significant one, each limb's quotient written
+    // in its place. The first limb alone is below 2^32: one plain division.
+    const std::uint32_t first = ParseLeadingLimb(number.data(), leadDigits, number.size());
+    WriteLimb(first / wideDivisor, out);
+    std::uint64_t remainder = first % wideDivisor;
+    if (count > 1) {
+        // remainder < divisor < 2^31 and a limb < 2^32 (< 10^8 for digits), so running < 2^58 and
+        // the reciprocal's quotients are exact (below 10^8 for digits).
+        const char* in = number.data() + leadDigits;
+        if (wideDivisor == 1) {
+            for (std::size_t k = 1; k < count; ++k, in += kLimbDigits) {
+                WriteLimb(ParseLimb(in), out + k * kLimbDigits);
+            }
+        } else {
+            const Reciprocal reciprocal(wideDivisor);
+            for (std::size_t k = 1; k < count; ++k, in += kLimbDigits) {
+                const std::uint64_t running = remainder * kLimbBase + ParseLimb(in);
+                const std::uint64_t wideQuotient = reciprocal.Quotient(running);
+                remainder = running - wideQuotient * wideDivisor;
+                WriteLimb(static_cast<std::uint32_t>(wideQuotient), out + k * kLimbDigits);
+            }
         }
-        return LimbsToText(limbs, count);
-    });
+    }
+    KeepFromLeadingDigit(quotient, out, count * kLimbDigits);
+    return quotient;
 }
 
 bool NumberFormatter::isSmaller(std::string_view str1, std::string_view str2) const {

@@ -3,9 +3,13 @@
 // into the short text shown on screen ("12.34 T(s)").
 //
 // Inputs are digit texts. Results of findSum, findDiff, findmultiply and findDivision are canonical
-// (no leading zeros, zero is "0") whenever their inputs are. Nothing is validated; texts holding
-// anything but digits give meaningless results, but never a crash or undefined behaviour.
+// (no leading zeros, zero is "0") whenever their inputs are; they come as a NumberText, which holds
+// everyday sizes without a heap allocation and converts to a std::string. Nothing is validated;
+// texts holding anything but digits give meaningless results, but never a crash or undefined
+// behaviour.
 #pragma once
+
+#include "numbers/NumberText.h"
 
 #include <array>
 #include <cstddef>
@@ -31,14 +35,14 @@ public:
 
     // str1 + str2. An empty operand counts as zero (two empty operands give an empty text). Leading
     // zeros of the longer operand are kept ("007" + "5" is "012").
-    std::string findSum(std::string_view str1, std::string_view str2) const;
+    NumberText findSum(std::string_view str1, std::string_view str2) const;
     // The larger operand minus the smaller, in either order; the larger is the one isSmaller says.
-    std::string findDiff(std::string_view str1, std::string_view str2) const;
+    NumberText findDiff(std::string_view str1, std::string_view str2) const;
     // num1 * num2, always canonical ("007" * "3" is "21"); an empty factor gives "0".
-    std::string findmultiply(std::string_view num1, std::string_view num2) const;
+    NumberText findmultiply(std::string_view num1, std::string_view num2) const;
     // The whole part of number / divisor, always canonical. An empty number or a divisor below 1
     // gives "0".
-    std::string findDivision(std::string_view number, std::int32_t divisor) const;
+    NumberText findDivision(std::string_view number, std::int32_t divisor) const;
     // True when str1 < str2. Compares lengths first, so it needs canonical operands.
     bool isSmaller(std::string_view str1, std::string_view str2) const;
     // Two decimals and a magnitude name from fullNames (full) or shortNames: "12.34 T(s)" for 12345,

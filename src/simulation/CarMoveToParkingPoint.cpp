@@ -2,14 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Sequence.h"
-#include "engine/tween/Tweens.h"
 #include "game/GameManager.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarMovementHandler.h"
@@ -18,9 +16,16 @@
 #include "simulation/CharacterSpawner.h"
 #include "ui/Tutorials.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 namespace parkhaven {
 
 namespace {
+
+// A car that cannot set off tries again this often (seconds).
+constexpr double retryPeriod = 0.1;
 
 // Moves `object` under `parent` (nullptr: the scene root) where it stands in the world.
 void Reparent(engine::Object& object, engine::Object* parent) {
@@ -36,6 +41,11 @@ void Show(engine::Object* o) {
         o->SetActive(false);
         o->SetActive(true);
     }
+}
+
+// The world rotation that faces `facing` (x, z) with the car's front, -z.
+glm::quat Facing(glm::vec2 facing) {
+    return glm::angleAxis(std::atan2(-facing.x, -facing.y), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 } // namespace
@@ -64,37 +74,37 @@ engine::Object* CarMoveToParkingPoint::Point() const {
 }
 
 void CarMoveToParkingPoint::Start() {
-    agent.value = GetObject()->GetComponent<engine::NavAgent>();
+    Request();
+}
+
+void CarMoveToParkingPoint::Request() {
+    if (requested) {
+        return;
+    }
+    requested = true;
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
+    }
+    if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
+        follower->Stop(); // the lot's ways take the car on from here
     }
     parkingLevel = GetEngine().Store().GetInt(keys::Level(items::parkingLot), 0);
     path = LayoutIndex(parkingLevel);
     t = Capacity(parkingLevel);
+    auto* roads = GetObject()->GetComponent<CarMovementHandler>();
+    const std::int32_t entry = roads ? roads->entryPath : 0;
+    ParkingLot* lot = ParkingLot::Of(*this, lotRef);
     if (!gameManager || FindStopPoint(gameManager->_ParkingQueue) == -1) {
         turnedAway = true;
         GameManager::Statistics().CarTurnedAway();
-        SetEnabled(false);
-        if (auto* roads = GetObject()->GetComponent<CarMovementHandler>()) {
-            roads->SetEnabled(true);
-            roads->NoParkingExit();
-        }
         if (engine::Object* mood = angry.Get()) {
             mood->SetActive(true);
         }
+        SetOff(Trip::Away, lot ? lot->TripAway(entry) : std::vector<ParkingLot::RoutePtr>{});
         return;
     }
     parkingPoint = GetScene().Find("Parking Points");
-    if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
-        follower->Stop();
-    }
     point = FindStopPoint(gameManager->_ParkingQueue);
-    if (agent.value) {
-        agent.value->SetEnabled(true);
-        if (engine::Object* target = Point()) {
-            agent.value->SetDestination(target->WorldPosition());
-        }
-    }
     gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 1;
     parked = true;
     gameManager->OnChangeParkingNumber(1);
@@ -102,6 +112,7 @@ void CarMoveToParkingPoint::Start() {
     if (engine::Object* popups = GetObject()->Child(2)) {
         Show(popups->Child(2));
     }
+    SetOff(Trip::In, lot ? lot->TripIn(entry, point) : std::vector<ParkingLot::RoutePtr>{});
 }
 
 std::int32_t CarMoveToParkingPoint::FindStopPoint(const std::vector<std::int32_t>& arr) const {
@@ -113,41 +124,161 @@ std::int32_t CarMoveToParkingPoint::FindStopPoint(const std::vector<std::int32_t
     return -1;
 }
 
-void CarMoveToParkingPoint::Update() {
-    if (!agent.value || !agent.value->IsOnNavMesh()) {
+void CarMoveToParkingPoint::SetOff(Trip next, std::vector<ParkingLot::RoutePtr> routes) {
+    going = next;
+    trip = std::move(routes);
+    if (trip.empty()) {
+        // A scene without the lot's ways: the car is where the trip would end at once.
+        phase = Phase::Done;
+        if (going == Trip::In) {
+            if (engine::Object* target = Point()) {
+                GetObject()->SetWorldPosition(target->WorldPosition());
+                GetObject()->SetWorldRotation(target->WorldRotation());
+            }
+            Arrived();
+        } else if (going == Trip::Out) {
+            FreePlace();
+            OnTheRoad("Parking Exit", false);
+        } else {
+            OnTheRoad(nullptr, true);
+        }
         return;
     }
-    const float remaining = agent.value->RemainingDistance();
-    if (remaining < 1.0f && !exit) {
-        agent.value->SetEnabled(false);
-        arrived = true;
-        if (engine::Object* target = Point()) {
-            engine::Tweens& tweens = GetEngine().GetTweens();
-            tweens.Move(*GetObject(), target->WorldPosition(), 1.0);
-            tweens.Rotate(*GetObject(), target->WorldRotation(), 1.0);
+    NextRoute();
+}
+
+void CarMoveToParkingPoint::NextRoute() {
+    route = trip.front();
+    trip.erase(trip.begin());
+    along = 0.0f;
+    speedNow = 0.0f;
+    leg = 0;
+    hint = 0;
+    retryAt = 0.0;
+    phase = Phase::Waiting;
+}
+
+void CarMoveToParkingPoint::Update() {
+    if (phase == Phase::Waiting) {
+        const double now = GetEngine().Time().Time();
+        if (now < retryAt) {
+            return;
         }
-        if (GetObject()->Name() != "Tutorial") {
-            Invoke("CreateCharacter", 1.0, [this] { CreateCharacter(); });
-        } else {
-            if (GameManager::_instance) {
-                GameManager::_instance->FadeEffect();
-            }
-            StartSequence(wait());
+        ParkingLot* lot = ParkingLot::Of(*this, lotRef);
+        if (lot && !lot->Hold(*GetObject(), route)) {
+            retryAt = now + retryPeriod;
+            return;
         }
-    } else if (remaining < 3.0f && exit) {
-        SetEnabled(false);
-        auto* roads = GetObject()->GetComponent<CarMovementHandler>();
-        engine::Object* wm = GetScene().Find("Waypoint Manager");
-        engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
-        if (roads) {
-            roads->SetEnabled(true);
-            roads->currentMove = road;
+        if (going == Trip::Out && GetObject()->Parent()) {
+            Reparent(*GetObject(), nullptr); // off its parking point, as it sets off
         }
-        if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
-            follower->SetPath(road);
-            follower->SetEnabled(true);
-            follower->StartFollowing();
+        if (lot) {
+            lot->StandStill(*GetObject(), false);
         }
+        phase = Phase::Driving;
+    }
+    if (phase == Phase::Driving) {
+        Drive(static_cast<float>(GetEngine().Time().DeltaTime()));
+    }
+}
+
+void CarMoveToParkingPoint::Drive(float dt) {
+    ParkingLot* lot = ParkingLot::Of(*this, lotRef);
+    const float fast = lot ? lot->speed : 8.0f;
+    const float slow = lot ? lot->backingSpeed : 3.0f;
+    const float accel = lot ? lot->acceleration : 8.0f;
+    // Up to the leg's speed, and down again so as to stop where the leg ends (a way's legs change
+    // between forwards and backing, so the car stops between them).
+    const float top = route->Backwards(leg) ? slow : fast;
+    const float left = route->LegEnd(leg) - along;
+    const float stopping = std::sqrt(std::max(0.0f, 2.0f * accel * left));
+    speedNow = std::min({top, speedNow + accel * dt, std::max(stopping, 0.5f)});
+    along = std::min(along + speedNow * dt, route->LegEnd(leg));
+    glm::vec3 position;
+    glm::vec2 facing;
+    route->Pose(along, position, facing, hint);
+    engine::Object* self = GetObject();
+    self->SetWorldPosition(position);
+    self->SetWorldRotation(Facing(facing));
+    if (lot) {
+        lot->Passed(*self, along);
+    }
+    if (along < route->LegEnd(leg)) {
+        return;
+    }
+    // The end of a leg.
+    speedNow = 0.0f;
+    if (going == Trip::Out && leg == 0) {
+        FreePlace(); // backed out: the place is free for the next car
+    }
+    if (leg + 1 < route->LegCount()) {
+        ++leg;
+        hint = 0; // a curve of its own
+        return;
+    }
+    if (lot) {
+        lot->Release(*self);
+    }
+    if (!trip.empty()) {
+        NextRoute(); // on from where this way ends, once the next one is clear
+        return;
+    }
+    phase = Phase::Done;
+    if (going == Trip::In) {
+        if (lot) {
+            lot->StandStill(*self, true); // parked
+        }
+        Arrived();
+    } else if (going == Trip::Out) {
+        OnTheRoad("Parking Exit", false);
+    } else {
+        OnTheRoad(nullptr, true);
+    }
+}
+
+void CarMoveToParkingPoint::Arrived() {
+    arrived = true;
+    if (GetObject()->Name() != "Tutorial") {
+        Invoke("CreateCharacter", 1.0, [this] { CreateCharacter(); });
+    } else {
+        if (GameManager::_instance) {
+            GameManager::_instance->FadeEffect();
+        }
+        StartSequence(wait());
+    }
+}
+
+void CarMoveToParkingPoint::FreePlace() {
+    if (!parked) {
+        return;
+    }
+    parked = false;
+    if (gameManager) {
+        if (point >= 0 && static_cast<std::size_t>(point) < gameManager->_ParkingQueue.size()) {
+            gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 0;
+        }
+        gameManager->OnChangeParkingNumber(-1);
+    }
+}
+
+void CarMoveToParkingPoint::OnTheRoad(const char* name, bool noParking) {
+    SetEnabled(false);
+    auto* roads = GetObject()->GetComponent<CarMovementHandler>();
+    if (!roads) {
+        return;
+    }
+    roads->SetEnabled(true);
+    if (noParking) {
+        roads->NoParkingExit();
+        return;
+    }
+    engine::Object* wm = GetScene().Find("Waypoint Manager");
+    engine::Object* road = wm ? wm->Find(name) : nullptr;
+    roads->currentMove = road;
+    if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
+        follower->SetPath(road);
+        follower->SetEnabled(true);
+        follower->StartFollowing();
     }
 }
 
@@ -212,20 +343,15 @@ void CarMoveToParkingPoint::CreateCharacter() {
 }
 
 void CarMoveToParkingPoint::Leave() {
-    Reparent(*GetObject(), nullptr);
-    parked = false;
-    if (!agent.value) {
-        agent.value = GetObject()->GetComponent<engine::NavAgent>(); // left before it started
-    }
-    engine::Object* wm = GetScene().Find("Waypoint Manager");
-    engine::Object* road = wm ? wm->Find("Parking Exit") : nullptr;
-    if (agent.value) {
-        agent.value->SetEnabled(true);
-        if (road && road->Child(0)) {
-            agent.value->SetDestination(road->Child(0)->WorldPosition());
-        }
+    if (exit) {
+        return;
     }
     exit = true;
+    ParkingLot* lot = ParkingLot::Of(*this, lotRef);
+    if (!IsActiveAndEnabled()) {
+        SetEnabled(true); // a car let out of its place before its request ran
+    }
+    SetOff(Trip::Out, lot ? lot->TripOut(point) : std::vector<ParkingLot::RoutePtr>{});
 }
 
 std::string_view CarMoveToParkingPoint::StateName() const {
@@ -233,12 +359,13 @@ std::string_view CarMoveToParkingPoint::StateName() const {
         return "turnedAway";
     }
     if (exit) {
-        return Enabled() ? "leaving" : "onExitRoad";
+        // In (or backing out of) its place, then on the lot's way out, then on the road.
+        return !Enabled() ? "onExitRoad" : parked ? "leaving" : "drivingOut";
     }
     if (arrived) {
         return "parked";
     }
-    return Enabled() ? "drivingToPlace" : "drivingIn";
+    return requested ? "drivingToPlace" : "drivingIn";
 }
 
 } // namespace parkhaven

@@ -5,6 +5,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "simulation/CarMoveToParkingPoint.h"
+#include "simulation/ParkingLot.h"
+
+#include <array>
 
 namespace parkhaven {
 
@@ -20,8 +23,45 @@ void CarMovementHandler::Attach() {
     if (sM && !currentMove.Get()) {
         currentMove = sM->GetPath();
     }
+    if (sM) {
+        roadSpeed = sM->speed;
+    }
     waypointManager = GetScene().Find("Waypoint Manager");
     arrivedAt = GetEngine().Time().Time();
+    if (ParkingLot* lot = ParkingLot::Of(*this, lotRef)) {
+        lot->AddCar(*GetObject());
+    }
+}
+
+void CarMovementHandler::Update() {
+    if (!sM || !sM->IsMoving()) {
+        return;
+    }
+    // A look ahead every other frame (on their own frames for half the cars) reaching further
+    // than two frames take a car: a road car at full speed goes 0.24 units a frame.
+    if (!held && (GetEngine().Time().FrameCount() + GetObject()->Id().index) % 2 != 0) {
+        return;
+    }
+    const engine::PathSpline* curve = sM->Curve();
+    ParkingLot* lot = ParkingLot::Of(*this, lotRef);
+    if (!curve || !lot) {
+        return;
+    }
+    // Where the car will be over the next stretch of its road.
+    std::array<ParkingLot::Footprint, 2> ahead;
+    std::size_t count = 0;
+    for (const float step : {0.75f, 1.5f}) {
+        glm::vec3 position;
+        glm::vec3 direction;
+        curve->Evaluate(sM->Distance() + step, probeHint, position, direction);
+        const glm::vec2 forward{direction.x, direction.z};
+        const float length = glm::length(forward);
+        if (length > 1e-6f) {
+            ahead[count++] = ParkingLot::At({position.x, position.z}, forward / length, lot->carHalf);
+        }
+    }
+    held = !lot->Clear(*GetObject(), {ahead.data(), count});
+    sM->ChangeSpeed(held ? 0.0f : roadSpeed);
 }
 
 void CarMovementHandler::OnReachEnd() {
@@ -35,6 +75,7 @@ void CarMovementHandler::OnReachEnd() {
     SetEnabled(false);
     if (auto* mover = GetObject()->GetComponent<CarMoveToParkingPoint>()) {
         mover->SetEnabled(true);
+        mover->Request(); // at once: the car asks for its place as it arrives
     }
 }
 

@@ -1,5 +1,6 @@
 // A car on the roads: at the end of its entry road it asks for a parking place; at the end of a
-// road out (the no-parking exits, "Parking Exit") it is removed.
+// road out (the no-parking exits, "Parking Exit") it is removed. On every road it keeps behind
+// what stands or is held ahead of it (ParkingLot), stopping and going on as that clears.
 #pragma once
 
 #include "engine/paths/PathFollowerHooks.h"
@@ -16,6 +17,8 @@ class PathFollower;
 
 namespace parkhaven {
 
+class ParkingLot;
+
 class CarMovementHandler final : public engine::BehaviourOf<CarMovementHandler>,
                                  public engine::PathFollowerHooks {
 public:
@@ -25,9 +28,14 @@ public:
     std::int32_t entryPath = 0;
     engine::Ref<engine::Object> waypointManager;
     double arrivedAt = -1.0; // game time at which the car started on its road; -1 before
+    float roadSpeed = 0.0f;  // the follower's speed when nothing is in the way
 
     void Start() override;
+    void Update() override;
     void VisitRefs(engine::RefVisitor& v) override { v(currentMove, waypointManager); }
+
+    // Whether the car stands because something is in its way on the road.
+    bool Held() const { return held; }
 
     void OnReachEnd() override;
     // The lot is full: away by the no-parking exit of the car's entry road.
@@ -35,6 +43,9 @@ public:
 
 private:
     void Attach();
+    bool held = false;
+    std::size_t probeHint = 0; // where on its road's curve the last look ahead was
+    engine::Ref<ParkingLot> lotRef;
 };
 
 } // namespace parkhaven

@@ -10,6 +10,9 @@
 #include "game/GameManager.h"
 #include "simulation/CarMovementHandler.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 namespace parkhaven {
 
 void CarSpawner::OnEnable() {
@@ -38,6 +41,14 @@ engine::Object* CarSpawner::Create() {
     engine::Object* road = entrypaths[static_cast<std::size_t>(a)].Get();
     if (road && road->ChildCount() > 0) {
         copy->transform.position = road->Child(0)->WorldPosition();
+    }
+    if (road && road->ChildCount() > 1) {
+        // Facing the way its road goes (the car's front is -z), not the template's way.
+        const glm::vec3 along = road->Child(1)->WorldPosition() - road->Child(0)->WorldPosition();
+        if (along.x != 0.0f || along.z != 0.0f) {
+            copy->transform.rotation =
+                glm::angleAxis(std::atan2(-along.x, -along.z), glm::vec3(0.0f, 1.0f, 0.0f));
+        }
     }
     if (auto* follower = copy->GetComponent<engine::PathFollower>()) {
         follower->SetPath(road);

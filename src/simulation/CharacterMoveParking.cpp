@@ -57,7 +57,8 @@ void CharacterMoveParking::Update() {
         }
         return;
     }
-    // Back at the car: the visitor gets in, the car leaves and frees its place.
+    // Back at the car: the visitor gets in and the car leaves, freeing its place once it has
+    // backed out of it.
     GetScene().Destroy(GetObject());
     SetEnabled(false);
     engine::Object* theCar = car.Get();
@@ -66,14 +67,14 @@ void CharacterMoveParking::Update() {
             theCar = at->Child(0);
         }
     }
+    if (auto* mover = theCar ? theCar->GetComponent<CarMoveToParkingPoint>() : nullptr) {
+        mover->Leave();
+        return;
+    }
+    // No car to leave (it is gone): the place is free now.
     GameManager* gm = nullptr;
     if (engine::Object* controller = GetScene().Find("GameManager")) {
         gm = controller->GetComponent<GameManager>();
-    }
-    if (theCar) {
-        if (auto* mover = theCar->GetComponent<CarMoveToParkingPoint>()) {
-            mover->Leave();
-        }
     }
     if (gm) {
         if (parkingStandNo >= 0 && static_cast<std::size_t>(parkingStandNo) < gm->_ParkingQueue.size()) {

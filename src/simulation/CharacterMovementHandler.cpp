@@ -88,8 +88,10 @@ void CharacterMovementHandler::GoTo(const std::string& name) {
     currentMove = PathNamed(name);
 }
 
-std::int32_t CharacterMovementHandler::IssueTime() const {
-    return SavedProgress::Current().IssueTime();
+std::int32_t CharacterMovementHandler::WaitSeconds() {
+    // "102time" counts the purchases up from 5 to 8 (a value outside that reads as 5); the wait is
+    // what the ticket office's panel shows, 10 - "102time".
+    return 10 - SavedProgress::Current().IssueTime();
 }
 
 engine::Object* CharacterMovementHandler::SecondFigure() const {
@@ -138,7 +140,7 @@ void CharacterMovementHandler::OnReachEnd() {
     case Row::TicketLine: {
         moveforward = false;
         if (sM) {
-            sM->Pause(10.0 - IssueTime());
+            sM->Pause(WaitSeconds());
         }
         if (engine::Object* figure = SecondFigure()) {
             figure->SetActive(true);
@@ -268,7 +270,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
         if (index != stopPoint) {
             return;
         }
-        const std::int32_t time = IssueTime();
+        const std::int32_t time = WaitSeconds();
         if (sM) {
             sM->Pause(time);
         }
@@ -286,7 +288,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
             static_cast<std::size_t>(index) < ticketPointTemp->size() &&
             (*ticketPointTemp)[static_cast<std::size_t>(index)] == 1) {
             if (sM) {
-                sM->Pause(IssueTime());
+                sM->Pause(WaitSeconds());
             }
             ++ticketStopPoint;
             SetWalking(GetObject(), false);
@@ -305,7 +307,7 @@ void CharacterMovementHandler::OnPathResume(engine::PathFollower& follower) {
 }
 
 engine::Sequence CharacterMovementHandler::Wait() {
-    co_await engine::Wait(IssueTime());
+    co_await engine::Wait(WaitSeconds());
     if (const std::string* next = At(entryPathAfterTicketsNames, entryPath)) {
         GoTo(*next);
     }
@@ -368,6 +370,13 @@ std::string_view CharacterMovementHandler::StateName() const {
         return parking->isBacking ? "returningToCar" : "walkingFromCar";
     }
     engine::Object* path = currentMove.Get();
+    if (!path) {
+        // Not started yet (made this frame, or just handed on from its walk from the car): it
+        // walks the path its follower was given.
+        if (const auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
+            path = follower->GetPath();
+        }
+    }
     const std::string_view name = path ? std::string_view(path->Name()) : std::string_view();
     switch (RowOf(name)) {
     case Row::Arrival:

@@ -64,6 +64,10 @@ public:
     engine::Sequence wait();
     engine::Sequence wait(std::int32_t time);
 
+    // How long each of a visitor's waits lasts, in seconds: at its ticket place, at the counter
+    // and at its viewing place. The ticket office's shorter issuing time shortens them all.
+    static std::int32_t WaitSeconds();
+
     // What the visitor does now, for state dumps.
     std::string_view StateName() const;
 
@@ -77,7 +81,6 @@ private:
     void SetWalking(engine::Object* figure, bool walking);
     engine::Object* SecondFigure() const;
     void ShowCoin();
-    std::int32_t IssueTime() const;
 };
 
 } // namespace parkhaven

@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Widgets.h"
+#include "profile/Preferences.h"
 
 #include <algorithm>
 
@@ -47,7 +48,14 @@ void AdOverlay::Update() {
             t->text = "Ends in " + std::to_string(static_cast<int>(std::ceil(ads.ShownSecondsLeft()))) + " s";
         }
     }
-    const engine::Ad* strip = ads.Banner();
+    Place();
+}
+
+void AdOverlay::Place() {
+    const engine::Ad* strip = GetEngine().GetAds().Banner();
+    // While the player has ads on, the strip is there and takes presses from the first frame,
+    // blank until a banner has loaded (or during a break).
+    const bool room = strip || Preferences::Instance().ShowAds() == 0;
     // The banner sits at the foot of the safe area, clear of a home bar and of the corners'
     // cut-outs, and the park's canvas leaves free everything up to its top edge.
     const engine::Input& input = GetEngine().GetInput();
@@ -57,7 +65,7 @@ void AdOverlay::Update() {
     const float safeLeft = safe.x;
     const float safeRight = std::max(0.0f, screen.x - safe.x - safe.z);
     if (engine::Object* o = banner.Get()) {
-        o->SetActive(strip != nullptr);
+        o->SetActive(room);
         const engine::Canvas* own = GetObject()->GetComponent<engine::Canvas>();
         const float scale = own ? engine::CanvasLayout::Scale(*own, screen) : 1.0f;
         if (auto* layout = o->GetComponent<engine::RectTransform>()) {
@@ -68,14 +76,12 @@ void AdOverlay::Update() {
             layout->sizeDelta = {-(safeLeft + safeRight) / scale, bannerHeight};
         }
     }
-    if (strip) {
-        if (engine::Text* t = bannerText.Get()) {
-            t->text = "Stand-in banner from the " + NetworkName(strip->Network());
-        }
+    if (engine::Text* t = bannerText.Get()) {
+        t->text = strip ? "Stand-in banner from the " + NetworkName(strip->Network()) : "";
     }
     if (engine::Canvas* canvas = parkCanvas.Get()) {
         canvas->bottomInset =
-            strip ? safeBottom / engine::CanvasLayout::Scale(*canvas, screen) + bannerHeight : 0.0f;
+            room ? safeBottom / engine::CanvasLayout::Scale(*canvas, screen) + bannerHeight : 0.0f;
     }
 }
 

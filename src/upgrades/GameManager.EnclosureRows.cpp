@@ -8,13 +8,18 @@
 #include "simulation/AnimalsCountHandler.h"
 #include "upgrades/PanelWidgets.h"
 
+#include <algorithm>
+
 namespace parkhaven {
 
 void GameManager::ShowStepPrice(int row, const StepRule& rule, std::int64_t level, std::int64_t counter) {
     if (level < rule.unlock || counter >= level / rule.step + rule.base) {
         SetRowPrice(row, "Update Level", false);
+        // The next step's level: the first that allows one more than the counter has.
+        SetRowUnlock(row, std::max(rule.unlock, (counter - rule.base + 1) * rule.step));
         return;
     }
+    SetRowUnlock(row, 0);
     const NumberFormatter& f = NumberFormatter::Instance();
     const std::string shown = f.findmultiply(
         f.findmultiply(rule.startValue, std::to_string(level / rule.step * rule.priceStep)), "30");

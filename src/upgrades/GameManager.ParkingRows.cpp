@@ -12,6 +12,7 @@ namespace parkhaven {
 namespace {
 constexpr const char* securityPrice = "25000000";
 constexpr const char* cctvPrice = "500000000";
+constexpr std::int32_t securityLevel = 100, cctvLevel = 200; // the parking levels that unlock them
 } // namespace
 
 std::int32_t GameManager::ParkingCapacity(std::int32_t level) {
@@ -58,16 +59,18 @@ void GameManager::CheckCCTV() {
 
 void GameManager::CheckLevelParking() {
     const std::int32_t level = ReadLevel(items::parkingLot, 0);
-    if (level >= 100) {
+    if (level >= securityLevel) {
         ShowAffordablePrice(2, securityPrice);
     } else {
         SetRowPrice(2, "Update Level", false);
     }
-    if (level < 200) {
+    SetRowUnlock(2, level >= securityLevel ? 0 : securityLevel);
+    if (level < cctvLevel) {
         SetRowPrice(3, "Update Level", false);
     } else {
         ShowAffordablePrice(3, cctvPrice);
     }
+    SetRowUnlock(3, level >= cctvLevel ? 0 : cctvLevel);
 }
 
 void GameManager::BuyParkingSecurity() {

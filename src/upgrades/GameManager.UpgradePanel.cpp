@@ -68,6 +68,55 @@ void GameManager::SetRowDone(int row, bool isDone) {
     UpgradeRow r = Row(row);
     panel::SetActive(r.done, isDone);
     panel::SetActive(r.upgrade, !isDone);
+    if (isDone) {
+        SetRowUnlock(row, 0);
+    }
+}
+
+void GameManager::SetRowUnlock(int row, std::int64_t level) {
+    if (row < 2 || row > 3) {
+        return;
+    }
+    // A done row has nothing left to unlock (the parking lot's rows are priced also when done).
+    if (engine::Object* doneObject = Row(row).done.GetObject(); doneObject && doneObject->ActiveSelf()) {
+        level = 0;
+    }
+    level = std::clamp<std::int64_t>(level, 0, std::numeric_limits<std::int32_t>::max());
+    rowUnlocksAt[static_cast<std::size_t>(row)] = level;
+    panel::SetText(row == 2 ? UEB2lock : UEB3lock,
+                   level > 0 ? "Unlocks at level " + std::to_string(level) : "");
+}
+
+void GameManager::ShowNote(const std::string& line, const Sprite& picture) {
+    if (engine::Object* note = notEnoughCoins.Get()) {
+        if (engine::Object* p = note->Child(0)) {
+            if (auto* image = p->GetComponent<engine::Image>()) {
+                image->sprite = picture;
+            }
+        }
+        panel::SetChildLabel(notEnoughCoins, 1, line);
+        // Shown again from the start, so that a second refusal gets its full time on screen.
+        note->SetActive(false);
+        note->SetActive(true);
+    }
+}
+
+void GameManager::OnClickLockedRow(std::int32_t row) {
+    if (row < 1 || row > 3 || !upgradePanel.Get() || !upgradePanel->ActiveInHierarchy()) {
+        return;
+    }
+    const engine::Button* buy = Row(row).upgrade.Get();
+    if (!buy || buy->CanClick()) {
+        return; // it can be pressed: its click does what it says
+    }
+    if (const std::int64_t level = rowUnlocksAt[static_cast<std::size_t>(row)]; level > 0) {
+        engine::Log::Info("Row " + std::to_string(row) + " unlocks at level " + std::to_string(level));
+        ShowNote("Unlocks at level " + std::to_string(level), "lock");
+    } else {
+        engine::Log::Info("Row " + std::to_string(row) + ": the balance " + Balance() +
+                          " does not cover its price");
+        ShowNote(notEnoughCoinsLine, "coin");
+    }
 }
 
 void GameManager::SetRowPrice(int row, const std::string& label, bool clickable) {
@@ -91,9 +140,7 @@ bool GameManager::Spend(const std::string& charge, const std::string& what, Spen
     if (n.isSmaller(profile.Score(), charge)) {
         engine::Log::Info("Not enough coins for " + what + ": the balance " + profile.Score() +
                           " is below the price " + charge);
-        // Shown again from the start, so that a second refusal gets its full time on screen.
-        panel::SetActive(notEnoughCoins, false);
-        panel::SetActive(notEnoughCoins, true);
+        ShowNote(notEnoughCoinsLine, "coin");
         return false;
     }
     profile.SetScore(n.findDiff(profile.Score(), charge));
@@ -398,6 +445,8 @@ float GameManager::GetPercentage(float value, float maxValue) const {
 }
 
 void GameManager::itemLevelBar(std::int32_t no) {
+    // The item's own level, as its prices count it (a never-bought item is at level 1).
+    panel::SetText(itemLevelText, "Level " + std::to_string(ReadLevel(no, 1)));
     const std::int32_t level = ReadLevel(no, 0);
     for (const Segment& s : segments) {
         if (level < s.to) {
@@ -470,6 +519,9 @@ void GameManager::OnCloseUpgradePanel() {
         panel::SetChildLabel(r.upgrade, 1, "");
         panel::SetSprite(r.icon, "");
     }
+    panel::SetText(itemLevelText, "");
+    SetRowUnlock(2, 0);
+    SetRowUnlock(3, 0);
     isPanelOpen = false;
     panel::SetActive(upgradePanel, false);
     isAnimalsPanelOpen = false;

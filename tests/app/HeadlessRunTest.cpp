@@ -413,7 +413,8 @@ TEST_F(HeadlessRunTest, TheFirstRunsChainByScriptClicksGivesTheSameTrafficDumpBy
     EXPECT_EQ(traffic["slots"]["_12Queue"].size(), 10u);
     EXPECT_EQ(traffic["slots"]["_ParkingQueue"].size(), 48u);
     EXPECT_EQ(traffic["parkingCount"].get<int>(), traffic["cars"]["byState"].value("parked", 0) +
-                                                      traffic["cars"]["byState"].value("drivingToPlace", 0));
+                                                      traffic["cars"]["byState"].value("drivingToPlace", 0) +
+                                                      traffic["cars"]["byState"].value("leaving", 0));
     EXPECT_EQ(traffic["visitors"]["hurried"], 1);
     // Each visitor shows one pair of legs: the second figure's or the ones it arrived on.
     EXPECT_EQ(traffic["visitors"]["figures"].get<int>() + traffic["visitors"]["rigs"].get<int>(),
@@ -555,20 +556,10 @@ TEST_F(HeadlessRunTest, ARunWhoseSavesFailDoesNotReportSuccess) {
     // the run's.
     for (const char* trap : {"trap '' XFSZ; ", ""}) {
         const fs::path save = dir / (*trap ? "trapped.db" : "save.db");
-        const std::string command = "bash -c \"" + std::string(trap) + "ulimit -f 40; exec " +
-                                    std::string(PARKHAVEN_EXE) +
-                                    " --headless --fresh --seconds 20000 --save " + Quoted(save) + "\" 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << trap << output;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << trap << output;
-        EXPECT_NE(output.find("could not be saved"), std::string::npos) << trap << output;
+        const RunResult r = RunGame("--headless --fresh --seconds 20000 --save " + Quoted(save) + "\"",
+                                    "bash -c \"" + std::string(trap) + "ulimit -f 40; exec ");
+        EXPECT_EQ(r.exitCode, 1) << trap << r.output; // 153: killed by the signal
+        EXPECT_NE(r.output.find("could not be saved"), std::string::npos) << trap << r.output;
         EXPECT_FALSE(fs::exists(save.string() + ".lock")) << trap << "the save is released";
     }
 }

@@ -62,5 +62,42 @@ INSTANTIATE_TEST_SUITE_P(
                  45.0f}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// Where the ray through a screen point meets the ground (y = 0).
+glm::vec3 GroundUnder(const engine::Camera& camera, glm::vec2 screen, glm::vec2 point) {
+    const engine::Ray ray = engine::CameraMath::ScreenPointToRay(camera, screen, point);
+    return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+}
+
+// While the first finger rests (as the window's wheel and right-button pinches do, at the
+// pointer), the ground under it stays under it as the camera zooms, wherever on the screen it
+// is and whichever way the zoom goes; a pinch whose first finger moves zooms about the middle.
+TEST_F(CameraFixture, ARestingFirstFingerKeepsTheGroundUnderIt) {
+    cameraObject->AddComponent<PinchZoom>();
+    Begin();
+    const glm::vec2 screen = engine->GetInput().ScreenSize();
+    const struct {
+        glm::vec2 at;
+        float secondMoves; // along the line away from the first finger
+    } cases[] = {{{270, 480}, 20}, {{60, 900}, 20}, {{500, 80}, -20}, {{60, 900}, -30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y << " by " << c.secondMoves);
+        camera->fieldOfView = 45.0f;
+        cameraObject->transform.position = {0.0f, 90.0f, -100.0f};
+        const glm::vec3 ground = GroundUnder(*camera, screen, c.at);
+        const glm::vec2 second = c.at + glm::vec2(300.0f + c.secondMoves, 0.0f);
+        Frame({Finger(0, c.at, {0, 0}, TouchPhase::Stationary),
+               Finger(1, second, {c.secondMoves, 0}, TouchPhase::Moved)});
+        EXPECT_NEAR(camera->fieldOfView, 45.0f - c.secondMoves * 0.5f, 1e-4f);
+        const glm::vec3 after = GroundUnder(*camera, screen, c.at);
+        EXPECT_NEAR(after.x, ground.x, 0.05f); // a far point: float rounding
+        EXPECT_NEAR(after.z, ground.z, 0.05f);
+        EXPECT_FLOAT_EQ(cameraObject->WorldPosition().y, 90.0f) << "a level move";
+    }
+    // Both fingers move: the camera stays where it is.
+    cameraObject->transform.position = {0.0f, 90.0f, -100.0f};
+    Frame(Pair(190, -10, 310, 10));
+    EXPECT_EQ(cameraObject->WorldPosition(), glm::vec3(0.0f, 90.0f, -100.0f));
+}
+
 } // namespace
 } // namespace parkhaven::test

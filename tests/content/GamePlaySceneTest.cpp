@@ -15,7 +15,9 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/TextFit.h"
 #include "game/GameManager.h"
+#include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "services/AdsSDK.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
@@ -357,7 +359,8 @@ TEST_F(GamePlaySceneTest, PanelsFitThePhoneScreenWithButtonsForAThumb) {
                                       parts[j]->Name().find("Panel") != std::string::npos;
                 const bool alternatives = (parts[i]->Name().find("Info") != std::string::npos &&
                                            parts[j]->Name().find("Info") != std::string::npos);
-                if (!sameSpot && !alternatives) {
+                const bool onTheBar = parts[i]->Name() == "LevelBar" && parts[j]->Name() == "ItemLevel";
+                if (!sameSpot && !alternatives && !onTheBar) {
                     EXPECT_FALSE(Overlap(On(*parts[i]), On(*parts[j])))
                         << parts[i]->Name() << " over " << parts[j]->Name();
                 }
@@ -554,10 +557,13 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
         // Where the tutorial's Next shows beside the panel, and on the park.
         const engine::Rect n = engine::CanvasLayout::Place(*next, screen)->ScreenBounds();
         const engine::Rect p = engine::CanvasLayout::Place(*panel, screen)->ScreenBounds();
+        // (At the foot, the banner's strip lies over everything: the corner just above it.)
+        const engine::Rect strip =
+            engine::CanvasLayout::Place(*park.Path("AdCanvas/Banner"), screen)->ScreenBounds();
         const glm::vec2 points[] = {{n.x + 2, n.y + n.height / 2},
                                     {n.x + n.width - 2, n.y + n.height / 2},
                                     *parkPoint,
-                                    {2, 2},
+                                    {2, strip.y + strip.height + 2},
                                     {screen.x - 2, screen.y - 2}};
         for (const glm::vec2 point : points) {
             if (p.x <= point.x && point.x <= p.x + p.width && p.y <= point.y && point.y <= p.y + p.height) {
@@ -637,6 +643,7 @@ TEST(GamePlayOrderTest, TheNoticesOverThePanelsTheFadesOverAllAndTheAdsOverEvery
 // there is room for it.
 TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
     testing::PlayFixture park;
+    park.own.SetInt(keys::profileShowAds, 1); // first without ads: the park has the whole screen
     park.Start();
     engine::Engine& engine = *park.engine;
     GameManager& gm = *park.gm;
@@ -676,7 +683,11 @@ TEST(GamePlayFitTest, PanelsFitEveryTextSizeAndSafeArea) {
     std::map<std::int32_t, float> drawnSizes; // the sum of every label's size, by text size
     for (const bool withBanner : {false, true}) {
         if (withBanner) {
-            park.Run(5.0); // the stand-in banner loads and shows
+            // The player switches the ads on: the stand-in banner loads and shows.
+            Preferences profile = Preferences::Instance();
+            profile.SetShowAds(0);
+            AdsSDK::instance->ShowBanner();
+            park.Run(5.0);
         }
         ASSERT_EQ(banner->ActiveSelf(), withBanner);
         for (std::int32_t percent : AccessibilitySettings::textSizes) {

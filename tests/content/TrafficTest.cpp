@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/paths/Path.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/HumanCharacterHandler.h"
 #include "simulation/MoveTowards.h"
+#include "simulation/ParkingLot.h"
 #include "simulation/ShipHandler.h"
 #include "ui/ProgressBar.h"
 
@@ -110,11 +112,6 @@ TEST_F(TrafficContentTest, EveryPathIsThereAndPassesItsOwnRowOfTheNameTableAndNo
         const std::string& away = roads->carNoParkingExitPathNames[a];
         ASSERT_TRUE(names.count(away)) << away;
         EXPECT_NE(away.find("Parking Enter Exit"), std::string::npos);
-        EXPECT_LT(
-            glm::distance(cars->entrypaths[a]->Child(cars->entrypaths[a]->ChildCount() - 1)->WorldPosition(),
-                          First(away)),
-            0.5f)
-            << "a turned-away car drives on from where it asked";
     }
     EXPECT_TRUE(names.count("Parking Exit"));
 }
@@ -145,19 +142,198 @@ TEST_F(TrafficContentTest, AWalkerGoesOnFromEachPathWhereTheNextBegins) {
     }
 }
 
-TEST_F(TrafficContentTest, TheParkingLayoutsHoldTheirCapacityInRowsOfPlacesThatDoNotOverlap) {
+// A parked car's footprint at a parking point.
+ParkingLot::Footprint Parked(const engine::Object& point, glm::vec2 half) {
+    const glm::vec3 forward = point.WorldRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    return ParkingLot::At({point.WorldPosition().x, point.WorldPosition().z},
+                          glm::normalize(glm::vec2(forward.x, forward.z)), half);
+}
+
+TEST_F(TrafficContentTest, EachLayoutKeepsThePlacesOfTheOnesBeforeAndNoTwoParkedCarsOverlap) {
     engine::Object* points = scene->FindPath("Parking Points");
     ASSERT_EQ(points->ChildCount(), 5u);
+    const ParkingLot* lot = points->GetComponent<ParkingLot>();
+    ASSERT_NE(lot, nullptr);
     const std::int32_t levels[] = {0, 25, 50, 100, 200};
+    engine::Object* largest = points->Child(4);
     for (std::size_t l = 0; l < 5; ++l) {
+        SCOPED_TRACE("layout " + std::to_string(l));
         engine::Object* layout = points->Child(l);
         EXPECT_EQ(CarMoveToParkingPoint::LayoutIndex(levels[l]), static_cast<std::int32_t>(l));
-        ASSERT_GE(layout->ChildCount(), static_cast<std::size_t>(CarMoveToParkingPoint::Capacity(levels[l])));
+        ASSERT_EQ(layout->ChildCount(), static_cast<std::size_t>(CarMoveToParkingPoint::Capacity(levels[l])));
         for (std::size_t i = 0; i < layout->ChildCount(); ++i) {
-            for (std::size_t j = i + 1; j < layout->ChildCount(); ++j) {
-                EXPECT_GT(glm::distance(layout->Child(i)->WorldPosition(), layout->Child(j)->WorldPosition()),
-                          2.5f)
-                    << "layout " << l << " places " << i << " and " << j;
+            // A car parked before the lot grew stands where the same place is in every later layout.
+            EXPECT_LT(glm::distance(layout->Child(i)->WorldPosition(), largest->Child(i)->WorldPosition()),
+                      1e-4f);
+            EXPECT_GT(glm::dot(layout->Child(i)->WorldRotation(), largest->Child(i)->WorldRotation()),
+                      0.9999f);
+        }
+    }
+    for (std::size_t i = 0; i < largest->ChildCount(); ++i) {
+        for (std::size_t j = i + 1; j < largest->ChildCount(); ++j) {
+            EXPECT_FALSE(ParkingLot::Overlap(Parked(*largest->Child(i), lot->carHalf),
+                                             Parked(*largest->Child(j), lot->carHalf)))
+                << "places " << i << " and " << j;
+        }
+    }
+}
+
+// Each way a car drives near the lot (from where it asks into each place, out of each place to
+// "Parking Exit", and the turn of a car sent away) keeps clear of every other place and keeps to
+// the roads and to the lot as it is when that place is first used, and starts and ends where the
+// roads and the places are.
+TEST_F(TrafficContentTest, TheLotsWaysKeepClearOfTheOtherPlacesAndToTheRoadsAndTheLot) {
+    engine::Object* points = scene->FindPath("Parking Points");
+    auto* lot = points->GetComponent<ParkingLot>();
+    engine::Object* largest = points->Child(4);
+    // The ground under the ways: the causeways, and the lot's asphalt at each stage.
+    using Rect = glm::vec4; // min x, min z, max x, max z
+    const auto rect = [](const engine::Object& o) {
+        const glm::vec3 c = o.WorldPosition();
+        const glm::vec3 h = o.transform.scale * 0.5f;
+        return Rect(c.x - h.x, c.z - h.z, c.x + h.x, c.z + h.z);
+    };
+    std::vector<Rect> roads;
+    for (engine::Object* root : scene->Roots()) {
+        if (root->Name() == "Causeway") {
+            roads.push_back(rect(*root));
+        }
+    }
+    ASSERT_EQ(roads.size(), 3u);
+    engine::Object* stages = scene->FindPath("Entrance Island/Parking Lot/Parking Stages");
+    ASSERT_EQ(stages->ChildCount(), 5u);
+    std::vector<std::vector<Rect>> ground(5, roads);
+    for (std::size_t s = 0; s < 5; ++s) {
+        for (engine::Object* part : stages->Child(s)->Children()) {
+            if (part->Name() == "Asphalt") {
+                ground[s].push_back(rect(*part));
+            }
+        }
+    }
+    const auto onGround = [](const ParkingLot::Footprint& f, const std::vector<Rect>& under) {
+        const glm::vec2 along = f.forward * f.half.y;
+        const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
+        for (const glm::vec2 corner : {f.centre + along + side, f.centre + along - side,
+                                       f.centre - along + side, f.centre - along - side, f.centre}) {
+            bool in = false;
+            for (const Rect& r : under) {
+                in = in || (corner.x >= r.x && corner.x <= r.z && corner.y >= r.y && corner.y <= r.w);
+            }
+            if (!in) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto firstStage = [&](std::size_t place) {
+        std::size_t s = 0;
+        while (points->Child(s)->ChildCount() <= place) {
+            ++s;
+        }
+        return s;
+    };
+    // What `route` holds (a little more than the car covers: a car parked there would keep it
+    // waiting for ever) against every place but `own`, and the car's own footprints on `under`.
+    std::set<std::string> reported;
+    const auto check = [&](const std::string& what, const ParkingLot::Route& route, std::size_t own,
+                           const std::vector<Rect>& under) {
+        for (const ParkingLot::Footprint& held : route.Samples()) {
+            const ParkingLot::Footprint f = ParkingLot::At(held.centre, held.forward, lot->carHalf);
+            for (std::size_t j = 0; j < largest->ChildCount(); ++j) {
+                if (j != own && ParkingLot::Overlap(held, Parked(*largest->Child(j), lot->carHalf)) &&
+                    reported.insert(what + " over place " + std::to_string(j)).second) {
+                    ADD_FAILURE() << what << " over place " << j << " at " << f.centre.x << ", " << f.centre.y
+                                  << " (" << held.distance << " along it)";
+                }
+            }
+            if (!onGround(f, under) && reported.insert(what + " off the ground").second) {
+                ADD_FAILURE() << what << " off the roads and the lot at " << f.centre.x << ", " << f.centre.y
+                              << " (" << held.distance << " along it)";
+            }
+        }
+    };
+    const auto pose = [](const ParkingLot::Route& route, float d) {
+        glm::vec3 at;
+        glm::vec2 facing;
+        route.Pose(d, at, facing);
+        return std::pair(at, facing);
+    };
+    // Every way, where it starts (a car may wait there for it) and which place it serves.
+    struct Way {
+        std::string what;
+        ParkingLot::RoutePtr route;
+        std::size_t place;
+    };
+    std::vector<Way> ways;
+    auto* cars = gm->GetObject()->GetComponent<CarSpawner>();
+    const std::size_t none = SIZE_MAX;
+    const glm::vec3 gate = pose(*lot->In(0), 0.0f).first;
+    const glm::vec3 wayOut = pose(*lot->Exit(), 0.0f).first;
+    for (std::size_t a = 0; a < cars->entrypaths.size(); ++a) {
+        const auto entry = static_cast<std::int32_t>(a);
+        engine::Object* road = cars->entrypaths[a].Get();
+        const glm::vec3 asks = road->Child(road->ChildCount() - 1)->WorldPosition();
+        const std::string n = std::to_string(a + 1);
+        ASSERT_NE(lot->TurnAway(entry), nullptr);
+        ASSERT_NE(lot->Approach(entry), nullptr);
+        ways.push_back({"the turn away from road " + n, lot->TurnAway(entry), none});
+        ways.push_back({"the way from road " + n, lot->Approach(entry), none});
+        EXPECT_LT(glm::distance(pose(*lot->TurnAway(entry), 0.0f).first, asks), 1e-3f);
+        const std::string& exit = car->GetComponent<CarMovementHandler>()->carNoParkingExitPathNames[a];
+        EXPECT_LT(
+            glm::distance(pose(*lot->TurnAway(entry), lot->TurnAway(entry)->Length()).first, First(exit)),
+            1e-3f)
+            << "the no-parking exit goes on where the turn ends";
+        EXPECT_LT(glm::distance(pose(*lot->Approach(entry), 0.0f).first, asks), 1e-3f);
+        EXPECT_LT(glm::distance(pose(*lot->Approach(entry), lot->Approach(entry)->Length()).first, gate),
+                  1e-3f);
+        EXPECT_EQ(lot->TripIn(entry, 0).size(), 2u);
+    }
+    for (std::size_t i = 0; i < largest->ChildCount(); ++i) {
+        const auto place = static_cast<std::int32_t>(i);
+        ASSERT_NE(lot->In(place), nullptr);
+        ASSERT_NE(lot->Out(place), nullptr);
+        ways.push_back({"the way into place " + std::to_string(i), lot->In(place), i});
+        ways.push_back({"the way out of place " + std::to_string(i), lot->Out(place), i});
+        const auto [end, facing] = pose(*lot->In(place), lot->In(place)->Length());
+        EXPECT_LT(glm::distance(end, largest->Child(i)->WorldPosition()), 1e-3f) << i;
+        EXPECT_GT(glm::dot(facing, Parked(*largest->Child(i), lot->carHalf).forward), 0.999f) << i;
+        EXPECT_LT(glm::distance(pose(*lot->Out(place), 0.0f).first, largest->Child(i)->WorldPosition()),
+                  1e-3f);
+        EXPECT_TRUE(lot->Out(place)->Backwards(0)) << "it backs out";
+        EXPECT_LT(glm::distance(pose(*lot->Out(place), lot->Out(place)->Length()).first, wayOut), 1e-3f);
+    }
+    ways.push_back({"the way to \"Parking Exit\"", lot->Exit(), none});
+    const auto [exitEnd, exitFacing] = pose(*lot->Exit(), lot->Exit()->Length());
+    EXPECT_LT(glm::distance(exitEnd, First("Parking Exit")), 1e-3f);
+    const glm::vec3 road = PathNamed("Parking Exit")->Child(1)->WorldPosition() - First("Parking Exit");
+    EXPECT_GT(glm::dot(exitFacing, glm::normalize(glm::vec2(road.x, road.z))), 0.999f);
+
+    for (const Way& w : ways) {
+        check(w.what, *w.route, w.place, w.place == none ? ground[4] : ground[firstStage(w.place)]);
+    }
+    // Two cars waiting at the starts of two ways never wait for each other: where one waits is in
+    // the other's way only if where the other waits is not in the first one's.
+    const auto waitsIn = [&](const ParkingLot::Route& at, const ParkingLot::Route& way) {
+        glm::vec3 p;
+        glm::vec2 facing;
+        at.Pose(0.0f, p, facing);
+        const ParkingLot::Footprint waiting = ParkingLot::At({p.x, p.z}, facing, lot->carHalf);
+        for (const ParkingLot::Footprint& held : way.Samples()) {
+            if (ParkingLot::Overlap(waiting, held)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        for (std::size_t j = i + 1; j < ways.size(); ++j) {
+            const bool sameStart =
+                glm::distance(pose(*ways[i].route, 0.0f).first, pose(*ways[j].route, 0.0f).first) < 0.5f;
+            if (!sameStart && waitsIn(*ways[i].route, *ways[j].route) &&
+                waitsIn(*ways[j].route, *ways[i].route)) {
+                ADD_FAILURE() << "a car waiting for " << ways[i].what << " and one waiting for "
+                              << ways[j].what << " would wait for each other";
             }
         }
     }
@@ -183,7 +359,8 @@ TEST_F(TrafficContentTest, TheTemplatesShipAndHelicopterHaveThePartsAtTheirIndex
     EXPECT_EQ(car->Child(2)->Child(2)->Name(), "Coin");
     EXPECT_GE(car->ChildCount(), 6u);
     EXPECT_FALSE(car->GetComponent<CarMoveToParkingPoint>()->Enabled());
-    EXPECT_FALSE(car->GetComponent<engine::NavAgent>()->Enabled());
+    EXPECT_EQ(car->GetComponent<engine::NavAgent>(), nullptr)
+        << "cars keep to their roads and the lot's ways";
     EXPECT_EQ(car->GetComponent<CarMoveToParkingPoint>()->character.Get(), visitor);
 
     engine::Object* ship = gm->ship.Get();
@@ -241,14 +418,23 @@ TEST_F(TrafficContentTest, BarsMoodsStandInsAndFlyingCoinsAreWhereTheirBehaviour
     EXPECT_GT(fly->point->transform.position.z, 0.0f);
 }
 
-TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
-    // Every building's body (its footprint, at any stage of its item: the ticket office's
-    // variants, the office, the kiosks), against every path's straight lines, sampled every
-    // quarter unit.
-    std::vector<const engine::Object*> solids;
+TEST_F(TrafficContentTest, NoPathsCurveRunsThroughAnObstacle) {
+    // Every obstacle of the walkable mesh (the buildings' bodies at every stage of their item, the
+    // kiosks, the trees' trunks, the enclosures' fences), against the curve that walkers follow
+    // through each path's waypoints (not only the straight lines between them), every tenth of a
+    // unit, kept a walker's half width (0.3) away.
+    struct Solid {
+        const engine::Object* object;
+        glm::mat4 toLocal;
+        bool round;
+    };
+    std::vector<Solid> solids;
     std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
-        if ((o.Name() == "Walls" || o.Name() == "Kiosk") && o.GetComponent<engine::Shape>()) {
-            solids.push_back(&o);
+        if (auto* s = o.GetComponent<engine::NavSurface>();
+            s && s->kind == engine::NavSurfaceKind::Obstacle) {
+            const auto* shape = o.GetComponent<engine::Shape>();
+            solids.push_back(
+                {&o, glm::inverse(o.WorldMatrix()), shape && shape->kind == engine::ShapeKind::Cylinder});
         }
         for (const engine::Object* c : o.Children()) {
             collect(*c);
@@ -257,28 +443,37 @@ TEST_F(TrafficContentTest, NoWalkersPathRunsThroughABuilding) {
     for (const engine::Object* root : scene->Roots()) {
         collect(*root);
     }
-    ASSERT_GT(solids.size(), 3u);
-    std::vector<glm::mat4> toLocal;
-    for (const engine::Object* o : solids) {
-        toLocal.push_back(glm::inverse(o->WorldMatrix()));
+    std::size_t trunks = 0;
+    for (const Solid& s : solids) {
+        trunks += s.round ? 1 : 0;
     }
+    ASSERT_GE(trunks, 12u * 3u) << "the islands' trees";
+    ASSERT_GT(solids.size(), trunks + 12u * 4u) << "and the buildings and fences";
+
+    constexpr float halfWidth = 0.3f;
     std::set<std::string> reported;
-    for (const engine::Object* path : wm->Children()) {
-        for (std::size_t i = 0; i + 1 < path->ChildCount(); ++i) {
-            const glm::vec3 a = path->Child(i)->WorldPosition();
-            const glm::vec3 b = path->Child(i + 1)->WorldPosition();
-            const int samples = std::max(1, static_cast<int>(glm::length(b - a) * 4.0f));
-            for (int k = 0; k <= samples; ++k) {
-                const glm::vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(samples));
-                for (std::size_t o = 0; o < solids.size(); ++o) {
-                    const glm::vec3 local =
-                        glm::vec3(toLocal[o] * glm::vec4(p.x, solids[o]->WorldPosition().y, p.z, 1.0f));
-                    if (std::abs(local.x) < 0.5f && std::abs(local.z) < 0.5f) {
-                        const std::string what = path->Name() + " through " + solids[o]->Parent()->Name() +
-                                                 "/" + solids[o]->Name();
-                        if (reported.insert(what).second) {
-                            ADD_FAILURE() << what << " near waypoint " << i << " at " << p.x << ", " << p.z;
-                        }
+    for (engine::Object* path : wm->Children()) {
+        const auto spline = engine::Path::Of(*path).Spline();
+        std::size_t hint = 0;
+        for (float d = 0.0f; d <= spline->Length(); d += 0.1f) {
+            glm::vec3 p;
+            glm::vec3 direction;
+            spline->Evaluate(d, hint, p, direction);
+            for (const Solid& s : solids) {
+                const glm::vec3 at = s.object->WorldPosition();
+                const glm::vec3 scale = s.object->transform.scale; // a trunk's or a box's size
+                const glm::vec3 local = glm::vec3(s.toLocal * glm::vec4(p.x, at.y, p.z, 1.0f));
+                // The walker's half width in the solid's own units (trees and buildings are not
+                // scaled by their parents).
+                const glm::vec2 grow{halfWidth / scale.x, halfWidth / scale.z};
+                const bool inside =
+                    s.round ? glm::length(glm::vec2(local.x, local.z) / (glm::vec2(0.5f) + grow)) < 1.0f
+                            : std::abs(local.x) < 0.5f + grow.x && std::abs(local.z) < 0.5f + grow.y;
+                if (inside) {
+                    const std::string what =
+                        path->Name() + " through " + s.object->Parent()->Name() + "/" + s.object->Name();
+                    if (reported.insert(what).second) {
+                        ADD_FAILURE() << what << " at " << p.x << ", " << p.z << " (" << d << " along it)";
                     }
                 }
             }

@@ -101,7 +101,9 @@ TEST(WalkableTest, EveryIslandEveryBoardwalkEveryRoadAndTheLotAreGroundAndWaterA
         EXPECT_TRUE(OnMesh(play, c + glm::vec3(-2, 0, 2))) << "the animals' ground";
         EXPECT_TRUE(OnMesh(play, {island.bridge.x, 0.75f, island.bridge.y})) << "the boardwalk";
         EXPECT_FALSE(OnMesh(play, c + glm::vec3(9.3f, 0, 0))) << "the fence";
-        EXPECT_FALSE(OnMesh(play, c + glm::vec3(16, 0, -12))) << "a tree's trunk";
+        for (const glm::vec2 tree : data::islandTrees) {
+            EXPECT_FALSE(OnMesh(play, c + glm::vec3(tree.x, 0, tree.y))) << "a tree's trunk";
+        }
         EXPECT_FALSE(OnMesh(play, c + glm::vec3(22, -0.3f, -17), 1.0f)) << "the sand of the shore";
         // Joined to the entrance over the boardwalks.
         std::vector<glm::vec3> corners;
@@ -224,8 +226,8 @@ TEST(WalkableTest, BuyingAnIslandBuildsOnlyTheTilesUnderWhatItShowsAndPutsItsBoa
         engine::Navigation& nav = play.engine->GetNavigation();
         const data::Island& island = data::islands[static_cast<std::size_t>(c.open)];
         const glm::vec3 boardwalk{island.bridge.x, 0.75f, island.bridge.y};
-        const glm::vec3 trunk =
-            glm::vec3(island.centre.x, t::ground, island.centre.y) + glm::vec3(16, 0, -12);
+        const glm::vec3 trunk = glm::vec3(island.centre.x, t::ground, island.centre.y) +
+                                glm::vec3(data::islandTrees[2].x, 0, data::islandTrees[2].y);
         const glm::vec3 shop{5.5f, t::ground, -46};
         ASSERT_FALSE(OnMesh(play, boardwalk)) << "not bought yet";
         ASSERT_TRUE(OnMesh(play, trunk)) << "no tree there yet";

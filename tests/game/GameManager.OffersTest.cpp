@@ -179,5 +179,41 @@ TEST(ShipOfferTest, EachOpeningDrawsTenToSeventyVisitorsAndTheVideoSendsTheShipO
         << "and the ship sails away";
 }
 
+// The ship's tutorial asks the player to take the ship: once it is taken, its dialog goes (and
+// only then: closing the offer without the video leaves it). When it waits behind another
+// tutorial, that one stays, and the ship's is let go unseen once the ship is taken.
+TEST(ShipOfferTest, TakingTheShipClosesItsTutorialsDialog) {
+    TestHttpServer server = ProbeServer();
+    for (const bool behindAnother : {false, true}) {
+        SCOPED_TRACE(behindAnother ? "behind the enclosure's tutorial" : "on screen");
+        PlayFixture play;
+        StartPark(play, server, "/online");
+        GameManager& gm = *play.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        if (behindAnother) {
+            gm.OnClickitem(1); // the enclosure's tutorial, three lines
+            ASSERT_EQ(tutorials.Index, 3);
+        }
+        gm.ShowRewardedVideoShip();
+        ASSERT_TRUE(tutorials.IsShowing());
+        ASSERT_EQ(tutorials.Index, behindAnother ? 3 : 5);
+        gm.OnClickitem(105);
+        gm.OnCloseShipRewardedPanel();
+        EXPECT_TRUE(tutorials.IsShowing()) << "not taken yet";
+        gm.OnClickitem(105);
+        gm.OnRewardedForShip();
+        EXPECT_FALSE(gm.shipBtn->ActiveSelf());
+        EXPECT_EQ(tutorials.IsShowing(), behindAnother);
+        if (behindAnother) {
+            EXPECT_EQ(tutorials.Index, 3) << "the other tutorial stays";
+            for (int line = 0; line < 3; ++line) {
+                gm.OnClickCloseTutorials();
+            }
+        }
+        play.Run(0.1);
+        EXPECT_FALSE(tutorials.GetObject()->ActiveSelf()) << "and the ship's does not come";
+    }
+}
+
 } // namespace
 } // namespace parkhaven

@@ -2,6 +2,8 @@
 #include "camera/LookAtObjects.h"
 #include "content/Builder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/tween/TweenAnimation.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -21,7 +23,7 @@ using testing::PlayFixture;
 constexpr const char* coinsPath = "Canvas/CoinsPanel/Coins";
 constexpr const char* unitPath = "Canvas/CoinsPanel/CoinsUnit";
 constexpr const char* levelPath = "Canvas/LevelPanel/LevelText";
-constexpr const char* percentPath = "Canvas/LevelPanel/LevelPercent";
+constexpr const char* percentPath = "Canvas/LevelPanel/LevelBar/LevelPercent";
 constexpr const char* barPath = "Canvas/LevelPanel/LevelBar";
 constexpr const char* levelUpPath = "Canvas/LevelPanel/LevelUpButton";
 
@@ -249,6 +251,31 @@ TEST(GameHandlersTest, TheBackKeyClosesPanelsThroughTheirOwnCloseHandlers) {
     EXPECT_FALSE(gm.isParkingPanelOpen);
     EXPECT_FALSE(gm.Elements[1]->ActiveSelf());
     EXPECT_FALSE(GameManager::isPanelOpen);
+}
+
+// The close-up camera lies under every panel: the back key closes a panel opened over it first,
+// then leaves the close-up as "Back to the park" does, and then finds nothing more.
+TEST(GameHandlersTest, TheBackKeyLeavesTheCloseUpCameraAfterThePanelsOverIt) {
+    PlayFixture play;
+    play.Start();
+    GameManager& gm = *play.gm;
+    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Camera* park = engine::CameraMath::Main(scene);
+    gm.OnClickitem(1);
+    gm.OnClickRotatingCamera();
+    play.Run(0.1);
+    ASSERT_EQ(engine::CameraMath::Main(scene)->GetObject(), gm.RCam.Get());
+    gm.OnClickSettings();
+
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.settingsPanel->ActiveSelf());
+    EXPECT_TRUE(gm.RCam->ActiveSelf()) << "the settings were on top";
+    EXPECT_TRUE(gm.OnBackKey());
+    EXPECT_FALSE(gm.RCam->ActiveSelf());
+    EXPECT_FALSE(gm.closeCam->ActiveSelf()) << "its button goes with it";
+    play.Run(0.1);
+    EXPECT_EQ(engine::CameraMath::Main(scene), park) << "the park's camera again";
+    EXPECT_FALSE(gm.OnBackKey());
 }
 
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {

@@ -104,7 +104,8 @@ TEST(ParkStatisticsTest, DamagedTextsStartFromZeroAndAreKept) {
         // Counts at the largest a save can hold stay there as they count on; coins with leading
         // zeros are read as the numbers they are.
         {"1|0,002,3,4,5|1,2,3,4|9223372036854775807,9223372036854775807,9223372036854775807,"
-         "9223372036854775807,9223372036854775807|9|60|0.5|0,0,0,0,0|9223372036854775807,8",
+         "9223372036854775807,9223372036854775807|9|60|0.5|0,0,0,0,0|9223372036854775807,8|"
+         "9223372036854775807",
          "1|1,2,3,4,5", true, true},
     };
     for (const Case& c : cases) {
@@ -127,9 +128,10 @@ TEST(ParkStatisticsTest, DamagedTextsStartFromZeroAndAreKept) {
         s.TicketSold();
         s.VisitorServed(1);
         s.VisitorTurnedAway();
+        s.CampaignVisitor();
         const ParkStatistics::Tally& a = s.AllTime();
         EXPECT_GT(std::min({a.carsParked, a.carsTurnedAway, a.ticketsSold, a.visitorsServed,
-                            a.visitorsTurnedAway, a.visits[0]}),
+                            a.visitorsTurnedAway, a.visits[0], a.campaignVisitors}),
                   0)
             << "no count wraps";
     }

@@ -1,6 +1,9 @@
 // Digit-text arithmetic and short notation: edge cases by table, then every operation checked
-// against GMP on random operands of 1 to 70 digits.
+// against GMP on random operands of 1 to 70 digits; results written in place; texts that are not
+// digits.
 #include "numbers/NumberFormatter.h"
+
+#include "support/HeapCount.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -300,6 +303,24 @@ TEST_F(NumberFormatterVsGmp, ShortNotation) {
     }
 }
 
+// The quotient goes through a reciprocal of the divisor: divisors at the edges of its bit lengths
+// (powers of two, one off them, the largest), 1, and numbers of every length up to 70 digits.
+TEST_F(NumberFormatterVsGmp, DivisionByEdgeDivisors) {
+    std::vector<std::int32_t> divisors = {1, 3, 7, 10, 100'000'000, 1'000'000'000, 2147483647};
+    for (int bits = 1; bits <= 30; ++bits) {
+        const std::int32_t power = std::int32_t{1} << bits;
+        divisors.insert(divisors.end(), {power - 1, power, power + 1});
+    }
+    for (const std::int32_t divisor : divisors) {
+        for (std::size_t length = 1; length <= kMaxDigits; ++length) {
+            const std::string x = RandomNumber(length);
+            Load(x, "0");
+            mpz_tdiv_q_ui(r, a, static_cast<unsigned long>(divisor));
+            ASSERT_EQ(Formatter().findDivision(x, divisor), Text(r)) << x << " / " << divisor;
+        }
+    }
+}
+
 // Beyond everyday sizes: past the scratch kept on the stack (256 digits in all), and factors of
 // 16000 nines, whose product's cells (eight-digit limbs) would overflow 64 bits if they kept all
 // their carries to the end.
@@ -320,6 +341,83 @@ TEST_F(NumberFormatterVsGmp, LongOperands) {
         EXPECT_EQ(Formatter().findDiff(x, y), Text(r));
         mpz_tdiv_q_ui(r, a, 2147483647);
         EXPECT_EQ(Formatter().findDivision(x, 2147483647), Text(r));
+    }
+}
+
+// Results on either side of what a NumberText holds in place (kInlineSize characters): sums of
+// 143 to 145 digits, products whose factors' digits add up to 143 to 153, quotients of 143 to 153
+// digits.
+TEST_F(NumberFormatterVsGmp, ResultsAtTheEdgeOfThePlace) {
+    constexpr std::size_t place = NumberText::kInlineSize;
+    for (std::size_t length = place - 1; length <= place + 9; ++length) {
+        const std::string x = RandomNumber(length);
+        const std::string y = RandomNumber(length - 70);
+        Load(x, y);
+        mpz_add(r, a, b);
+        ASSERT_EQ(Formatter().findSum(x, y), Text(r)) << length;
+        mpz_sub(r, a, b);
+        ASSERT_EQ(Formatter().findDiff(y, x), Text(r)) << length;
+        const std::string half = x.substr(0, length / 2);
+        const std::string rest = x.substr(length / 2);
+        const std::string other = rest[0] == '0' ? "1" + rest.substr(1) : rest;
+        Load(half, other);
+        mpz_mul(r, a, b);
+        ASSERT_EQ(Formatter().findmultiply(half, other), Text(r)) << length;
+        ASSERT_EQ(Formatter().findmultiply(x, "7"), Formatter().findSum(Formatter().findmultiply(x, "6"), x))
+            << length;
+        Load(x, "0");
+        mpz_tdiv_q_ui(r, a, 3);
+        ASSERT_EQ(Formatter().findDivision(x, 3), Text(r)) << length;
+    }
+}
+
+// Every result of an everyday size is written in place: the largest number the short notation
+// names (65 digits) plus, minus, times or over another, and chains of products as prices are made.
+TEST(NumberFormatterResults, EverydaySizesNeedNoHeap) {
+    const std::string big(65, '9');
+    const std::string other = "12345678901234567890123456789012345678901234567890123456789012345";
+    const std::size_t before = test::HeapAllocations();
+    const auto sum = Formatter().findSum(big, other);
+    const auto difference = Formatter().findDiff(big, other);
+    const auto product = Formatter().findmultiply(big, other);
+    const auto quotient = Formatter().findDivision(big, 7);
+    const auto price = Formatter().findmultiply(Formatter().findmultiply(other, "250"), "30");
+    const std::size_t allocations = test::HeapAllocations() - before;
+
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(sum, "112345678901234567890123456789012345678901234567890123456789012344");
+    EXPECT_EQ(difference, "87654321098765432109876543210987654321098765432109876543210987654");
+    EXPECT_EQ(product, "12345678901234567890123456789012345678901234567890123456789012344"
+                       "87654321098765432109876543210987654321098765432109876543210987655");
+    EXPECT_EQ(quotient, "14285714285714285714285714285714285714285714285714285714285714285");
+    EXPECT_EQ(price, "92592591759259259175925925917592592591759259259175925925917592587500");
+}
+
+// Texts that are not digits are outside what the game passes: any result, but no crash and no
+// undefined behaviour (the asan preset runs this under the sanitizers), whatever the bytes.
+TEST(NumberFormatterJunk, AnyBytesAreSafe) {
+    std::mt19937_64 random(77);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> length(0, 40);
+    const auto junk = [&] {
+        std::string text(length(random), '\0');
+        for (char& c : text) {
+            c = static_cast<char>(byte(random));
+        }
+        return text;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const std::string x = junk();
+        const std::string y = junk();
+        const std::int32_t divisor = std::uniform_int_distribution<std::int32_t>(1, 2147483647)(random);
+        EXPECT_LE(Formatter().findSum(x, y).size(), std::max(x.size(), y.size()) + 1);
+        EXPECT_LE(Formatter().findDiff(x, y).size(), std::max<std::size_t>({x.size(), y.size(), 1}));
+        // Products and quotients are written in limbs of eight characters.
+        const auto limbs = [](const std::string& text) { return (text.size() + 7) / 8 * 8; };
+        EXPECT_LE(Formatter().findmultiply(x, y).size(), std::max<std::size_t>(limbs(x) + limbs(y), 1));
+        EXPECT_LE(Formatter().findDivision(x, divisor).size(), std::max<std::size_t>(limbs(x), 1));
+        Formatter().isSmaller(x, y);
+        EXPECT_LE(Formatter().shortNotation(x, true).size(), 40u);
     }
 }
 

@@ -67,6 +67,51 @@ TEST_F(VisitorTest, TwelveTicketPlacesFromTheCounterBackTheThirteenthIsTurnedAwa
     EXPECT_EQ(VisitorAtEndOf("Before Entry Level 1")->ticketStopPoint, 0);
 }
 
+// Each wait of a visitor (its ticket place, the counter, its viewing place) lasts the issuing time
+// that the ticket office's panel shows, 10 - "102time": buying a shorter wait makes it shorter.
+TEST_F(VisitorTest, EveryWaitLastsTheIssuingTimeThePanelShows) {
+    struct Case {
+        std::int32_t stored; // "102time"
+        double seconds;
+    };
+    // 5 to 8 are what purchases make; a hand-edited value reads as 5.
+    const Case cases[] = {
+        {5, 5.0},         {6, 4.0}, {7, 3.0}, {8, 2.0}, {0, 5.0}, {9, 5.0}, {-2147483647 - 1, 5.0},
+        {2147483647, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SavedProgress(own).SetIssueTime(c.stored);
+        Start();
+        const auto pauseLength = [this](const CharacterMovementHandler& v) {
+            return engine::ToSeconds(v.sM->PauseEnds() - engine->Time().Now());
+        };
+
+        // At its ticket place (place 10, behind a visitor at the counter).
+        CharacterMovementHandler* first = VisitorAtEndOf("Before Entry Level 1");
+        CharacterMovementHandler* second = VisitorAtEndOf("Before Entry Level 1");
+        ASSERT_EQ(second->ticketStopPoint, 10);
+        second->OnReachPoint(10);
+        EXPECT_DOUBLE_EQ(pauseLength(*second), c.seconds);
+
+        // At the counter: the ticket is sold after the same time.
+        first->currentMove = PathNamed("Entry Level 1 Wait Points");
+        first->OnReachEnd();
+        EXPECT_DOUBLE_EQ(pauseLength(*first), c.seconds);
+        const std::int64_t sold = gm->tally.Of(CoinSource::Tickets).count;
+        Run(c.seconds - 0.1);
+        EXPECT_EQ(gm->tally.Of(CoinSource::Tickets).count, sold);
+        Run(0.2);
+        EXPECT_EQ(gm->tally.Of(CoinSource::Tickets).count, sold + 1);
+
+        // At its viewing place, with the watch bar filling over the same time.
+        CharacterMovementHandler* watcher = VisitorAtEndOf("Cage 1 Path");
+        watcher->OnReachPoint(watcher->stopPoint);
+        EXPECT_DOUBLE_EQ(pauseLength(*watcher), c.seconds);
+        EXPECT_FLOAT_EQ(watcher->GetObject()->GetComponent<ProgressBar>()->timeToFill,
+                        static_cast<float>(c.seconds));
+    }
+}
+
 TEST_F(VisitorTest, FiveViewingPlacesAFullEnclosureGivesNoneAndItsVisitorFreesNoPlaceItDoesNotHold) {
     auto atStands = [this] {
         CharacterMovementHandler* v = VisitorAtEndOf("Cage 1 Path");

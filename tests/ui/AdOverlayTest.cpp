@@ -2,6 +2,8 @@
 // banner's strip that the park's canvas leaves free.
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
+#include "profile/Preferences.h"
+#include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
 #include "support/PlayFixture.h"
 
@@ -37,25 +39,54 @@ TEST(AdOverlayTest, AShownVideoCoversTheScreenUntilItEndsOrIsClosed) {
     EXPECT_EQ(play.engine->GetAds().CountsOf(engine::AdNetworkId::Video).closed, 1);
 }
 
-TEST(AdOverlayTest, TheBannerTakesAStripTheParkLeavesFree) {
-    PlayFixture play;
-    play.Start();
-    auto* canvas = play.Path("Canvas")->GetComponent<engine::Canvas>();
-    const glm::vec2 screen{1080.0f, 1920.0f};
-    EXPECT_EQ(engine::CanvasLayout::Root(*canvas, screen).rect.y, 0.0f);
-    play.Run(5.0); // the banner loads and shows
-    ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
-    const engine::Rect park = engine::CanvasLayout::Root(*canvas, screen).rect;
-    EXPECT_EQ(park.y, 150.0f);
-    EXPECT_EQ(park.height, 1920.0f - 150.0f);
-    // The home button, pinned to the bottom, moves up with it.
-    const auto home = engine::CanvasLayout::Place(*play.Path("Canvas/HomeButton"), screen);
-    ASSERT_TRUE(home);
-    EXPECT_GE(home->rect.y, 150.0f);
-    AdsSDK::instance->RemoveBanners();
-    play.Run(0.1);
-    EXPECT_FALSE(play.Path("AdCanvas/Banner")->ActiveSelf());
-    EXPECT_EQ(canvas->bottomInset, 0.0f);
+// The banner's strip is left free from the first frame while the player has ads on, before the
+// banner has loaded: when it comes (a moment after the start), nothing on the park's canvas
+// moves or rescales, the heads-up display and the welcome-back panel included. With ads
+// switched off the park has the whole screen.
+TEST(AdOverlayTest, TheParkLeavesTheBannersStripFreeFromTheFirstFrame) {
+    const glm::vec2 screen{540.0f, 960.0f};
+    const char* const watched[] = {"Canvas/CoinsPanel", "Canvas/LevelPanel", "Canvas/HomeButton",
+                                   "Canvas/SettingsButton", "Canvas/WelcomeBackPanel"};
+    for (const bool adsOn : {true, false}) {
+        SCOPED_TRACE(adsOn ? "ads on" : "ads off");
+        PlayFixture play;
+        play.own.SetInt(keys::profileShowAds, adsOn ? 0 : 1);
+        play.Start(); // its first frame has run
+        play.engine->GetInput().SetScreenSize(screen);
+        play.gm->welcomeBackPanel->SetActive(true);
+        play.engine->Step(PlayFixture::frame);
+        auto* canvas = play.Path("Canvas")->GetComponent<engine::Canvas>();
+        EXPECT_EQ(play.Path("AdCanvas/Banner")->ActiveSelf(), adsOn) << "its strip is there at once";
+        EXPECT_EQ(play.Label("AdCanvas/Banner/Text"), "") << "blank: no banner has loaded yet";
+        EXPECT_EQ(engine::CanvasLayout::Root(*canvas, screen).rect.y, adsOn ? 150.0f : 0.0f);
+        std::vector<engine::Rect> before;
+        for (const char* path : watched) {
+            before.push_back(engine::CanvasLayout::Place(*play.Path(path), screen)->ScreenBounds());
+        }
+        play.Run(5.0);
+        ASSERT_EQ(play.Label("AdCanvas/Banner/Text").empty(), !adsOn) << "the banner loads and shows";
+        for (std::size_t i = 0; i < std::size(watched); ++i) {
+            const engine::Rect now =
+                engine::CanvasLayout::Place(*play.Path(watched[i]), screen)->ScreenBounds();
+            EXPECT_NEAR(now.x, before[i].x, 0.01f) << watched[i];
+            EXPECT_NEAR(now.y, before[i].y, 0.01f) << watched[i];
+            EXPECT_NEAR(now.width, before[i].width, 0.01f) << watched[i];
+            EXPECT_NEAR(now.height, before[i].height, 0.01f) << watched[i];
+        }
+        if (adsOn) {
+            // Above the banner: the home button clears its strip.
+            const engine::Rect strip =
+                engine::CanvasLayout::Place(*play.Path("AdCanvas/Banner"), screen)->ScreenBounds();
+            EXPECT_GE(before[2].y, strip.y + strip.height - 0.01f);
+            // The player switches the ads off: the park takes the whole screen.
+            Preferences profile = Preferences::Instance();
+            profile.SetShowAds(1);
+            AdsSDK::instance->RemoveBanners();
+            play.Run(0.1);
+            EXPECT_FALSE(play.Path("AdCanvas/Banner")->ActiveSelf());
+            EXPECT_EQ(canvas->bottomInset, 0.0f);
+        }
+    }
 }
 
 TEST(AdOverlayTest, TheBannerSitsInsideTheSafeAreaAndTheParkKeepsAboveIt) {

@@ -1,8 +1,10 @@
-// The item upgrade panel: opening, row 1's prices and purchase, the level bar and closing.
+// The item upgrade panel: opening, row 1's prices and purchase, the level bar and closing, the
+// item's own level, and what a grey buy button says when pressed.
 #include "engine/core/Log.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
+#include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,143 @@ TEST(UpgradePanelTest, LevelBarSegments) {
     park.store.SetInt("3", 1000);
     park.gm->itemLevelBar(3);
     EXPECT_EQ(park.gm->lastLevelText->text, "Level 0") << "from 1000 on the bar is left as it was";
+}
+
+engine::Button* RowButton(const GameManager& gm, int row) {
+    return (row == 1 ? gm.UEB1upgrade : row == 2 ? gm.UEB2upgrade : gm.UEB3upgrade).Get();
+}
+
+// Rows 2 and 3 that the item's level does not allow yet say which level unlocks them, and a
+// press on any grey buy button says why it is grey for a moment: that level, or that the
+// balance does not cover the price. The item's own level shows on the panel.
+TEST(UpgradePanelTest, AGreyRowSaysWhatUnlocksItAndAPressOnItSaysWhy) {
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::int32_t>> keys;
+        std::string balance;
+        int item;
+        const char *row2, *row3; // the lock lines; "" for a row on sale or done
+        int pressed;             // a grey row pressed, and the note it shows
+        const char* note;
+        const char* level;
+    } cases[] = {
+        {"a fresh ten-stage enclosure",
+         {},
+         "5000",
+         1,
+         "Unlocks at level 200",
+         "Unlocks at level 500",
+         2,
+         "Unlocks at level 200",
+         "Level 1"},
+        {"a five-stage enclosure at its first step",
+         {{"7", 40}},
+         "1000000000",
+         7,
+         "",
+         "Unlocks at level 100",
+         3,
+         "Unlocks at level 100",
+         "Level 40"},
+        {"a five-stage enclosure whose step is bought",
+         {{"7", 40}, {"7queue", 6}},
+         "1000000000",
+         7,
+         "Unlocks at level 80",
+         "Unlocks at level 100",
+         2,
+         "Unlocks at level 80",
+         "Level 40"},
+        {"a ten-stage enclosure with every extra",
+         {{"2", 1000}, {"2queue", 10}, {"2count", 2}},
+         "0",
+         2,
+         "",
+         "",
+         0,
+         nullptr,
+         "Level 1000"},
+        {"the parking lot below its guards' level",
+         {{"101", 99}},
+         "1000000000",
+         items::parkingLot,
+         "Unlocks at level 100",
+         "Unlocks at level 200",
+         3,
+         "Unlocks at level 200",
+         "Level 99"},
+        {"the parking lot's guards beyond the balance",
+         {{"101", 150}},
+         "1000",
+         items::parkingLot,
+         "",
+         "Unlocks at level 200",
+         2,
+         GameManager::notEnoughCoinsLine,
+         "Level 150"},
+        {"a fresh ticket office",
+         {},
+         "5000",
+         items::ticketOffice,
+         "Unlocks at level 300",
+         "Unlocks at level 500",
+         3,
+         "Unlocks at level 500",
+         "Level 1"},
+        {"the ticket office past its last counter step",
+         {{"102", 600}, {"102time", 7}, {"102count", 1}},
+         "0",
+         items::ticketOffice,
+         "Unlocks at level 900",
+         "Unlocks at level 1000",
+         1,
+         GameManager::notEnoughCoinsLine,
+         "Level 600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::PlayFixture park;
+        park.own.SetInt(SavedProgress::FlagKey(TutorialFlag::Opening), 1);
+        for (const auto& [key, value] : c.keys) {
+            park.own.SetInt(key, value);
+        }
+        park.Start();
+        GameManager& gm = *park.gm;
+        Preferences::Instance().SetScore(c.balance);
+        gm.OnClickitem(c.item);
+        EXPECT_EQ(gm.UEB2lock->text, c.row2);
+        EXPECT_EQ(gm.UEB3lock->text, c.row3);
+        EXPECT_EQ(gm.itemLevelText->text, c.level);
+        if (!c.note) {
+            continue;
+        }
+        engine::Button* grey = RowButton(gm, c.pressed);
+        ASSERT_FALSE(grey->interactable);
+        const std::string balance = Preferences::Instance().Score();
+        EXPECT_FALSE(grey->Press()) << "a press it cannot take";
+        EXPECT_TRUE(gm.notEnoughCoins->ActiveSelf());
+        EXPECT_EQ(gm.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text, c.note);
+        EXPECT_EQ(Preferences::Instance().Score(), balance) << "and nothing bought";
+        park.Run(2.1);
+        EXPECT_FALSE(gm.notEnoughCoins->ActiveSelf()) << "for a moment";
+    }
+}
+
+// A purchase the balance does not cover says so, in the same note, after a lock's line.
+TEST(UpgradePanelTest, TheNoteOfACoverlessPurchaseSaysCoinsAfterALocksLine) {
+    testing::PlayFixture park;
+    park.own.SetInt("7", 40);
+    park.Start();
+    GameManager& gm = *park.gm;
+    Preferences::Instance().SetScore("10");
+    gm.OnClickitem(7);
+    RowButton(gm, 3)->Press();
+    ASSERT_EQ(gm.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text, "Unlocks at level 100");
+    ASSERT_TRUE(RowButton(gm, 2)->CanClick()) << "on sale, whatever the balance";
+    RowButton(gm, 2)->Press();
+    EXPECT_EQ(gm.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text,
+              GameManager::notEnoughCoinsLine);
+    EXPECT_EQ(gm.notEnoughCoins->Child(0)->GetComponent<engine::Image>()->sprite, "coin");
 }
 
 TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {

@@ -1,6 +1,7 @@
 #include "app/runner/EconomyReport.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "numbers/NumberFormatter.h"
@@ -127,6 +128,9 @@ double AxisEnd(double v) {
 
 } // namespace
 
+EconomyReport::EconomyReport(std::filesystem::path reportFolder) : folder(std::move(reportFolder)) {
+}
+
 void EconomyReport::AfterFrame(engine::Engine& engine) {
     if (engine.Time().Time() + 1e-9 >= nextSample) {
         Sample(engine);
@@ -151,7 +155,127 @@ void EconomyReport::Sample(engine::Engine& engine) {
     row.purchases = purchases >= lastPurchases ? purchases - lastPurchases : purchases;
     lastSpent = spent;
     lastPurchases = purchases;
-    rows.push_back(std::move(row));
+    Record(std::move(row));
+}
+
+void EconomyReport::Record(Row row) {
+    Flush();
+    pending = std::move(row);
+}
+
+// Rows are written in pieces of about this many bytes.
+constexpr std::size_t gatheredBytes = 8192;
+
+void EconomyReport::Flush() {
+    if (!pending) {
+        return;
+    }
+    AddPoint(*pending);
+    if (!folder.empty() && writeError.empty()) {
+        if (!opened) {
+            opened = true;
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (ec) {
+                writeError = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
+            } else {
+                errno = 0;
+                csv.rdbuf()->pubsetbuf(nullptr, 0); // the rows are gathered here, whole
+                csv.open(folder / csvName, std::ios::binary | std::ios::trunc);
+                if (!csv) {
+                    writeError = "--report: cannot write " + (folder / csvName).string() +
+                                 (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+                }
+                gathered = CsvHeader();
+            }
+        }
+        if (writeError.empty()) {
+            gathered += CsvLine(*pending);
+            ++gatheredRows;
+            if (gathered.size() >= gatheredBytes) {
+                WriteGathered();
+            }
+        }
+    }
+    pending.reset();
+}
+
+void EconomyReport::WriteGathered() {
+    if (gathered.empty() || !writeError.empty()) {
+        return;
+    }
+    errno = 0;
+    csv.write(gathered.data(), static_cast<std::streamsize>(gathered.size()));
+    csv.flush();
+    if (csv) {
+        writtenBytes += gathered.size();
+        writtenRows += gatheredRows;
+    } else {
+        const int why = errno;
+        csv.close();
+        const std::filesystem::path file = folder / csvName;
+        writeError = "--report: cannot write " + file.string() +
+                     (why != 0 ? std::string(": ") + std::strerror(why) : std::string());
+        // What reached the disk of the rows that failed goes: the file ends with a whole row.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::filesystem::resize_file(file, writtenBytes, ec);
+            if (!ec) {
+                writeError += " (it keeps the first " + std::to_string(writtenRows) + " rows)";
+            }
+        }
+        engine::Log::Warning(writeError + "; the run goes on without its report");
+    }
+    gathered.clear();
+    gatheredRows = 0;
+}
+
+namespace {
+
+// Joins a span of rows into the one before it (b follows a).
+EconomyReport::Point Joined(const EconomyReport::Point& a, const EconomyReport::Point& b) {
+    EconomyReport::Point joined = b;
+    joined.lowBalance = std::min(a.lowBalance, b.lowBalance);
+    joined.highBalance = std::max(a.highBalance, b.highBalance);
+    joined.income = a.income + b.income;
+    joined.rows = a.rows + b.rows;
+    joined.purchases = a.purchases + b.purchases;
+    return joined;
+}
+
+} // namespace
+
+void EconomyReport::AddPoint(const Row& row) {
+    Point point;
+    point.seconds = row.seconds;
+    point.balance = point.lowBalance = point.highBalance = ToDouble(row.balance);
+    for (const std::string& coins : row.income) {
+        point.income += ToDouble(coins);
+    }
+    point.rows = 1;
+    point.purchases = row.purchases;
+    if (!points.empty() && points.back().rows < rowsPerPoint) {
+        points.back() = Joined(points.back(), point);
+        return;
+    }
+    if (points.size() == maxPoints) {
+        // Every point is full: pairs of them become one, and each point takes twice the rows.
+        for (std::size_t k = 0; k < maxPoints / 2; ++k) {
+            points[k] = Joined(points[2 * k], points[2 * k + 1]);
+        }
+        points.resize(maxPoints / 2);
+        rowsPerPoint *= 2;
+    }
+    points.push_back(point);
+}
+
+std::vector<EconomyReport::Point> EconomyReport::PointsOf(const std::vector<Row>& rows) {
+    EconomyReport report;
+    for (const Row& row : rows) {
+        report.Record(row);
+    }
+    report.Flush();
+    return report.points;
 }
 
 std::string EconomyReport::CheckFolder(const std::filesystem::path& folder) {
@@ -170,41 +294,40 @@ std::string EconomyReport::CheckFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-std::string EconomyReport::Csv(const std::vector<Row>& rows) {
+std::string EconomyReport::CsvHeader() {
     std::string csv = "seconds,balance";
     for (CoinSource s : earning) {
         csv += "," + std::string(CoinTally::Name(s));
     }
     csv += ",spent,purchases\n";
-    for (const Row& r : rows) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.0f", r.seconds);
-        csv += seconds + ("," + r.balance);
-        for (const std::string& coins : r.income) {
-            csv += "," + coins;
-        }
-        csv += "," + r.spent + "," + std::to_string(r.purchases) + "\n";
-    }
     return csv;
 }
 
+std::string EconomyReport::CsvLine(const Row& r) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.0f", r.seconds);
+    std::string line = seconds + ("," + r.balance);
+    for (const std::string& coins : r.income) {
+        line += "," + coins;
+    }
+    line += "," + r.spent + "," + std::to_string(r.purchases) + "\n";
+    return line;
+}
+
 std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, int width, int height) {
+    return Chart(PointsOf(rows), width, height);
+}
+
+std::vector<unsigned char> EconomyReport::Chart(const std::vector<Point>& points, int width, int height) {
     Canvas c(width, height);
     constexpr std::array<unsigned char, 3> ink{40, 44, 52}, grid{225, 228, 234}, balanceBlue{38, 110, 200},
-        incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
+        balanceRange{178, 204, 238}, incomeGreen{40, 160, 80}, purchaseOrange{240, 140, 20};
     const int left = 150, right = width - 150, top = 60, bottom = height - 70;
-    const double end = rows.empty() ? 1.0 : std::max(1.0, rows.back().seconds);
+    const double end = points.empty() ? 1.0 : std::max(1.0, points.back().seconds);
     double maxBalance = 1, maxIncome = 1;
-    std::vector<double> balances, incomes;
-    for (const Row& r : rows) {
-        balances.push_back(ToDouble(r.balance));
-        double income = 0;
-        for (const std::string& coins : r.income) {
-            income += ToDouble(coins);
-        }
-        incomes.push_back(income);
-        maxBalance = std::max(maxBalance, balances.back());
-        maxIncome = std::max(maxIncome, income);
+    for (const Point& p : points) {
+        maxBalance = std::max(maxBalance, p.highBalance);
+        maxIncome = std::max(maxIncome, p.IncomePerRow());
     }
     maxBalance = AxisEnd(maxBalance);
     maxIncome = AxisEnd(maxIncome);
@@ -237,21 +360,43 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
     c.Fill(left, top, left + 2, bottom, ink);
     c.Fill(right - 1, top, right + 1, bottom, ink);
 
+    // The balance's range in a span of minutes, how low and how high it went, pale and under the
+    // lines and marks.
+    for (const Point& p : points) {
+        if (p.lowBalance < p.highBalance) {
+            c.Line(x(p.seconds), yBalance(p.lowBalance), x(p.seconds), yBalance(p.highBalance), balanceRange);
+        }
+    }
     // Purchases: a mark at the foot of the chart, its height growing with their number.
-    for (const Row& r : rows) {
-        if (r.purchases > 0) {
-            const int px = static_cast<int>(x(r.seconds));
-            const int h = static_cast<int>(std::min<std::int64_t>(8 + 4 * r.purchases, 60));
+    for (const Point& p : points) {
+        if (p.purchases > 0) {
+            const int px = static_cast<int>(x(p.seconds));
+            const int h = static_cast<int>(std::min<std::int64_t>(8 + 4 * p.purchases, 60));
             c.Fill(px - 1, bottom - h, px + 2, bottom, purchaseOrange);
         }
     }
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        c.Line(x(rows[i - 1].seconds), yIncome(incomes[i - 1]), x(rows[i].seconds), yIncome(incomes[i]),
-               incomeGreen);
-    }
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        c.Line(x(rows[i - 1].seconds), yBalance(balances[i - 1]), x(rows[i].seconds), yBalance(balances[i]),
-               balanceBlue);
+    const auto incomeLine = [&] {
+        // Income per minute (the mean of a span's minutes).
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yIncome(points[i - 1].IncomePerRow()), x(points[i].seconds),
+                   yIncome(points[i].IncomePerRow()), incomeGreen);
+        }
+    };
+    const auto balanceLine = [&] {
+        // The balance at the end of each span.
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            c.Line(x(points[i - 1].seconds), yBalance(points[i - 1].balance), x(points[i].seconds),
+                   yBalance(points[i].balance), balanceBlue);
+        }
+    };
+    // A row a point draws the balance over the income. Spans of minutes have the balance's ends
+    // jump up and down across them: their income goes on top, or the line would hide it.
+    if (std::any_of(points.begin(), points.end(), [](const Point& p) { return p.rows > 1; })) {
+        balanceLine();
+        incomeLine();
+    } else {
+        incomeLine();
+        balanceLine();
     }
 
     // The legend.
@@ -266,31 +411,29 @@ std::vector<unsigned char> EconomyReport::Chart(const std::vector<Row>& rows, in
     return std::move(c.rgb);
 }
 
-bool EconomyReport::Finish(engine::Engine& engine, const std::filesystem::path& folder, std::string& error) {
-    if (!rows.empty() && rows.back().seconds + 1e-9 >= engine.Time().Time()) {
-        rows.back().balance = Preferences(engine.Store()).Score(); // the minute's row is the end's
+bool EconomyReport::Finish(engine::Engine& engine, std::string& error) {
+    if (pending && pending->seconds + 1e-9 >= engine.Time().Time()) {
+        pending->balance = Preferences(engine.Store()).Score(); // the minute's row is the end's
     } else {
         Sample(engine);
     }
-
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "--report: cannot make the folder " + folder.string() + ": " + ec.message();
-        return false;
+    Flush();
+    if (folder.empty()) {
+        return true;
     }
-    const std::filesystem::path csvFile = folder / csvName;
-    {
-        std::ofstream out(csvFile, std::ios::binary | std::ios::trunc);
-        out << Csv(rows);
-        out.flush();
-        if (!out) {
-            error = "--report: cannot write " + csvFile.string();
-            return false;
+    WriteGathered();
+    if (writeError.empty()) {
+        csv.close();
+        if (!csv) {
+            writeError = "--report: cannot write " + (folder / csvName).string();
         }
     }
+    if (!writeError.empty()) {
+        error = writeError;
+        return false;
+    }
     constexpr int width = 1200, height = 600;
-    const std::vector<unsigned char> pixels = Chart(rows, width, height);
+    const std::vector<unsigned char> pixels = Chart(points, width, height);
     const std::filesystem::path pngFile = folder / chartName;
     if (!stbi_write_png(pngFile.c_str(), width, height, 3, pixels.data(), width * 3)) {
         error = "--report: cannot write " + pngFile.string();

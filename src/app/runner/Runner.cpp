@@ -286,7 +286,7 @@ int RunHeadless(const Options& options) {
     if (options.autoplay) {
         autoplay.emplace(*FindAutoplayPolicy(*options.autoplay));
     }
-    EconomyReport report;
+    EconomyReport report(options.report.value_or(std::filesystem::path()));
     const bool ok = RunTimeline(
         engine, script, seconds, [](engine::Engine& e) { e.Step(headlessFrame); },
         [&](double now) {
@@ -306,7 +306,7 @@ int RunHeadless(const Options& options) {
         ReportError(error);
         return 1;
     }
-    if (options.report && !report.Finish(engine, *options.report, error)) {
+    if (options.report && !report.Finish(engine, error)) {
         ReportError(error);
         return 1;
     }

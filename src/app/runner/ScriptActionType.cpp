@@ -73,13 +73,16 @@ bool RunClick(ScriptContext& context, const ScriptAction& action, std::string& e
         return false;
     } else if (!o->ActiveInHierarchy()) {
         engine::Log::Warning(where + "the button " + action.text + " is not active: nothing happens");
-    } else if (!button->interactable) {
-        engine::Log::Warning(where + "the button " + action.text + " is not interactable: nothing happens");
     } else if (const engine::Object* cover = engine::CanvasLayout::CoveredBy(
                    *context.engine.ActiveScene(), *o, context.engine.GetInput().ScreenSize())) {
         // A player's finger lands on what is drawn over the button (the dim behind a modal panel).
         engine::Log::Warning(where + "the button " + action.text + " is covered by " + cover->Path() +
                              ": nothing happens");
+    } else if (!button->interactable) {
+        engine::Log::Warning(
+            where + "the button " + action.text + " is not interactable: " +
+            (button->RefusedListenerNames().empty() ? "nothing happens" : "it only says why"));
+        button->Press(); // as a player's press: the game may say why it cannot be pressed
     } else {
         button->Click();
     }
@@ -503,8 +506,7 @@ const std::vector<ScriptActionType>& ScriptActionTypes() {
         {"back",
          {},
          "presses the device's back key (Esc in the window): the ad on screen closes early, else the panel "
-         "on "
-         "top",
+         "on top, else the close-up camera",
          RunBack},
     };
     return types;

@@ -1,5 +1,6 @@
 #include "app/runner/StateDump.h"
 
+#include "app/runner/StopSignal.h"
 #include "app/runner/TrafficDump.h"
 #include "camera/CameraSlider.h"
 #include "camera/LookAtObjects.h"
@@ -42,8 +43,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace parkhaven::app {
@@ -67,9 +69,9 @@ std::string UniqueName(const engine::Object& o) {
 }
 
 // What a button's click calls; listeners nobody named show as "(unnamed)".
-nlohmann::json HandlerNames(const engine::Button& button) {
+nlohmann::json HandlerNames(const std::vector<std::string>& listeners) {
     nlohmann::json names = nlohmann::json::array();
-    for (const std::string& name : button.ListenerNames()) {
+    for (const std::string& name : listeners) {
         names.push_back(name.empty() ? "(unnamed)" : name);
     }
     return names;
@@ -192,7 +194,11 @@ void Walk(const engine::Object& o, const std::string& parentPath, bool underCanv
     }
     if (auto* button = o.GetComponent<engine::Button>()) {
         state["buttons"][path] = {{"active", o.ActiveInHierarchy()}, {"interactable", button->interactable}};
-        state["buttons"][path]["handlers"] = HandlerNames(*button);
+        state["buttons"][path]["handlers"] = HandlerNames(button->ListenerNames());
+        if (const std::vector<std::string> refused = button->RefusedListenerNames(); !refused.empty()) {
+            // What a press calls while the button cannot be pressed (it says why).
+            state["buttons"][path]["whenGrey"] = HandlerNames(refused);
+        }
     }
     if (auto* slider = o.GetComponent<engine::Slider>()) {
         state["sliders"][path] = slider->Value();
@@ -486,7 +492,17 @@ void DumpOffers(engine::Engine& engine, nlohmann::json& state) {
     for (const auto& [name, parameters] : engine.GetAnalytics().RecentEvents()) {
         events.push_back({{"event", name}, {"parameters", parameters}});
     }
-    state["analytics"] = {{"count", engine.GetAnalytics().EventCount()}, {"recent", events}};
+    const engine::Analytics& analytics = engine.GetAnalytics();
+    const std::optional<std::uintmax_t> fileBytes = analytics.FileBytes();
+    state["analytics"] = {{"count", analytics.EventCount()},
+                          {"recent", events},
+                          {"file", analytics.FilePath().empty()
+                                       ? nlohmann::json(nullptr)
+                                       : nlohmann::json(analytics.FilePath().string())},
+                          {"fileBytes", fileBytes ? nlohmann::json(*fileBytes) : nlohmann::json(nullptr)},
+                          {"fileLimit", analytics.FileLimit()},
+                          {"rotations", analytics.Rotations()},
+                          {"dropped", analytics.Dropped()}};
     nlohmann::json slots = nlohmann::json::array();
     if (engine::Scene* scene = engine.ActiveScene()) {
         for (const parkhaven::CrossPromoGoogleSheet* slot :
@@ -664,20 +680,36 @@ bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::
     const std::string text = StateJson(engine);
     const auto failed = [&](int why) {
         error = "cannot write the state to " + file.string() +
-                (why ? ": " + std::string(std::strerror(why)) : std::string());
+                (why == ENXIO ? std::string(": it is a named pipe that no program reads")
+                 : why        ? ": " + std::string(std::strerror(why))
+                              : std::string());
         return false;
     };
+    // Into the file that is there, or a new one. Opened without waiting: a named pipe that no
+    // program reads would hold the run for ever.
     const auto writeInPlace = [&] {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        return out ? true : failed(0);
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            return failed(errno);
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        bool written = WriteAll(fd, text);
+        int why = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            why = errno;
+        }
+        return written || failed(why);
     };
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         // A device or a pipe (/dev/stdout) is written as it is: there is no file to put in its place.
         return writeInPlace();
+    }
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(file, ec))) {
+        return writeInPlace(); // the link stays, and names the file it is made
     }
     // The state is written whole under a name of its own beside the file (through a symbolic link,
     // beside the file it names) and then renamed over it: a run stopped mid-write (a second stop
@@ -686,13 +718,22 @@ bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::
     if (ec) {
         target = file;
     }
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    if (replaces && old.st_uid != ::geteuid()) {
+        // Another user's file that the player may write: a file of the player's own in its place
+        // would change its owner (and a folder with the sticky bit refuses the rename).
+        return writeInPlace();
+    }
+    // A second stop signal waits until the file is in place, and nothing is left beside it.
+    const StopSignal::Hold hold;
     fs::path partial;
     int fd = -1;
     for (int n = 0; fd < 0 && n < 100; ++n) {
         partial = target;
         partial += ".tmp-" + std::to_string(::getpid()) + (n > 0 ? "-" + std::to_string(n) : std::string());
         fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && fs::exists(status)) {
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && replaces) {
             return writeInPlace(); // a file the player may write in a folder where nothing can be made
         }
         if (fd < 0 && errno != EEXIST) {
@@ -701,6 +742,9 @@ bool WriteState(engine::Engine& engine, const std::filesystem::path& file, std::
     }
     if (fd < 0) {
         return failed(EEXIST);
+    }
+    if (replaces) {
+        ::fchmod(fd, old.st_mode & 07777); // who may read it stays as the player set it
     }
     const bool written = WriteAll(fd, text);
     int why = errno;

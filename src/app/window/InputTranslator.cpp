@@ -16,10 +16,14 @@ constexpr int pinchFingerA = 1;
 constexpr int pinchFingerB = 2;
 constexpr int firstTouchFinger = 10;
 
-constexpr float wheelPinchStart = 240.0f;         // pixels between the two fingers a wheel pinch starts with
-constexpr float wheelStep = 1.15f;                // how much one notch of the wheel spreads them
-constexpr Uint32 wheelPinchEndsAfterMs = 200;     // a pause in the wheel lifts the fingers
-constexpr glm::vec2 dragPinchOffset{80.0f, 0.0f}; // each finger's offset from a right-button press
+// A mouse pinch (the wheel, or a drag with the right button): the first finger rests at the
+// pointer, so the zoom keeps the point under it in place; the second one lies a screen's width
+// plus `pinchSpread` to its right, off the screen, where no widget can take it, and moves along
+// that line: further out zooms in, back in zooms out.
+constexpr float pinchSpread = 240.0f;         // how far the second finger can come back in
+constexpr float wheelNotch = 6.0f;            // pixels the fingers spread per notch: a tenth of the zoom
+constexpr float dragSpreadPerPixel = 0.3f;    // per pixel of a right-button drag up (down: back in)
+constexpr Uint32 wheelPinchEndsAfterMs = 200; // a pause in the wheel lifts the fingers
 
 } // namespace
 
@@ -67,30 +71,29 @@ void InputTranslator::LetGo() {
     fingers.clear();
 }
 
+glm::vec2 InputTranslator::PinchFingerB(glm::vec2 fingerA, float spread) const {
+    return fingerA + glm::vec2(PixelSize().x + pinchSpread + std::max(spread, -pinchSpread), 0.0f);
+}
+
 void InputTranslator::Wheel(float notches) {
     if (!wheelPinch) {
         wheelPinch = true;
-        wheelSeparation = wheelPinchStart;
+        wheelSpread = 0.0f;
         wheelCentre = mouse;
-        touches.Down(pinchFingerA, wheelCentre - glm::vec2(wheelSeparation * 0.5f, 0.0f));
-        touches.Down(pinchFingerB, wheelCentre + glm::vec2(wheelSeparation * 0.5f, 0.0f));
+        touches.Down(pinchFingerA, wheelCentre);
+        touches.Down(pinchFingerB, PinchFingerB(wheelCentre, wheelSpread));
     }
-    wheelSeparation = std::clamp(wheelSeparation * std::pow(wheelStep, notches), 20.0f, 4000.0f);
-    // The first finger stays put and the second one moves: a wheel zooms without panning (a
-    // moving first finger would pan the camera as well, as it does for real fingers).
-    touches.Move(pinchFingerB, WheelFingerB());
+    // A notch up spreads the fingers (zooms in), a notch down brings them together.
+    wheelSpread = std::max(wheelSpread + notches * wheelNotch, -pinchSpread);
+    touches.Move(pinchFingerB, PinchFingerB(wheelCentre, wheelSpread));
     lastWheel = SDL_GetTicks();
-}
-
-glm::vec2 InputTranslator::WheelFingerB() const {
-    return wheelCentre + glm::vec2(wheelSeparation - wheelPinchStart * 0.5f, 0.0f);
 }
 
 void InputTranslator::EndWheelPinchIfIdle() {
     if (wheelPinch && SDL_GetTicks() - lastWheel > wheelPinchEndsAfterMs) {
         wheelPinch = false;
-        touches.Up(pinchFingerA, wheelCentre - glm::vec2(wheelPinchStart * 0.5f, 0.0f));
-        touches.Up(pinchFingerB, WheelFingerB());
+        touches.Up(pinchFingerA, wheelCentre);
+        touches.Up(pinchFingerB, PinchFingerB(wheelCentre, wheelSpread));
     }
 }
 
@@ -158,11 +161,12 @@ void InputTranslator::Handle(const SDL_Event& event, engine::Engine& engine,
             leftDown = true;
             touches.Down(mouseFinger, mouse);
             PointerDown(engine, mouse);
-        } else if (event.button.button == SDL_BUTTON_RIGHT && !rightDown) {
+        } else if (event.button.button == SDL_BUTTON_RIGHT && !rightDown && !wheelPinch) {
+            // (While the wheel's pinch is down the button does nothing: one pinch at a time.)
             rightDown = true;
             dragAnchor = mouse;
-            touches.Down(pinchFingerA, mouse + dragPinchOffset);
-            touches.Down(pinchFingerB, mouse - dragPinchOffset);
+            touches.Down(pinchFingerA, dragAnchor);
+            touches.Down(pinchFingerB, PinchFingerB(dragAnchor, 0.0f));
         }
         break;
     case SDL_MOUSEMOTION:
@@ -173,12 +177,10 @@ void InputTranslator::Handle(const SDL_Event& event, engine::Engine& engine,
         }
         mouse = motion ? FromWindowPoint(event.motion.x, event.motion.y)
                        : FromWindowPoint(event.button.x, event.button.y);
-        // A right-button drag: the first finger stays where it went down and the second moves
-        // twice the pointer's travel, the other way, so the pair pinches as if both had moved
-        // apart, without the first finger's travel panning the camera.
-        const glm::vec2 moved = mouse - dragAnchor;
-        const glm::vec2 a = dragAnchor + dragPinchOffset;
-        const glm::vec2 b = dragAnchor - dragPinchOffset - 2.0f * moved;
+        // A right-button drag: the first finger stays where it went down, and the second one
+        // spreads as the pointer goes up and comes back in as it goes down (pixels count from
+        // the bottom); a move sideways does nothing.
+        const glm::vec2 b = PinchFingerB(dragAnchor, (mouse.y - dragAnchor.y) * dragSpreadPerPixel);
         if (motion) {
             if (leftDown) {
                 touches.Move(mouseFinger, mouse);
@@ -193,14 +195,17 @@ void InputTranslator::Handle(const SDL_Event& event, engine::Engine& engine,
             PointerUp(engine, mouse);
         } else if (event.button.button == SDL_BUTTON_RIGHT && rightDown) {
             rightDown = false;
-            touches.Up(pinchFingerA, a);
+            touches.Up(pinchFingerA, dragAnchor);
             touches.Up(pinchFingerB, b);
         }
         break;
     }
     case SDL_MOUSEWHEEL: {
-        const float notches =
+        float notches =
             event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            notches = -notches; // "natural" scrolling: the wheel reports the other way round
+        }
         if (notches != 0.0f && !rightDown) {
             Wheel(notches);
         }

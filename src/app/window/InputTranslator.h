@@ -1,9 +1,9 @@
 // SDL's mouse, wheel, touch and key events as the engine sees them. The left mouse button is
-// one finger (a drag pans); the wheel, or a drag with the right button, is a pinch of two
-// fingers at the pointer, the first of them resting so that it zooms without panning; real
-// fingers are fingers. The left button, or the first finger down, is also the
-// pointer, which presses and releases buttons and colliders in the scene as the events come.
-// Esc and a phone's back key call the game's back handler.
+// one finger (a drag pans); the wheel (a small step a notch, up zooms in), or a drag with the
+// right button (up zooms in, down out), is a pinch whose first finger rests at the pointer, so
+// that it zooms about the point there without panning; real fingers are fingers. The left button, or the
+// first finger down, is also the pointer, which presses and releases buttons and colliders in the scene as
+// the events come. Esc and a phone's back key call the game's back handler.
 #pragma once
 
 #include "engine/input/PointerDispatch.h"
@@ -38,7 +38,8 @@ private:
     void LetGo(); // the window lost the focus: everything held is let go of, without a click
     void Wheel(float notches);
     void EndWheelPinchIfIdle();
-    glm::vec2 WheelFingerB() const; // the wheel pinch's moving finger
+    // Where a mouse pinch's second finger lies for its first at `fingerA`, spread by `spread`.
+    glm::vec2 PinchFingerB(glm::vec2 fingerA, float spread) const;
     void Finger(const SDL_TouchFingerEvent& finger, Uint32 type, engine::Engine& engine);
 
     SDL_Window* window;
@@ -49,7 +50,7 @@ private:
     bool rightDown = false;
     glm::vec2 dragAnchor{0.0f}; // where a right-button drag began
     bool wheelPinch = false;
-    float wheelSeparation = 0.0f;
+    float wheelSpread = 0.0f; // how far the notches so far have spread the fingers
     glm::vec2 wheelCentre{0.0f};
     Uint32 lastWheel = 0;
     std::map<SDL_FingerID, int> fingers; // SDL's finger ids to the engine's

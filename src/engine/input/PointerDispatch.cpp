@@ -85,8 +85,10 @@ void PointerDispatch::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
         if (Slider* slider = InParents<Slider>(target); slider && slider->interactable) {
             draggedSlider = slider;
             DragSlider(*slider, point, screen);
-        } else if (Button* button = InParents<Button>(target); button && button->CanClick()) {
-            button->pressed = true;
+        } else if (Button* button = InParents<Button>(target);
+                   button && button->GetObject()->ActiveInHierarchy()) {
+            // Held also when it cannot be clicked: its release says why (Button::Press).
+            button->pressed = button->CanClick();
             pressedButton = button;
         }
         return;
@@ -140,7 +142,7 @@ void PointerDispatch::Up(Scene& scene, glm::vec2 point, glm::vec2 screen) {
         button->pressed = false;
         Object* target = CanvasLayout::RaycastTarget(scene, point, screen);
         if (target && InParents<Button>(target) == button) {
-            button->Click();
+            button->Press();
         }
     }
     if (Object* pressed = object.Get(); pressed && !pressed->IsDestroyed()) {

@@ -1,6 +1,7 @@
 // Sends the pointer (the mouse, or the first finger) into the scene. A press over a widget goes
-// to the user interface: a button under it is held down and is clicked if the pointer is lifted
-// over it again; a slider under it follows the pointer. A press anywhere else is cast as a ray
+// to the user interface: a button under it is held down and is pressed (Button::Press: clicked,
+// or told of a press it cannot take) if the pointer is lifted over it again; a slider under it
+// follows the pointer. A press anywhere else is cast as a ray
 // from the main camera: the object whose box collider it hits first gets OnPointerDown on its
 // behaviours, and OnPointerUp when the pointer is lifted, wherever that is.
 #pragma once

@@ -63,6 +63,8 @@ public:
     int CurrentWaypoint() const { return lastPoint; }
     // Distance along the current path from its first waypoint.
     float Distance() const { return distance; }
+    // The curve being followed (null when not started on a path).
+    const PathSpline* Curve() const { return spline.get(); }
     // Game time at which a timed pause ends (0 when none is pending).
     Micros PauseEnds() const { return pauseUntil; }
 

@@ -61,8 +61,10 @@ constexpr std::array<Column, 3> kStoreColumns = {{
     {"value", "ANY", 0, 0},
 }};
 
-// The largest schema format number in a database header that SQLite reads.
+// The largest schema format number in a database header that SQLite reads, and the largest file
+// format version for writing (the header's byte 18) that it writes.
 constexpr std::uint32_t kLargestSchemaFormat = 4;
+constexpr unsigned char kLargestFileFormat = 2;
 
 // The files SQLite keeps beside a database, which travel with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-journal", "-shm"};
@@ -413,6 +415,12 @@ Inspection Probe(int fd, const fs::path& file) {
     if (schemaFormat > kLargestSchemaFormat && (ec || walSize == 0)) {
         return Verdicted(Verdict::Damaged,
                          "its header names an unknown schema format " + std::to_string(schemaFormat));
+    }
+    // Likewise the file format's write version: 1 (a rollback journal) or 2 (a write-ahead log).
+    // SQLite opens a file with a later one for reading only, so that it could never be saved to.
+    if (head[18] > kLargestFileFormat && (ec || walSize == 0)) {
+        return Verdicted(Verdict::Damaged, "its header names an unknown file format " +
+                                               std::to_string(head[18]) + " for writing");
     }
     if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
         return Verdicted(Verdict::Failed, "it cannot be written: " + SystemTrouble(errno));

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Widgets.h"
 
+#include <glm/vec2.hpp>
 #include <string_view>
 
 namespace engine {
@@ -18,6 +19,9 @@ public:
 
     // The estimated advance of a character, in font sizes.
     static float Advance(char32_t c, bool bold);
+    // The width of the widest line and the height of all lines of `content` drawn at `fontSize`,
+    // broken between words as the window breaks it for a rect `maxWidth` wide.
+    static glm::vec2 Extent(std::string_view content, float fontSize, bool bold, float maxWidth);
     // Whether `content`, broken into lines between words as the window breaks it, fits `rect`.
     static bool Fits(std::string_view content, float fontSize, bool bold, const Rect& rect);
     // The size to draw `text` at in `rect` for the text size `textScale` (1 and up).

@@ -44,13 +44,40 @@ void Button::RemoveListener(int id) {
     std::erase_if(listeners, [id](const Entry& entry) { return entry.id == id; });
 }
 
-std::vector<std::string> Button::ListenerNames() const {
+std::vector<std::string> Button::Names(const std::vector<Entry>& entries) {
     std::vector<std::string> names;
-    names.reserve(listeners.size());
-    for (const Entry& entry : listeners) {
+    names.reserve(entries.size());
+    for (const Entry& entry : entries) {
         names.push_back(entry.name);
     }
     return names;
+}
+
+std::vector<std::string> Button::ListenerNames() const {
+    return Names(listeners);
+}
+
+int Button::AddRefusedListener(Listener listener, std::string name) {
+    refusedListeners.push_back({nextId, std::move(listener), std::move(name)});
+    return nextId++;
+}
+
+std::vector<std::string> Button::RefusedListenerNames() const {
+    return Names(refusedListeners);
+}
+
+bool Button::Press() {
+    if (Click()) {
+        return true;
+    }
+    const Object* o = GetObject();
+    if (o && !o->IsDestroyed() && o->ActiveInHierarchy()) {
+        auto snapshot = refusedListeners;
+        for (Entry& entry : snapshot) {
+            entry.listener();
+        }
+    }
+    return false;
 }
 
 void Button::RemoveAllListeners() {

@@ -93,13 +93,22 @@ public:
     // Clicks the button as a player would; false (and nothing happens) when it cannot be clicked.
     bool Click();
 
+    // Listeners told of a player's press the button cannot take (it shows, but is not
+    // interactable), so that the game can say why; named as click listeners are.
+    int AddRefusedListener(Listener listener, std::string name = {});
+    std::vector<std::string> RefusedListenerNames() const;
+    // A player's press and release on the button: a click when it can be clicked; when it shows
+    // but is not interactable, its refused listeners hear of it. True when it clicked.
+    bool Press();
+
 private:
     struct Entry {
         int id;
         Listener listener;
         std::string name;
     };
-    std::vector<Entry> listeners;
+    static std::vector<std::string> Names(const std::vector<Entry>& entries);
+    std::vector<Entry> listeners, refusedListeners;
     int nextId = 1;
 };
 

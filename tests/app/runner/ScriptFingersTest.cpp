@@ -141,7 +141,12 @@ TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWid
     // A widget centred on the office, not as large as the screen (no dim).
     engine::Object* cover = park.engine->ActiveScene()->Create("Cover", park.Path("Canvas"));
     auto* rect = cover->AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = glm::vec2(p.x, p.y) / screen;
+    // (The canvas leaves the banner's strip at its foot.)
+    const engine::WidgetPlacement root =
+        engine::CanvasLayout::Root(*park.Path("Canvas")->GetComponent<engine::Canvas>(), screen);
+    const glm::vec2 at = glm::vec2(glm::inverse(root.toScreen) * glm::vec3(p.x, p.y, 1.0f));
+    rect->anchorMin = rect->anchorMax =
+        (at - glm::vec2(root.rect.x, root.rect.y)) / glm::vec2(root.rect.width, root.rect.height);
     cover->AddComponent<engine::Image>();
     for (const float size : {20.0f, 900.0f}) {
         SCOPED_TRACE(size);

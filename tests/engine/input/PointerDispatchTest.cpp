@@ -85,11 +85,17 @@ TEST_F(PointerDispatchTest, ReleasingElsewhereOrOnADisabledButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 
     button->interactable = false;
+    int refusals = 0;
+    button->AddRefusedListener([&] { ++refusals; });
     Down(onButton);
-    EXPECT_FALSE(button->pressed);
+    EXPECT_FALSE(button->pressed) << "not drawn pressed";
     Up(onButton);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(refusals, 1) << "told of the press, so that the game can say why";
     EXPECT_EQ(counter->downs, 0); // a disabled button still covers the park
+    Down(onButton);
+    Up(offButton);
+    EXPECT_EQ(refusals, 1) << "a press let go elsewhere is no press";
 }
 
 TEST_F(PointerDispatchTest, AColliderHearsDownAndUpEvenWhenReleasedElsewhere) {

@@ -20,7 +20,7 @@ TEST(TextFitTest, LabelsGrowWithTheTextSizeAsFarAsTheirRectsAllow) {
         {"Level 3", 40.0f, {0, 0, 400, 60}, 1.5f, 0.0f},        // a line of 60 needs 70 units of height
         {"Parking Lot", 54.0f, {0, 0, 300, 200}, 1.25f, 67.5f}, // on two lines
         {"Parking Lot", 54.0f, {0, 0, 300, 140}, 1.25f, 0.0f},  // two lines, but not of 67.5
-        {"More queue places for more visitors at once", 30.0f, {0, 0, 540, 120}, 1.5f, 0.0f}, // wraps
+        {"More queue places for more visitors at once", 30.0f, {0, 0, 500, 120}, 1.5f, 0.0f}, // wraps
         {"", 40.0f, {0, 0, 10, 10}, 1.5f, 60.0f},                               // nothing to fit
         {"Unbreakablewordthatcannotfit", 40.0f, {0, 0, 100, 100}, 1.5f, 40.0f}, // as designed
     };

@@ -24,6 +24,7 @@ struct ClickCase {
     const char* name;
     std::function<void(Button&)> arrange;
     bool clicks;
+    bool refuses = false; // a player's press on it is refused: it shows, but is not interactable
 };
 
 class ButtonClickTest : public ButtonTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -35,13 +36,19 @@ TEST_P(ButtonClickTest, ReachesTheListenersOnlyWhenItCanBeClicked) {
     EXPECT_EQ(button->CanClick(), GetParam().clicks);
     EXPECT_EQ(button->Click(), GetParam().clicks);
     EXPECT_EQ(clicks, GetParam().clicks ? 1 : 0);
+    // A player's press: a click, or a refusal its refused listeners hear of, or nothing.
+    int refusals = 0;
+    button->AddRefusedListener([&] { ++refusals; });
+    EXPECT_EQ(button->Press(), GetParam().clicks);
+    EXPECT_EQ(clicks, GetParam().clicks ? 2 : 0);
+    EXPECT_EQ(refusals, GetParam().refuses ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonClickTest,
     ::testing::Values(
         ClickCase{"Ready", [](Button&) {}, true},
-        ClickCase{"NotInteractable", [](Button& b) { b.interactable = false; }, false},
+        ClickCase{"NotInteractable", [](Button& b) { b.interactable = false; }, false, true},
         ClickCase{"Inactive", [](Button& b) { b.GetObject()->SetActive(false); }, false},
         ClickCase{"ParentInactive", [](Button& b) { b.GetObject()->Parent()->SetActive(false); }, false},
         ClickCase{"Destroyed", [](Button& b) { b.GetObject()->GetScene().Destroy(b.GetObject()); }, false}),
