@@ -6,14 +6,15 @@
 // EngineOptions.h.
 #pragma once
 
+#include "engine/core/Threads.h"
 #include "engine/time/Clock.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,18 +119,16 @@ public:
     // system and showing the park while the game waits. The pump must not run game code.
     // Between frames, what the store holds pending is committed first; inside a frame it is not,
     // so a commit never holds half a frame (the frame's end commits as usual).
+    // In a web page the work runs on the page's one thread and its waits hand that thread to the
+    // browser (see RunBlockingWork).
     template <typename Work>
     auto RunBlocking(Work&& work) -> decltype(work()) {
         if (!stepping) {
             CommitStore(); // the frames played so far are not held back for the whole wait
         }
-        auto result = std::async(std::launch::async, std::forward<Work>(work));
-        while (result.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready) {
-            if (pump) {
-                pump();
-            }
-        }
-        return result.get();
+        std::optional<decltype(work())> result;
+        RunBlockingWork([&] { result.emplace(work()); }, pump);
+        return std::move(*result);
     }
     // Set by a front end; empty for headless runs.
     void SetPump(std::function<void()> frontEndPump) { pump = std::move(frontEndPump); }

@@ -1,5 +1,6 @@
 #include "app/window/AudioMixer.h"
 
+#include "app/window/BackgroundTask.h"
 #include "app/window/SoundSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -64,9 +65,7 @@ AudioMixer::~AudioMixer() {
     if (device) {
         SDL_CloseAudioDevice(device);
     }
-    if (composer.joinable()) {
-        composer.join();
-    }
+    composer.reset(); // waits for the music if it is being made
 }
 
 bool AudioMixer::Open() {
@@ -99,10 +98,8 @@ bool AudioMixer::Open() {
     }
     clips["click"] = std::make_shared<const Clip>(SoundSynth::Click());
     clips["coin"] = std::make_shared<const Clip>(SoundSynth::Coin());
-    composer = std::thread([this] {
-        composed = std::make_shared<const Clip>(SoundSynth::Music());
-        musicReady.store(true, std::memory_order_release);
-    });
+    composer = std::make_unique<BackgroundTask>(
+        [this] { composed = std::make_shared<const Clip>(SoundSynth::Music()); });
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -122,10 +119,11 @@ void AudioMixer::Visit(const engine::Object& object, std::vector<Wanted>& source
     }
     std::uint64_t ordinal = 0;
     for (const auto& component : object.Components()) {
-        if (typeid(*component) != typeid(engine::AudioSource)) {
+        engine::Component& held = *component;
+        if (typeid(held) != typeid(engine::AudioSource)) {
             continue;
         }
-        auto& source = static_cast<engine::AudioSource&>(*component);
+        auto& source = static_cast<engine::AudioSource&>(held);
         const engine::ObjectId id = object.Id();
         const std::uint64_t key =
             ((static_cast<std::uint64_t>(id.index) << 32 | id.generation) << 4) + ++ordinal;
@@ -145,7 +143,7 @@ void AudioMixer::Update(engine::Scene* scene) {
     if (!device) {
         return;
     }
-    if (musicReady.load(std::memory_order_acquire) && !clips.contains("music")) {
+    if (composer && composer->Done() && !clips.contains("music")) {
         clips["music"] = composed;
     }
     std::vector<Wanted> sources;

@@ -4,14 +4,13 @@
 // the click (one-shots) or the music (loops).
 #pragma once
 
+#include "app/window/BackgroundTask.h"
 #include "engine/scene/Ref.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -62,9 +61,8 @@ private:
     std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips;
     std::vector<Voice> voices;                 // shared with the audio thread, under the device lock
     std::map<std::uint64_t, std::string> done; // sources whose once-only clip has played out
-    std::thread composer;                      // makes the music in the background
-    std::shared_ptr<const Clip> composed;
-    std::atomic<bool> musicReady{false};
+    std::unique_ptr<BackgroundTask> composer;  // makes the music beside the frames
+    std::shared_ptr<const Clip> composed;      // once the composer is done
 };
 
 } // namespace parkhaven

@@ -21,6 +21,8 @@ public:
     // Draws `scene` (may be null: an empty frame) into the current framebuffer, `size` pixels;
     // `now` is the game time for the interface's animations.
     FrameStats Render(const engine::Scene* scene, glm::ivec2 size, double now);
+    // See UiPass::SetDrawCutOuts.
+    void SetDrawCutOuts(bool draw) { uiPass.SetDrawCutOuts(draw); }
 
 private:
     ScenePass scenePass;

@@ -657,7 +657,9 @@ void UiPass::Build(const FrameContents& contents, const engine::Camera* camera, 
             engine::Engine::HasCurrent() && engine::Engine::Current().GetTweens().ReducedMotion();
         DrawWidget(*canvas->GetObject(), engine::CanvasLayout::Root(*canvas, screen), style, now);
     }
-    DrawCutOuts(screen);
+    if (drawCutOuts) {
+        DrawCutOuts(screen);
+    }
 }
 
 void UiPass::DrawCutOuts(glm::vec2 screen) {

@@ -33,6 +33,9 @@ public:
     void Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen, double now);
     // Draws the batch, adding its draw call to `stats`.
     void Draw(glm::vec2 screen, FrameStats& stats);
+    // Whether the safe area's insets are drawn as a notch and a home bar (they are simulated);
+    // a phone's own cut-outs are not drawn over.
+    void SetDrawCutOuts(bool draw) { drawCutOuts = draw; }
 
 private:
     struct Vertex {
@@ -74,6 +77,7 @@ private:
     // Simulated cut-outs (--safe-area) over everything: a notch in the top inset, a home bar in
     // the bottom one, so that screenshots show what the layout keeps clear of.
     void DrawCutOuts(glm::vec2 screen);
+    bool drawCutOuts = true;
     // Charts: axes, their labels, and the lines or the bars, inside the widget's rect.
     void DrawLineChart(const engine::LineChart& chart, const engine::WidgetPlacement& placement,
                        const Style& style);

@@ -40,6 +40,10 @@ struct Window::Impl {
                                                 : 1.0 / 60.0;
     }
     bool TryCreate(gl::Api kind, int samples);
+    void StartSound() {
+        audio = std::make_unique<AudioMixer>();
+        audio->Open();
+    }
     glm::vec2 PixelSize() const;
 };
 
@@ -128,8 +132,9 @@ bool Window::Open() {
             std::string("SDL found no display, only its '") + driver + "' driver, which shows nothing";
         return false;
     }
-    const bool created = impl->TryCreate(gl::Api::Core33, 4) || impl->TryCreate(gl::Api::Core33, 0) ||
-                         impl->TryCreate(gl::Api::Es30, 4) || impl->TryCreate(gl::Api::Es30, 0);
+    const bool created =
+        (!gl::esOnly && (impl->TryCreate(gl::Api::Core33, 4) || impl->TryCreate(gl::Api::Core33, 0))) ||
+        impl->TryCreate(gl::Api::Es30, 4) || impl->TryCreate(gl::Api::Es30, 0);
     if (!created) {
         impl->openError = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
@@ -142,6 +147,7 @@ bool Window::Open() {
         impl->openError = "the renderer could not start";
         return false;
     }
+    impl->renderer->SetDrawCutOuts(impl->options.drawCutOuts);
     return gl::CheckErrors("start-up");
 }
 
@@ -190,12 +196,16 @@ bool Window::Frame(engine::Engine& engine) {
     if (!w.started) {
         // A fixed-step run is as repeatable as a headless one: no vsync holds it back, no sound.
         w.started = true;
-        w.vsync = !fixed && SDL_GL_SetSwapInterval(1) == 0;
-        if (fixed) {
-            SDL_GL_SetSwapInterval(0);
-        } else if (w.options.sound) {
-            w.audio = std::make_unique<AudioMixer>();
-            w.audio->Open();
+        if (w.options.pacedByHost) {
+            w.vsync = true; // the page's frame loop runs on the display's refresh
+        } else {
+            w.vsync = !fixed && SDL_GL_SetSwapInterval(1) == 0;
+            if (fixed) {
+                SDL_GL_SetSwapInterval(0);
+            }
+        }
+        if (!fixed && w.options.sound && !w.options.soundAfterFirstPress) {
+            w.StartSound();
         }
         w.last = SDL_GetPerformanceCounter();
     }
@@ -215,6 +225,11 @@ bool Window::Frame(engine::Engine& engine) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             w.running = false;
+        }
+        const bool press =
+            event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN;
+        if (press && !w.audio && !fixed && w.options.sound && w.options.soundAfterFirstPress) {
+            w.StartSound();
         }
         w.input->Handle(event, engine, onBack);
     }
@@ -242,7 +257,7 @@ bool Window::Frame(engine::Engine& engine) {
     // Without a display that holds frames back, wait out the rest of a 60 Hz frame. Vsync that
     // was granted but lets frames through far faster than any display counts as none.
     w.quickFrames = elapsed < 0.004 ? w.quickFrames + 1 : 0;
-    if (w.vsync && w.quickFrames > 30) {
+    if (w.vsync && w.quickFrames > 30 && !w.options.pacedByHost) {
         w.vsync = false;
     }
     if (!fixed && !w.vsync) {

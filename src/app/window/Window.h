@@ -36,6 +36,15 @@ struct WindowOptions {
     double fixedFrameTime = 0.0;
     double maxDeltaTime = 1.0 / 3.0; // the longest frame the game is told about after a stall
     bool sound = true;               // play audio (never in screenshot runs)
+    // The sound starts with the player's first press (a touch, a click, a key), as browsers
+    // allow a page's audio to start only then.
+    bool soundAfterFirstPress = false;
+    // The host calls Frame once per displayed frame (a web page's requestAnimationFrame): the
+    // window neither asks for vsync nor waits out a frame itself.
+    bool pacedByHost = false;
+    // Draw the notch and the home bar of a simulated safe area (--safe-area); a phone's own
+    // cut-outs are not drawn over.
+    bool drawCutOuts = true;
 };
 
 class Window {

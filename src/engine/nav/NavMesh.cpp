@@ -1,6 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
@@ -653,7 +654,7 @@ bool NavMesh::BuildTiles(const Geometry& g, const std::vector<glm::ivec2>& tiles
     const std::size_t helpers =
         std::min<std::size_t>({jobs.size() > 0 ? jobs.size() - 1 : 0,
                                static_cast<std::size_t>(std::max(1, settings.buildThreads)) - 1,
-                               std::max(1u, std::thread::hardware_concurrency()) - 1});
+                               static_cast<std::size_t>(HardwareThreads()) - 1});
     {
         std::vector<std::jthread> threads;
         for (std::size_t h = 0; h < helpers; ++h) {

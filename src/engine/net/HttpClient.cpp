@@ -10,30 +10,6 @@
 
 namespace engine {
 
-std::string_view ToString(HttpOutcome outcome) {
-    switch (outcome) {
-    case HttpOutcome::Ok:
-        return "ok";
-    case HttpOutcome::Offline:
-        return "offline";
-    case HttpOutcome::BadAddress:
-        return "bad address";
-    case HttpOutcome::ConnectFailed:
-        return "connect failed";
-    case HttpOutcome::TimedOut:
-        return "timed out";
-    case HttpOutcome::TooLarge:
-        return "too large";
-    case HttpOutcome::TooManyRedirects:
-        return "too many redirects";
-    case HttpOutcome::Cancelled:
-        return "cancelled";
-    case HttpOutcome::Failed:
-        return "failed";
-    }
-    return "failed";
-}
-
 namespace {
 
 void GlobalInit() {
@@ -207,45 +183,6 @@ HttpClient::~HttpClient() {
     }
 }
 
-void HttpClient::SetLimits(const HttpLimits& newLimits) {
-    std::lock_guard lock(mutex);
-    limits = newLimits;
-}
-
-HttpLimits HttpClient::Limits() const {
-    std::lock_guard lock(mutex);
-    return limits;
-}
-
-HttpResponse HttpClient::Get(const std::string& address) {
-    return Get(address, Limits());
-}
-
-HttpResponse HttpClient::Get(const std::string& address, const HttpLimits& bounds) {
-    if (offline) {
-        return Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
-    }
-    auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
-    HttpResponse response = runner ? runner(work) : work();
-    if (!response.Ok()) {
-        Log::Info("HTTP GET " + std::string(ToString(response.outcome)) + ": " + response.error);
-    } else if (!response.error.empty()) {
-        Log::Info("HTTP GET of " + address.substr(0, 200) + ": " + response.error +
-                  "; what came is the answer");
-    }
-    return response;
-}
-
-DownloadHandle HttpClient::DownloadText(const std::string& address,
-                                        std::function<void(const Download&)> onDone) {
-    return Start(address, false, std::move(onDone));
-}
-
-DownloadHandle HttpClient::DownloadImage(const std::string& address,
-                                         std::function<void(const Download&)> onDone) {
-    return Start(address, true, std::move(onDone));
-}
-
 DownloadHandle HttpClient::Start(const std::string& address, bool isImage,
                                  std::function<void(const Download&)> onDone) {
     auto download = std::make_shared<Download>();
@@ -306,47 +243,6 @@ void HttpClient::WorkerLoop() {
         --running;
         finished.notify_all();
     }
-}
-
-void HttpClient::DeliverFinished() {
-    std::vector<DownloadHandle> batch;
-    {
-        std::lock_guard lock(mutex);
-        batch.swap(ready);
-        for (const auto& d : batch) {
-            std::erase(all, d);
-        }
-    }
-    for (const auto& d : batch) {
-        d->done = true;
-        auto callback = std::move(d->onDone);
-        if (d->cancelled) {
-            // Done, so that nobody waits on it, but with nothing in it and no callback.
-            d->response = Failure(HttpOutcome::Cancelled, "cancelled");
-            d->image.reset();
-            d->imageError.clear();
-            continue;
-        }
-        if (!d->response.Ok()) {
-            Log::Info("HTTP download " + std::string(ToString(d->response.outcome)) + ": " +
-                      d->response.error);
-        }
-        if (callback) {
-            callback(*d);
-        }
-    }
-}
-
-void HttpClient::CancelAll() {
-    std::lock_guard lock(mutex);
-    for (auto& d : all) {
-        d->cancelled = true;
-    }
-}
-
-std::size_t HttpClient::Pending() const {
-    std::lock_guard lock(mutex);
-    return all.size();
 }
 
 bool HttpClient::WaitForDownloads(std::chrono::milliseconds bound) {
