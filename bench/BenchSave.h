@@ -6,6 +6,9 @@
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 
+#include <fstream>
+#include <regex>
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -54,6 +57,32 @@ inline void FillPlayerSave(engine::KeyValueStore& store) {
         }
     }
     store.Commit();
+}
+
+// The keys of a file of save rows as docs/ writes them for the README's pictures (SQL lines
+// INSERT ... VALUES ('key', kind, value); kind 1 an integer, 2 a float, 3 a text), into `store`.
+inline void LoadSaveRows(const std::string& file, engine::KeyValueStore& store) {
+    std::ifstream in(file);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file);
+    }
+    const std::regex row(R"(VALUES \('([^']*)', ([123]), ('([^']*)'|[-0-9.]+)\);)");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) {
+            continue;
+        }
+        const std::string key = m[1];
+        const std::string kind = m[2];
+        if (kind == "1") {
+            store.SetInt(key, std::stoi(m[3]));
+        } else if (kind == "2") {
+            store.SetFloat(key, std::stof(m[3]));
+        } else {
+            store.SetString(key, m[4].str());
+        }
+    }
 }
 
 } // namespace bench

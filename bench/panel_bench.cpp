@@ -1,8 +1,9 @@
 // The upgrade panels on the real park and a player's save (a few hundred keys, a 60-digit
 // balance, levels bought): one income while a panel of each kind is open (the balance change
-// re-prices row 1), and the opening of a panel.
+// re-prices row 1), and the opening of a panel with the frame after it.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
@@ -16,7 +17,7 @@ namespace {
 using parkhaven::GameManager;
 
 struct Park {
-    Park() : engine(store) {
+    Park() : engine(store, Offline()) {
         parkhaven::Preferences profile(store);
         profile.SetScore(std::string(60, '7'));
         profile.SetUnlockLevel(12);
@@ -41,6 +42,12 @@ struct Park {
         engine.LoadScene(parkhaven::content::BuildGamePlay(engine));
         engine.Step(0.02);
         gm = engine.ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
+    }
+    // No network: a level-up's connectivity check would time the network's answer, not the game.
+    static engine::EngineOptions Offline() {
+        engine::EngineOptions options;
+        options.offline = true;
+        return options;
     }
     engine::MemoryStore store;
     engine::Engine engine;
@@ -90,10 +97,22 @@ void BM_IncomeWithBulkSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_IncomeWithBulkSwitch)->DenseRange(0, 3);
 
+// A frame of the park with no panel opening: what an opening and its frame add is the difference.
+void BM_Frame(benchmark::State& state) {
+    Park park;
+    for (auto _ : state) {
+        park.engine.Step(0.02);
+    }
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// The tap's opening of a panel and the frame after it, where whatever the opening changed in the
+// park is settled (a walkable surface that went or came has its tiles built then).
 void BM_OpenPanel(benchmark::State& state) {
     Park park;
     for (auto _ : state) {
         park.gm->OnClickitem(Item(state));
+        park.engine.Step(0.02);
     }
     state.SetLabel(KindName(state));
 }

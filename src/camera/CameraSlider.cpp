@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Shape.h"
 #include "game/GameManager.h"
 
 #include <tuple>
@@ -11,6 +12,10 @@ namespace parkhaven {
 void CameraSlider::Update() {
     const engine::Input& input = GetEngine().GetInput();
     if (GameManager::isPanelOpen || input.TouchCount() == 0) {
+        return;
+    }
+    // While another camera shows the park (the close-up), this one stays where the player left it.
+    if (const auto* own = GetObject()->GetComponent<engine::Camera>(); own && !own->isMain) {
         return;
     }
     const engine::Touch& touch = input.GetTouch(0);

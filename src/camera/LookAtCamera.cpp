@@ -7,18 +7,21 @@
 namespace parkhaven {
 
 void LookAtCamera::Update() {
-    const engine::Camera* main = camera.Get();
-    if (!main || !main->isMain || !main->GetObject()->ActiveInHierarchy()) {
-        camera = engine::CameraMath::Main(GetScene());
-        main = camera.Get();
-    }
+    const engine::Camera* main = engine::CameraMath::Main(GetScene());
     if (!main || main->GetObject() == GetObject()) {
         return;
     }
-    const glm::vec3 toCamera = main->GetObject()->WorldPosition() - GetObject()->WorldPosition();
-    if (glm::dot(toCamera, toCamera) > 1e-12f) {
-        GetObject()->SetWorldRotation(engine::CameraMath::LookRotation(toCamera));
+    const engine::Object& eye = *main->GetObject();
+    engine::Object& self = *GetObject();
+    if (cameraStood.Same(eye) && selfStood.Same(self)) {
+        return; // neither moved since the last turn: it faces the camera already
     }
+    const glm::vec3 toCamera = eye.WorldPosition() - self.WorldPosition();
+    if (glm::dot(toCamera, toCamera) > 1e-12f) {
+        self.SetWorldRotation(engine::CameraMath::LookRotation(toCamera));
+    }
+    cameraStood.Take(eye);
+    selfStood.Take(self);
 }
 
 } // namespace parkhaven

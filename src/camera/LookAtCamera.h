@@ -2,11 +2,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
-
-namespace engine {
-class Camera;
-}
+#include "engine/scene/TransformChain.h"
 
 namespace parkhaven {
 
@@ -15,9 +11,10 @@ public:
     void Update() override;
 
 private:
-    // Finding the main camera walks the scene, so it is looked up again only when the one found
-    // is gone, hidden or no longer the main one.
-    engine::Ref<engine::Camera> camera;
+    // The camera and the billboard (with their parents) as they stood at the last turn: while
+    // neither moves there is nothing to work out again.
+    engine::TransformChain cameraStood;
+    engine::TransformChain selfStood;
 };
 
 } // namespace parkhaven

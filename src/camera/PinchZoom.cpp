@@ -36,7 +36,8 @@ std::optional<glm::vec3> GroundPoint(const engine::Camera& camera, glm::vec2 scr
 void PinchZoom::Update() {
     const engine::Input& input = GetEngine().GetInput();
     engine::Camera* camera = GetObject()->GetComponent<engine::Camera>();
-    if (input.TouchCount() != 2 || !camera) {
+    // (While another camera shows the park, the close-up, this one keeps its zoom.)
+    if (input.TouchCount() != 2 || !camera || !camera->isMain) {
         return;
     }
     const engine::Touch& a = input.GetTouch(0);

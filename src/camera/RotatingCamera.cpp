@@ -35,6 +35,9 @@ void RotatingCamera::OnDisable() {
 }
 
 void RotatingCamera::Update() {
+    if (const engine::Object* followed = target.Get(); followed && followed->ActiveInHierarchy()) {
+        centre = followed->WorldPosition();
+    }
     angle += degreesPerSecond * static_cast<float>(GetEngine().Time().DeltaTime());
     const float a = glm::radians(angle);
     const glm::vec3 at = centre + glm::vec3(radius * std::cos(a), height, radius * std::sin(a));

@@ -1,5 +1,6 @@
 // The close-up camera: while its object is active it is the camera the park is seen through, and
-// it circles the point it was put at, looking at it.
+// it circles the point it was put at, looking at it; given a target (an animal that walks), it
+// circles the target wherever it goes.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
@@ -18,6 +19,9 @@ public:
     float radius = 16.0f;
     float height = 9.0f;
     float degreesPerSecond = 20.0f;
+    engine::Ref<engine::Object> target; // followed while it shows; none: the point it was put at
+
+    void VisitRefs(engine::RefVisitor& v) override { v(target, previous); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -375,46 +375,59 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         gm.timeofBar.push_back(c.seconds);
     }
 
-    // The stats tab: the figures in two columns, the last hour's income per minute, the visits
-    // per open enclosure.
+    // The stats tab: the figures as a table across the tab (what, this start, all time: room for
+    // the widest short notation in each column), the last hour's income per minute, the visits per
+    // open enclosure.
     engine::Object* stats = b.Widget("StatsPanel", panel, tabArea);
-    // Left: what was earned (nine lines); right: what was spent and the traffic's counts (ten),
-    // each group under its heading.
-    constexpr int statsRows = 10;
-    constexpr float rowHeight = 34.0f;
-    constexpr std::size_t statsLineCount = 19; // GameManager::StatsLines
-    constexpr std::size_t leftLines = 9;
-    for (std::size_t i = 0; i < statsLineCount; ++i) {
-        const float x = i < leftLines ? 0.0f : 490.0f;
-        const float y = -static_cast<float>(i < leftLines ? i : i - leftLines) * rowHeight;
-        const bool header = i == 0 || i == leftLines || i == leftLines + 5;
-        engine::Text* line = b.Label("Line" + std::to_string(i + 1), stats,
-                                     Layout::At({0.0f, 1.0f}, {x, y}, {470.0f, rowHeight}), "", 26.0f,
-                                     header ? colors::gold : soft, engine::TextAlign::Left);
-        line->bold = header;
-        gm.statsLines.emplace_back(line);
+    constexpr std::size_t statsRows = 19; // GameManager::StatsRows: earned (9), spent (5), traffic (5)
+    constexpr float rowHeight = 29.0f;    // one line of 24
+    const struct {
+        const char* name;
+        float x, width;
+        engine::TextAlign align;
+    } columns[] = {{"What", 0.0f, 340.0f, engine::TextAlign::Left},
+                   {"ThisStart", 340.0f, 300.0f, engine::TextAlign::Right},
+                   {"AllTime", 660.0f, 300.0f, engine::TextAlign::Right}};
+    for (std::size_t i = 0; i < statsRows; ++i) {
+        const bool heading = i == 0 || i == 9 || i == 14;
+        engine::Object* line = b.Widget(
+            "Line" + std::to_string(i + 1), stats,
+            Layout::At({0.0f, 1.0f}, {0.0f, -static_cast<float>(i) * rowHeight}, {960.0f, rowHeight}));
+        for (const auto& column : columns) {
+            engine::Text* cell = b.Label(
+                column.name, line, Layout::At({0.0f, 1.0f}, {column.x, 0.0f}, {column.width, rowHeight}), "",
+                24.0f, heading ? colors::gold : soft, column.align);
+            cell->bold = heading;
+            gm.statsLines.emplace_back(cell);
+        }
     }
-    const float chartTop = -static_cast<float>(statsRows) * rowHeight - 16.0f;
+    // The charts share what is left, their figures a little smaller than the table's.
+    const float chartTop = -static_cast<float>(statsRows) * rowHeight - 12.0f;
+    const float incomeHeight = 190.0f;
     engine::Object* income =
-        b.Panel("IncomeChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop}, {960.0f, 330.0f}), rowColour,
-                24.0f)
-            ->GetObject();
-    b.Label("Title", income, Layout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {900.0f, 40.0f}),
-            "Income per minute, the last hour", 28.0f, colors::white)
-        ->bold = true;
-    engine::Object* lines =
-        b.Widget("Chart", income, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 8.0f}, {930.0f, 278.0f}));
-    gm.statsIncomeChart = lines->AddComponent<engine::LineChart>();
-    engine::Object* visits =
-        b.Panel("VisitsChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop - 350.0f}, {960.0f, 230.0f}),
+        b.Panel("IncomeChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, chartTop}, {960.0f, incomeHeight}),
                 rowColour, 24.0f)
             ->GetObject();
-    b.Label("Title", visits, Layout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {900.0f, 40.0f}),
-            "Visits per enclosure, all time", 28.0f, colors::white)
+    b.Label("Title", income, Layout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {900.0f, 34.0f}),
+            "Income per minute, the last hour", 26.0f, colors::white)
         ->bold = true;
-    engine::Object* bars =
-        b.Widget("Chart", visits, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 8.0f}, {930.0f, 178.0f}));
+    engine::Object* lines = b.Widget(
+        "Chart", income, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 6.0f}, {930.0f, incomeHeight - 44.0f}));
+    gm.statsIncomeChart = lines->AddComponent<engine::LineChart>();
+    gm.statsIncomeChart->fontSize = 22.0f;
+    const float visitsTop = chartTop - incomeHeight - 12.0f;
+    const float visitsHeight = 930.0f + visitsTop;
+    engine::Object* visits =
+        b.Panel("VisitsChart", stats, Layout::At({0.5f, 1.0f}, {0.0f, visitsTop}, {960.0f, visitsHeight}),
+                rowColour, 24.0f)
+            ->GetObject();
+    b.Label("Title", visits, Layout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {900.0f, 34.0f}),
+            "Visits per enclosure, all time", 26.0f, colors::white)
+        ->bold = true;
+    engine::Object* bars = b.Widget(
+        "Chart", visits, Pinned({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 6.0f}, {930.0f, visitsHeight - 44.0f}));
     gm.statsVisitsChart = bars->AddComponent<engine::BarChart>();
+    gm.statsVisitsChart->fontSize = 22.0f;
     stats->SetActive(false);
     gm.statsPanel = stats;
 }

@@ -43,6 +43,7 @@ Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
           [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
     http->SetOffline(options->offline);
+    animators->SetPosing(options->poseFigures);
     device->SetPackageId(options->services.packageId);
     lastCommit = CommitClock();
 }

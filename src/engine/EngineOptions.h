@@ -28,6 +28,9 @@ struct EngineOptions {
     // A monotonic wall clock in microseconds that paces the commits; empty: the steady system
     // clock. Not `wallClock`: a headless run's follows game time in whole seconds.
     std::function<std::int64_t()> commitClock;
+    // Whether the animators turn the figures' legs every frame: a run that shows nothing (headless)
+    // leaves them standing, since only a picture of the park reads them (Animators::SetPosing).
+    bool poseFigures = true;
 };
 
 } // namespace engine

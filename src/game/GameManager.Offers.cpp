@@ -103,7 +103,15 @@ void GameManager::ShowHeliRewardedAdBtn() {
 }
 
 void GameManager::HideHeliRewardedAdBtn() {
+    if (!ActiveSelf(heliBtn)) {
+        return;
+    }
     panel::SetActive(heliBtn, false);
+    // The helicopter's tutorial asks for a tap on it: its dialog goes with the helicopter (one
+    // waiting behind another tutorial is let go, its button being gone).
+    if (Tutorials* t = tutorials.Get()) {
+        t->FollowedLastLine(4);
+    }
 }
 
 void GameManager::OpenInvestorOffer() {

@@ -1,6 +1,7 @@
 // The settings panel (two volumes and the ads switch), the rating and more-games links, and the
 // close-up camera that circles an enclosure.
 #include "game/GameManager.h"
+#include "camera/RotatingCamera.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -90,6 +91,10 @@ void GameManager::OnClickRotatingCamera() {
     }
     if (engine::Object* cam = RCam.Get()) {
         cam->SetWorldPosition(spot->WorldPosition());
+        // The first animal walks about: the camera keeps to it rather than to where it stood.
+        if (auto* circling = cam->GetComponent<RotatingCamera>()) {
+            circling->target = spot;
+        }
     }
     panel::SetActive(upgradePanel, false);
     isPanelOpen = false;

@@ -113,39 +113,37 @@ void GameManager::WriteFrameTime() {
     }
 }
 
-std::vector<std::string> GameManager::StatsLines() const {
+std::vector<GameManager::StatsRow> GameManager::StatsRows() const {
     const ParkStatistics::Tally& s = statistics.Session();
     const ParkStatistics::Tally& a = statistics.AllTime();
-    const auto both = [](const std::string& name, const std::string& now, const std::string& all) {
-        return name + ": " + now + " / " + all;
-    };
-    std::vector<std::string> lines;
-    lines.push_back("Earned (this start / all time)");
+    std::vector<StatsRow> rows;
+    rows.push_back({"Earned", "This start", "All time"});
     for (std::size_t i = 0; i < incomeSourceCount; ++i) {
-        lines.push_back(both(Capitalised(SourceName(static_cast<IncomeSource>(i))), Short(s.earned[i]),
-                             Short(a.earned[i])));
+        rows.push_back(
+            {Capitalised(SourceName(static_cast<IncomeSource>(i))), Short(s.earned[i]), Short(a.earned[i])});
     }
-    lines.push_back(both("Best minute", ShortCoins(s.bestMinute), ShortCoins(a.bestMinute)));
-    lines.push_back(both("Tickets sold", Short(s.ticketsSold), Short(a.ticketsSold)));
-    lines.push_back(both("Campaign visitors", Short(s.campaignVisitors), Short(a.campaignVisitors)));
-    lines.push_back("Spent (this start / all time)");
+    rows.push_back({"Best minute", ShortCoins(s.bestMinute), ShortCoins(a.bestMinute)});
+    rows.push_back({"Tickets sold", Short(s.ticketsSold), Short(a.ticketsSold)});
+    rows.push_back({"Campaign visitors", Short(s.campaignVisitors), Short(a.campaignVisitors)});
+    rows.push_back({"Spent", "", ""});
     for (std::size_t i = 0; i < spendKindCount; ++i) {
-        lines.push_back(
-            both(Capitalised(KindName(static_cast<SpendKind>(i))), Short(s.spent[i]), Short(a.spent[i])));
+        rows.push_back(
+            {Capitalised(KindName(static_cast<SpendKind>(i))), Short(s.spent[i]), Short(a.spent[i])});
     }
-    lines.push_back("Traffic (this start / all time)");
-    lines.push_back(both("Cars parked", Short(s.carsParked), Short(a.carsParked)));
-    lines.push_back(both("Cars turned away", Short(s.carsTurnedAway), Short(a.carsTurnedAway)));
-    lines.push_back(both("Visitors served", Short(s.visitorsServed), Short(a.visitorsServed)));
-    lines.push_back(both("Visitors turned away", Short(s.visitorsTurnedAway), Short(a.visitorsTurnedAway)));
-    return lines;
+    rows.push_back({"Traffic", "", ""});
+    rows.push_back({"Cars parked", Short(s.carsParked), Short(a.carsParked)});
+    rows.push_back({"Cars turned away", Short(s.carsTurnedAway), Short(a.carsTurnedAway)});
+    rows.push_back({"Visitors served", Short(s.visitorsServed), Short(a.visitorsServed)});
+    rows.push_back({"Visitors turned away", Short(s.visitorsTurnedAway), Short(a.visitorsTurnedAway)});
+    return rows;
 }
 
 void GameManager::UpdateStatsTab() {
     statsTabSecond = static_cast<std::int64_t>(statistics.PlaySeconds());
-    const std::vector<std::string> lines = StatsLines();
+    const std::vector<StatsRow> rows = StatsRows();
     for (std::size_t i = 0; i < statsLines.size(); ++i) {
-        panel::SetText(statsLines[i], i < lines.size() ? lines[i] : std::string());
+        const std::size_t row = i / 3;
+        panel::SetText(statsLines[i], row < rows.size() ? rows[row][i % 3] : std::string());
     }
 
     if (engine::LineChart* chart = statsIncomeChart.Get()) {

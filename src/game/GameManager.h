@@ -117,7 +117,8 @@ public:
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
-    // The stats tab: its figure lines (one label each), the income chart and the visits chart.
+    // The stats tab: its table of figures (three labels a row: what, this start, all time), the
+    // income chart and the visits chart.
     std::vector<TextRef> statsLines;
     engine::Ref<engine::LineChart> statsIncomeChart;
     engine::Ref<engine::BarChart> statsVisitsChart;
@@ -139,6 +140,7 @@ public:
     // picture on child 0 and its line on child 1; it hides itself.
     ObjectRef notEnoughCoins;
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
+    static constexpr const char* noHigherLevelLine = "Highest level reached"; // row 1 at the largest level
 
     // Slot lists: 0 free, 1 taken.
     std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
@@ -273,7 +275,8 @@ public:
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
     // A press on row `row`'s buy button while it cannot be pressed: the note says why for a moment
-    // (the level that unlocks the row, else that the balance does not cover the price).
+    // (the level that unlocks the row, that no level lies above the largest a save holds, else
+    // that the balance does not cover the price).
     void OnClickLockedRow(std::int32_t row);
     void OnCloseUpgradePanel();
     // Row 1's price label and clickability, for the open kind.
@@ -347,8 +350,10 @@ public:
     ParkStatistics statistics;
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
-    // The tab's figure lines: earned by source, spent by kind, the traffic's counts.
-    std::vector<std::string> StatsLines() const;
+    // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,
+    // each group under a heading row (the first also names the columns).
+    using StatsRow = std::array<std::string, 3>; // what, this start, all time
+    std::vector<StatsRow> StatsRows() const;
     // Earnings while away: the offer made at the start ("0" when none), its time away, and
     // whether it has been paid.
     std::string awayEarnings = "0";

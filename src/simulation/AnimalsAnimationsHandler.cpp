@@ -5,6 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace parkhaven {
 
@@ -18,13 +19,39 @@ void AnimalsAnimationsHandler::Start() {
     InvokeRepeating("ChangeAnimation", 0.0, changePeriod, [this] { ChangeAnimation(); });
 }
 
-void AnimalsAnimationsHandler::Update() {
+engine::Animator* AnimalsAnimationsHandler::Controller() {
+    // Found again only when the handle names another object or an object of the scene was
+    // destroyed since (the controller's among them, perhaps); parameters are never removed, so its
+    // "isWalking" keeps its place for the controller's life.
+    Found& cache = found.value;
+    const std::uint64_t destroyed = GetScene().DestroyedSoFar();
+    const bool sameHandle =
+        cache.of == animator.id && cache.scene == animator.scene && cache.serial == animator.sceneSerial;
+    if (cache.controller && cache.destroyed == destroyed && sameHandle) {
+        return cache.controller;
+    }
     engine::Animator* controller = animator.Get();
+    const bool slotKnown = cache.slotKnown && sameHandle && controller == cache.controller;
+    cache.controller = controller;
+    cache.destroyed = destroyed;
+    cache.of = animator.id;
+    cache.scene = animator.scene;
+    cache.serial = animator.sceneSerial;
+    cache.slotKnown = slotKnown;
+    if (controller && !slotKnown) {
+        cache.walkingSlot = controller->ParameterSlot("isWalking", engine::Animator::Kind::Bool);
+        cache.slotKnown = true;
+    }
+    return controller;
+}
+
+void AnimalsAnimationsHandler::Update() {
+    engine::Animator* controller = Controller();
     if (!controller) {
         return;
     }
-    controller->SetBool("isWalking", agent.value && agent.value->IsOnNavMesh() &&
-                                         agent.value->RemainingDistance() > 0.05f);
+    controller->SetBoolAt(found.value.walkingSlot, agent.value && agent.value->IsOnNavMesh() &&
+                                                       agent.value->RemainingDistance() > 0.05f);
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
@@ -41,9 +68,9 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {
     const glm::vec3 p = GetEngine().GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
-    glm::vec3 found;
-    if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, found)) {
-        return found;
+    glm::vec3 onMesh;
+    if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, onMesh)) {
+        return onMesh;
     }
     return glm::vec3(0.0f);
 }

@@ -9,6 +9,8 @@
 #include "engine/scene/NotCopied.h"
 #include "engine/scene/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace parkhaven {
@@ -37,6 +39,19 @@ private:
     // The agent on the same object (components stay for its life), found at start. A copy finds
     // its own: the original's pointer would move the original.
     engine::NotCopied<engine::NavAgent*> agent;
+    // The controller as last found through `animator`, and its "isWalking" by its place: set
+    // every frame without resolving the handle or searching the parameters by name.
+    struct Found {
+        engine::Animator* controller = nullptr;
+        std::uint64_t destroyed = 0; // the scene's DestroyedSoFar() when it was found
+        engine::ObjectId of;         // the handle it was found through
+        const engine::Scene* scene = nullptr;
+        std::uint64_t serial = 0;
+        std::size_t walkingSlot = 0;
+        bool slotKnown = false; // walkingSlot is the place in `controller`
+    };
+    engine::Animator* Controller();
+    engine::NotCopied<Found> found;
 };
 
 } // namespace parkhaven

@@ -82,7 +82,7 @@ void CarMoveToParkingPoint::Request() {
         return;
     }
     requested = true;
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
+    if (engine::Object* controller = GetScene().FindKept("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
@@ -103,7 +103,7 @@ void CarMoveToParkingPoint::Request() {
         SetOff(Trip::Away, lot ? lot->TripAway(entry) : std::vector<ParkingLot::RoutePtr>{});
         return;
     }
-    parkingPoint = GetScene().Find("Parking Points");
+    parkingPoint = GetScene().FindKept("Parking Points");
     point = FindStopPoint(gameManager->_ParkingQueue);
     gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 1;
     parked = true;
@@ -272,7 +272,7 @@ void CarMoveToParkingPoint::OnTheRoad(const char* name, bool noParking) {
         roads->NoParkingExit();
         return;
     }
-    engine::Object* wm = GetScene().Find("Waypoint Manager");
+    engine::Object* wm = GetScene().FindKept("Waypoint Manager");
     engine::Object* road = wm ? wm->Find(name) : nullptr;
     roads->currentMove = road;
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
@@ -319,7 +319,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
         ActivateBodyVariant(*visitor, random.Range(3, children));
     }
     if (auto* walk = visitor->GetComponent<CharacterMoveParking>()) {
-        engine::Object* wm = GetScene().Find("Waypoint Manager");
+        engine::Object* wm = GetScene().FindKept("Waypoint Manager");
         engine::Object* entry = wm ? wm->Child(1) : nullptr;
         walk->point = entry ? entry->Child(0) : nullptr;
         walk->parkingStandNo = point;

@@ -26,7 +26,7 @@ void CarMovementHandler::Attach() {
     if (sM) {
         roadSpeed = sM->speed;
     }
-    waypointManager = GetScene().Find("Waypoint Manager");
+    waypointManager = GetScene().FindKept("Waypoint Manager");
     arrivedAt = GetEngine().Time().Time();
     if (ParkingLot* lot = ParkingLot::Of(*this, lotRef)) {
         lot->AddCar(*GetObject());

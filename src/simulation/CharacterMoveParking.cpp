@@ -12,7 +12,7 @@
 namespace parkhaven {
 
 engine::Object* CharacterMoveParking::CarPoint() const {
-    engine::Object* points = GetScene().Find("Parking Points");
+    engine::Object* points = GetScene().FindKept("Parking Points");
     engine::Object* layout =
         points ? points->Child(static_cast<std::size_t>(std::max(parkingLayout, 0))) : nullptr;
     return layout ? layout->Child(static_cast<std::size_t>(std::max(parkingStandNo, 0))) : nullptr;
@@ -73,7 +73,7 @@ void CharacterMoveParking::Update() {
     }
     // No car to leave (it is gone): the place is free now.
     GameManager* gm = nullptr;
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
+    if (engine::Object* controller = GetScene().FindKept("GameManager")) {
         gm = controller->GetComponent<GameManager>();
     }
     if (gm) {

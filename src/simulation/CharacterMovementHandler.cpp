@@ -69,10 +69,10 @@ void CharacterMovementHandler::Attach() {
     if (sM && !currentMove.Get()) {
         currentMove = sM->GetPath(); // the arrival path its creator gave it
     }
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
+    if (engine::Object* controller = GetScene().FindKept("GameManager")) {
         gameManager = controller->GetComponent<GameManager>();
     }
-    waypointManager = GetScene().Find("Waypoint Manager");
+    waypointManager = GetScene().FindKept("Waypoint Manager");
     if (engine::Object* wm = waypointManager.Get()) {
         exitPath = wm->Find("Exit");
     }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
 

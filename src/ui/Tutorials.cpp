@@ -161,6 +161,16 @@ void Tutorials::FollowedLastLine(std::int32_t index) {
     }
 }
 
+void Tutorials::LetGo(std::int32_t index) {
+    if (!IsShowing() || Index != index) {
+        return;
+    }
+    ActivateHands(-1);
+    currentIndex = 0;
+    GetObject()->SetActive(false);
+    ShowNextWaiting();
+}
+
 void Tutorials::ActivateHands(std::int32_t y) {
     engine::Object* parent = handsParent.Get();
     if (!parent) {

@@ -55,6 +55,10 @@ public:
     // The player did what the last line of tutorial `index` asks (tapped what it names): when
     // that line is on screen it closes, as with Next, and the tutorial ends.
     void FollowedLastLine(std::int32_t index);
+    // What tutorial `index` explains has gone (its panel closed): when it is on screen it ends at
+    // the line it has reached, its hands hidden and no end action run, and the next waiting one
+    // comes.
+    void LetGo(std::int32_t index);
     // Shows hand `y` only; -1 hides every hand.
     void ActivateHands(std::int32_t y);
     // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.

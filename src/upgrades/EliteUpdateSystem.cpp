@@ -23,33 +23,36 @@ void EliteUpdateSystem::LevelUpdated(const std::string& no) {
     if (level < 0) {
         return;
     }
-    // A set with fewer models keeps the last one it has on show.
+    // The level's model, worked out first and shown once: a model that stays shown is never
+    // switched off and on again on the way (its walkable ground and its animators stay as they
+    // are). A set with fewer models keeps the last one it has on show.
     const std::size_t children = GetObject()->ChildCount();
+    std::int32_t shown = -1;
     auto show = [&](std::int32_t child) {
         if (static_cast<std::size_t>(child) < children) {
-            ActivateChild(child);
+            shown = child;
         }
     };
+    bool closeRowOne = false;
     show(0);
-    if (level < 25) {
-        return;
+    if (level >= 25) {
+        show(1);
     }
-    show(1);
-    if (level < 50) {
-        return;
+    if (level >= 50) {
+        show(2);
+        closeRowOne = id == "102count";
     }
-    show(2);
-    if (id == "102count") {
-        CloseRowOne();
-    }
-    if (level < 100) {
-        return;
-    }
-    if (children > 3) {
-        ActivateChild(3);
+    if (level >= 100 && children > 3) {
+        shown = 3;
     }
     if (level >= 200 && children > 4) {
-        ActivateChild(4);
+        shown = 4;
+        closeRowOne = true;
+    }
+    if (shown >= 0) {
+        ActivateChild(shown);
+    }
+    if (closeRowOne) {
         CloseRowOne();
     }
 }

@@ -112,6 +112,11 @@ void GameManager::OnClickLockedRow(std::int32_t row) {
     if (const std::int64_t level = rowUnlocksAt[static_cast<std::size_t>(row)]; level > 0) {
         engine::Log::Info("Row " + std::to_string(row) + " unlocks at level " + std::to_string(level));
         ShowNote("Unlocks at level " + std::to_string(level), "lock");
+    } else if (const int item = RowOneItem(currentItemSelected);
+               row == 1 && item != 0 && ReadLevel(item, 1) == std::numeric_limits<std::int32_t>::max()) {
+        // A save at the largest level it can hold: no coins buy a level above it.
+        engine::Log::Info("Row 1: item " + std::to_string(item) + " is at the highest level a save holds");
+        ShowNote(noHigherLevelLine, "lock");
     } else {
         engine::Log::Info("Row " + std::to_string(row) + ": the balance " + Balance() +
                           " does not cover its price");
@@ -506,6 +511,11 @@ void GameManager::OnCloseUpgradePanel() {
     const bool toTheOffice = isAnimalsPanelOpen && IsEnclosureItem(currentItemSelected) &&
                              ReadLevel(currentItemSelected, 1) > 1 &&
                              !SavedProgress::Current().TutorialSeen(TutorialFlag::OfficePanel);
+    // The enclosure's tutorial explains this panel and points at its buttons: it goes with the panel
+    // (closed, or left for the close-up camera).
+    if (Tutorials* t = tutorials.Get()) {
+        t->LetGo(3);
+    }
     for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
         panel::SetActive(Elements[i], false);
     }

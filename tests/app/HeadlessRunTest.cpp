@@ -372,6 +372,7 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
         << mid["timers"];
     const auto end = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(end["time"], "165.000");
+    EXPECT_EQ(end["walkers"]["animatorsPose"], false) << "nothing draws the park: the legs rest";
     EXPECT_EQ(end["keys"]["_Level"]["type"], "int");
     EXPECT_EQ(end["keys"]["_Level"]["value"], 1) << "ten ticks of 15 s after the 3 s loading screen";
     EXPECT_EQ(end["keys"]["_score"]["value"], "5000");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -135,6 +136,48 @@ TEST_F(UpgradeScenarioTest, EveryExtraUpToItsLimitAndThenNothingMore) {
     EXPECT_EQ(end["keys"]["101cctv"]["value"], 1);
     EXPECT_EQ(end["keys"]["102time"]["value"], 8);
     EXPECT_EQ(end["keys"]["102count"]["value"], 2);
+}
+
+// A click on a grey buy button does what a player's press on it does, and no more: it says why
+// the button is grey (the level that unlocks the row, or that the coins do not cover it), and
+// buys nothing whatever the balance. The dump names what such a press calls (`whenGrey`).
+TEST_F(UpgradeScenarioTest, AGreyBuyButtonOnlySaysWhy) {
+    const fs::path save = dir / "save.db";
+    {
+        auto store = engine::SqliteStore::Open(save);
+        store->SetString("_score", "1000000000000");
+        store->SetInt("t1", 1);
+        store->SetInt("101", 150); // the guards on sale, the cameras not yet
+        store->Commit();
+    }
+    std::string script = untilThePark;
+    script += "tap 1\nclick GameManager.UEB2upgrade\n" + DumpLine("enclosure.json") + closePanel;
+    script += "tap 101\nclick GameManager.UEB3upgrade\n" + DumpLine("parking.json") + closePanel;
+    ASSERT_EQ(Run("--save '" + save.string() + "' --seconds 10", script), 0);
+    std::ifstream out(dir / "out.txt");
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("GameManager.UEB2upgrade is not interactable: it only says why"), std::string::npos)
+        << log;
+
+    const struct {
+        const char* dump;
+        const char* row;
+        const char* note;
+    } cases[] = {{"enclosure.json", "Row2", "Unlocks at level 200"},
+                 {"parking.json", "Row3", "Unlocks at level 200"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dump);
+        const nlohmann::json state = Dump(c.dump);
+        const nlohmann::json& button = state["buttons"][std::string("Canvas/UpgradePanel/") + c.row + "/Buy"];
+        EXPECT_EQ(button["interactable"], false);
+        EXPECT_EQ(button["whenGrey"],
+                  nlohmann::json::array({std::string("GameManager.OnClickLockedRow(") + c.row[3] + ")"}));
+        EXPECT_EQ(state["labels"]["Canvas/NotEnoughCoins/Line"], c.note);
+        EXPECT_EQ(state["keys"]["_score"]["value"], "1000000000000") << "nothing bought";
+    }
+    const nlohmann::json end = Dump("parking.json");
+    EXPECT_FALSE(end["keys"].contains("1queue"));
+    EXPECT_FALSE(end["keys"].contains("101cctv"));
 }
 
 } // namespace

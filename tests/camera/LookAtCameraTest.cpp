@@ -3,6 +3,9 @@
 
 #include "camera/CameraTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 namespace parkhaven::test {
 namespace {
 
@@ -27,6 +30,39 @@ TEST_F(CameraFixture, LookAtCameraFollowsTheMainCamera) {
     EXPECT_NEAR(glm::dot(engine::CameraMath::Forward(*sign),
                          glm::normalize(other->WorldPosition() - sign->WorldPosition())),
                 1.0f, 1e-5f);
+}
+
+// It turns again only when something moved; whatever moved, the camera, the sign, a parent of
+// the sign or the sign's own turn by another hand, it faces the camera in the next frame.
+TEST_F(CameraFixture, LookAtCameraTurnsAgainWhateverMoved) {
+    engine::Object* stand = Make("Stand");
+    stand->transform.position = {30.0f, 0.0f, 20.0f};
+    engine::Object* sign = Make("Sign", stand);
+    sign->transform.position = {0.0f, 5.0f, 0.0f};
+    sign->AddComponent<LookAtCamera>();
+    Begin();
+    cameraObject->transform.position = {0, 90, -100};
+    const auto faces = [&] {
+        const glm::vec3 wanted = glm::normalize(cameraObject->WorldPosition() - sign->WorldPosition());
+        return glm::dot(engine::CameraMath::Forward(*sign), wanted) > 1.0f - 1e-5f;
+    };
+    Frames(1);
+    ASSERT_TRUE(faces());
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"the camera", [&] { cameraObject->transform.position.x += 80.0f; }},
+        {"the stand", [&] { stand->transform.position.z -= 60.0f; }},
+        {"the stand's turn", [&] { stand->transform.rotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
+        {"the sign", [&] { sign->transform.position.x += 40.0f; }},
+        {"the sign turned by hand", [&] { sign->transform.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        move();
+        Frames(1);
+        EXPECT_TRUE(faces());
+        Frames(1);
+        EXPECT_TRUE(faces()) << "and stays so";
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ public:
         if (auto placement = engine::CanvasLayout::Place(root, screen)) {
             Walk(root, *placement);
         }
+    }
+
+    // The texts that show (not hidden under a panel drawn over them).
+    std::vector<const engine::Object*> Texts() const {
+        std::vector<const engine::Object*> shown;
+        for (const Drawn& d : drawn) {
+            if (!d.button && !Hidden(d)) {
+                shown.push_back(d.object);
+            }
+        }
+        return shown;
     }
 
     // Every fault, one line each.
@@ -204,22 +216,33 @@ protected:
         GameManager::isPanelOpen = false;
     }
 
-    // Opens what `open` opens at each text size and lists what is wrong.
-    void Check(const std::string& what, const std::function<void()>& open,
-               const std::function<void()>& only = nullptr) {
+    // Opens what `open` opens at each text size and lists what is wrong; `noteAlone`: the note of a
+    // refused purchase, looked at alone. The first time, what `open` opened must show a text of its
+    // own, else the check would look at nothing (the heads-up display's level-up button stays up).
+    void Check(const std::string& what, const std::function<void()>& open, bool noteAlone = false) {
         auto* settings = park.Path("Canvas")->GetComponent<AccessibilitySettings>();
         for (const std::int32_t percent : {100, 150}) {
             SCOPED_TRACE(what + " at " + std::to_string(percent) + " %");
             park.own.SetInt(keys::profileTextSize, percent);
             settings->Apply();
             CloseEverything();
-            open();
             park.engine->Step(testing::PlayFixture::frame);
             const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
-            ScreenLayout layout = only ? ScreenLayout(screen, textScale) : Seen(textScale);
-            if (only) {
+            const std::vector<const engine::Object*> before =
+                noteAlone ? std::vector<const engine::Object*>() : Seen(textScale).Texts();
+            open();
+            park.engine->Step(testing::PlayFixture::frame);
+            ScreenLayout layout = noteAlone ? ScreenLayout(screen, textScale) : Seen(textScale);
+            if (noteAlone) {
                 layout.Add(*gm->notEnoughCoins.Get());
             }
+            const std::vector<const engine::Object*> now = layout.Texts();
+            EXPECT_TRUE(percent != 100 || std::any_of(now.begin(), now.end(),
+                                                      [&](const engine::Object* o) {
+                                                          return std::find(before.begin(), before.end(), o) ==
+                                                                 before.end();
+                                                      }))
+                << "nothing new shows";
             for (const std::string& fault : layout.Faults()) {
                 ADD_FAILURE() << fault;
             }
@@ -305,16 +328,45 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
         g.OnClickitem(items::office);
         g.OnSelectTabFromOfficePanel(2);
     });
+    Check("the office's stats with the largest figures", [&] {
+        // Coins in the widest short notation ("99.99 Duodec(s)"), this start and all time, and
+        // counts at the largest a save holds ("9.22 Quin(s)").
+        const std::string saved(41, '5'), earned(41, '4'); // 99999... all time
+        const std::string count = std::to_string(std::numeric_limits<std::int64_t>::max());
+        const auto list = [](const std::string& figure, int n) {
+            std::string s = figure;
+            for (int i = 1; i < n; ++i) {
+                s += "," + figure;
+            }
+            return s;
+        };
+        park.own.SetString(keys::statsTotals, "1|" + list(saved, 5) + "|" + list(saved, 4) + "|" +
+                                                  list(count, 5) + "|9.9e40|3600|1|0,0,0,0,0|" +
+                                                  list(count, 12) + "|" + count);
+        g.statistics.Load(park.own);
+        for (std::size_t i = 0; i < incomeSourceCount; ++i) {
+            g.statistics.Earned(static_cast<IncomeSource>(i), earned);
+        }
+        for (std::size_t i = 0; i < spendKindCount; ++i) {
+            g.statistics.Spent(static_cast<SpendKind>(i), earned);
+        }
+        g.OnClickitem(items::office);
+        g.OnSelectTabFromOfficePanel(2);
+        const std::vector<GameManager::StatsRow> rows = g.StatsRows();
+        ASSERT_EQ(rows[5], (GameManager::StatsRow{"Investors", "44.44 Duodec(s)", "99.99 Duodec(s)"}));
+        ASSERT_EQ(rows[6][2], "99.00 Duodec(s)");
+        ASSERT_EQ(rows[18][2], "9.22 Quin(s)");
+    });
 
-    // The small panels, with long figures.
+    // The small panels, with the widest figures (the longest short notation).
     Check("the settings", [&] { g.OnClickSettings(); });
     Check("a level's reward", [&] {
         g.LevelUpdatePanel->SetActive(true);
-        g.LevelUpdateRewardText->text = "987.65 B(s)";
+        g.LevelUpdateRewardText->text = "99.99 Duodec(s)";
     });
     Check("the investor", [&] {
         g.rewardedPanel->SetActive(true);
-        g.rewardedCoinsText->text = "987.65 B(s)";
+        g.rewardedCoinsText->text = "99.99 Duodec(s)";
     });
     Check("the ship", [&] {
         g.shipRewardedPanel->SetActive(true);
@@ -322,7 +374,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
     });
     Check("welcome back", [&] {
         g.welcomeBackPanel->SetActive(true);
-        g.welcomeBackCoinsText->text = "987.65 B(s)";
+        g.welcomeBackCoinsText->text = "99.99 Duodec(s)";
         g.welcomeBackTimeText->text = "You were away for 7 h 59 min";
     });
     Check("no video", [&] { park.Path("Canvas/NoVideoPanel")->SetActive(true); });
@@ -331,7 +383,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
         g.OnClickRotatingCamera();
     });
     Check(
-        "the note of a refused purchase", [&] { g.notEnoughCoins->SetActive(true); }, [] {});
+        "the note of a refused purchase", [&] { g.notEnoughCoins->SetActive(true); }, true);
     Check(
         "the note of a press on a locked row",
         [&] {
@@ -340,7 +392,17 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
             g.OnClickitem(items::ticketOffice);
             g.UEB3upgrade->Press(); // "Unlocks at level 1000"
         },
-        [] {});
+        true);
+    Check(
+        "the note of a press at the highest level",
+        [&] {
+            set("102", std::numeric_limits<std::int32_t>::max());
+            g.OnClickitem(items::ticketOffice);
+            g.UEB1upgrade->Press();
+            ASSERT_EQ(g.notEnoughCoins->Child(1)->GetComponent<engine::Text>()->text,
+                      GameManager::noHigherLevelLine);
+        },
+        true);
 }
 
 } // namespace

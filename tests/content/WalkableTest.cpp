@@ -262,5 +262,37 @@ TEST(WalkableTest, BuyingAnIslandBuildsOnlyTheTilesUnderWhatItShowsAndPutsItsBoa
     }
 }
 
+// Opening the panels reads the stage sets again; a purchase within a stage shows the same models:
+// neither builds a tile (their models' ground and buildings stay as the mesh has them).
+TEST(WalkableTest, PanelsAndPurchasesThatShowTheSameModelsBuildNoTile) {
+    testing::PlayFixture play;
+    SavedProgress progress(play.own);
+    progress.MarkTutorialSeen(TutorialFlag::Opening);
+    progress.SetExtraCounters(2);
+    progress.SetItemLevel(items::parkingLot, 200);
+    progress.SetItemLevel(items::ticketOffice, 120);
+    progress.SetItemLevel(1, 1000);
+    progress.SetItemLevel(2, 60);
+    Preferences(play.own).SetUnlockLevel(12);
+    Preferences(play.own).SetScore("999999999999999999999");
+    play.Start();
+    play.Run(0.1);
+    engine::Navigation& nav = play.engine->GetNavigation();
+    const std::size_t rebuilds = nav.TileRebuilds();
+    for (const int item : {items::parkingLot, items::ticketOffice, 1, 2}) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        play.gm->OnClickitem(item);
+        EXPECT_FALSE(nav.HasChanges());
+        play.Run(0.02);
+        if (item != 1) { // enclosure 1 is at its last level
+            play.gm->OnClickUpdateItemLevel();
+            play.Run(0.02);
+        }
+        play.gm->OnCloseUpgradePanel();
+        play.Run(0.02);
+        EXPECT_EQ(nav.TileRebuilds(), rebuilds);
+    }
+}
+
 } // namespace
 } // namespace parkhaven

@@ -6,9 +6,11 @@
 #include "support/net/TestHttpServer.h"
 #include "ui/Tutorials.h"
 
+#include <functional>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 namespace parkhaven {
 namespace {
@@ -97,6 +99,7 @@ TEST(InvestorOfferTest, TheVideoPaysTheOfferOnceAndTheHelicopterLeaves) {
 
     ASSERT_TRUE(play.RunUntil([&] { return !play.gm->heli->ActiveSelf(); }, 30.0)) << "flies off";
     EXPECT_FALSE(play.gm->heliBtn->ActiveSelf());
+    EXPECT_FALSE(play.gm->tutorials->IsShowing()) << "and its tutorial's dialog goes with it";
 }
 
 TEST(InvestorOfferTest, TheBackKeyClosesTheOfferAsItsCloseButtonDoes) {
@@ -179,39 +182,67 @@ TEST(ShipOfferTest, EachOpeningDrawsTenToSeventyVisitorsAndTheVideoSendsTheShipO
         << "and the ship sails away";
 }
 
-// The ship's tutorial asks the player to take the ship: once it is taken, its dialog goes (and
-// only then: closing the offer without the video leaves it). When it waits behind another
-// tutorial, that one stays, and the ship's is let go unseen once the ship is taken.
-TEST(ShipOfferTest, TakingTheShipClosesItsTutorialsDialog) {
+// An offer's tutorial asks for its button: its dialog goes with the offer, the ship's once the
+// ship is taken (closing its offer without the video leaves it), the helicopter's once the
+// helicopter leaves (its offer closed without the video). When it waits behind another tutorial,
+// that one stays, and the offer's is let go unseen.
+TEST(OfferTutorialsTest, AnOffersTutorialGoesWithTheOffer) {
     TestHttpServer server = ProbeServer();
-    for (const bool behindAnother : {false, true}) {
-        SCOPED_TRACE(behindAnother ? "behind the enclosure's tutorial" : "on screen");
-        PlayFixture play;
-        StartPark(play, server, "/online");
-        GameManager& gm = *play.gm;
-        Tutorials& tutorials = *gm.tutorials;
-        if (behindAnother) {
-            gm.OnClickitem(1); // the enclosure's tutorial, three lines
-            ASSERT_EQ(tutorials.Index, 3);
-        }
-        gm.ShowRewardedVideoShip();
-        ASSERT_TRUE(tutorials.IsShowing());
-        ASSERT_EQ(tutorials.Index, behindAnother ? 3 : 5);
-        gm.OnClickitem(105);
-        gm.OnCloseShipRewardedPanel();
-        EXPECT_TRUE(tutorials.IsShowing()) << "not taken yet";
-        gm.OnClickitem(105);
-        gm.OnRewardedForShip();
-        EXPECT_FALSE(gm.shipBtn->ActiveSelf());
-        EXPECT_EQ(tutorials.IsShowing(), behindAnother);
-        if (behindAnother) {
-            EXPECT_EQ(tutorials.Index, 3) << "the other tutorial stays";
-            for (int line = 0; line < 3; ++line) {
-                gm.OnClickCloseTutorials();
+    const struct Case {
+        const char* offer;
+        std::int32_t tutorial;
+        std::function<void(PlayFixture&)> arrive, leaveWithoutTheVideo, go;
+    } cases[] = {
+        {"the ship", 5, [](PlayFixture& play) { play.gm->ShowRewardedVideoShip(); },
+         [](PlayFixture& play) {
+             play.gm->OnClickitem(105);
+             play.gm->OnCloseShipRewardedPanel();
+             EXPECT_TRUE(play.gm->tutorials->IsShowing()) << "not taken yet";
+         },
+         [](PlayFixture& play) {
+             play.gm->OnClickitem(105);
+             play.gm->OnRewardedForShip();
+             EXPECT_FALSE(play.gm->shipBtn->ActiveSelf());
+         }},
+        {"the helicopter", 4,
+         [](PlayFixture& play) {
+             play.gm->SendRewardedVideoHeli();
+             ASSERT_TRUE(play.RunUntil([&] { return play.gm->heliBtn->ActiveSelf(); }, 30.0));
+         },
+         [](PlayFixture&) {},
+         [](PlayFixture& play) {
+             play.gm->OnClickitem(104);
+             play.gm->OnCloseRewardedPanel();
+             ASSERT_TRUE(play.RunUntil([&] { return !play.gm->heliBtn->ActiveSelf(); }, 5.0));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool behindAnother : {false, true}) {
+            SCOPED_TRACE(std::string(c.offer) + (behindAnother ? ", behind the enclosure's tutorial" : ""));
+            PlayFixture play;
+            StartPark(play, server, "/online");
+            GameManager& gm = *play.gm;
+            Tutorials& tutorials = *gm.tutorials;
+            if (behindAnother) {
+                gm.OnClickitem(1); // the enclosure's tutorial, three lines
+                ASSERT_EQ(tutorials.Index, 3);
             }
+            c.arrive(play);
+            ASSERT_TRUE(tutorials.IsShowing());
+            ASSERT_EQ(tutorials.Index, behindAnother ? 3 : c.tutorial);
+            c.leaveWithoutTheVideo(play);
+            c.go(play);
+            play.Run(0.1);
+            EXPECT_EQ(tutorials.IsShowing(), behindAnother);
+            if (behindAnother) {
+                EXPECT_EQ(tutorials.Index, 3) << "the other tutorial stays";
+                for (int line = 0; line < 3; ++line) {
+                    gm.OnClickCloseTutorials();
+                }
+            }
+            play.Run(0.1);
+            EXPECT_FALSE(tutorials.GetObject()->ActiveSelf()) << "and the offer's does not come";
         }
-        play.Run(0.1);
-        EXPECT_FALSE(tutorials.GetObject()->ActiveSelf()) << "and the ship's does not come";
     }
 }
 

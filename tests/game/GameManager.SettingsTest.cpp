@@ -1,12 +1,14 @@
 // The settings panel, the shell links and the close-up camera on the real "GamePlay" scene.
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "profile/Preferences.h"
 #include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace parkhaven {
 namespace {
@@ -78,6 +80,49 @@ TEST(SettingsTest, TheCloseUpCameraSitsAtTheEnclosureWhosePanelIsOpen) {
     EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject()->Name(), "Main Camera");
     EXPECT_FALSE(play.gm->RCam->ActiveSelf());
     EXPECT_FALSE(play.gm->closeCam->ActiveSelf());
+
+    // The first animal of an open enclosure walks off from where it stood: the camera keeps it in
+    // the middle of the view.
+    play.gm->OnClickitem(1);
+    play.gm->OnClickRotatingCamera();
+    const engine::Object* animal = play.gm->animals[0]->Child(0);
+    const glm::vec3 stood = animal->WorldPosition();
+    ASSERT_TRUE(play.RunUntil([&] { return glm::distance(animal->WorldPosition(), stood) > 3.0f; }, 120.0))
+        << "it walks";
+    const glm::vec3 toAnimal = glm::normalize(animal->WorldPosition() - play.gm->RCam->WorldPosition());
+    EXPECT_GT(glm::dot(engine::CameraMath::Forward(*play.gm->RCam.Get()), toAnimal), 0.999f);
+}
+
+// A drag or a pinch while the close-up shows moves nothing the player cannot see: back in the park,
+// the park's camera is where it was left, at its zoom. The same fingers in the park do move it.
+TEST(SettingsTest, DragsAndPinchesInTheCloseUpLeaveTheParksCameraAlone) {
+    using engine::TouchPhase;
+    const std::vector<std::vector<engine::Touch>> fingers = {
+        {{0, {270, 300}, {-30, 40}, TouchPhase::Moved}},
+        {{0, {170, 480}, {-20, 0}, TouchPhase::Moved}, {1, {370, 480}, {20, 0}, TouchPhase::Moved}},
+    };
+    for (const bool closeUp : {true, false}) {
+        SCOPED_TRACE(closeUp ? "in the close-up" : "in the park");
+        PlayFixture play;
+        play.Start();
+        engine::Object& park = *engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject();
+        const glm::vec3 at = park.WorldPosition();
+        const float fieldOfView = park.GetComponent<engine::Camera>()->fieldOfView;
+        if (closeUp) {
+            play.gm->OnClickitem(1);
+            play.gm->OnClickRotatingCamera();
+            play.Run(0.1);
+        }
+        for (const std::vector<engine::Touch>& frame : fingers) {
+            play.engine->GetInput().SetTouches(frame);
+            play.engine->Step(PlayFixture::frame);
+        }
+        play.engine->GetInput().SetTouches({});
+        play.gm->OnClickCloseRotatingCamera();
+        play.Run(0.1);
+        EXPECT_EQ(park.WorldPosition() == at, closeUp);
+        EXPECT_EQ(park.GetComponent<engine::Camera>()->fieldOfView == fieldOfView, closeUp);
+    }
 }
 
 TEST(SettingsTest, TheAdsSwitchTogglesTheProfilesShowAds) {

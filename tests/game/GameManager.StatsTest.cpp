@@ -56,15 +56,19 @@ TEST(GameManagerStatsTest, IncomesAndPurchasesReachTheStatisticsAndTheTab) {
     EXPECT_FALSE(gm.buildPanel->ActiveSelf() || gm.marketingPanel->ActiveSelf());
     EXPECT_EQ(gm.statsBtn->sprite, gm.statsBtnClickedSprite);
     EXPECT_EQ(gm.buildBtn->sprite, gm.buildBtnUnclickedSprite);
-    const std::vector<std::string> lines = gm.StatsLines();
-    ASSERT_EQ(gm.statsLines.size(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(gm.statsLines[i]->text, lines[i]);
+    // The table: what, this start, all time, a row of three labels each.
+    const std::vector<GameManager::StatsRow> rows = gm.StatsRows();
+    ASSERT_EQ(gm.statsLines.size(), rows.size() * 3);
+    for (std::size_t i = 0; i < gm.statsLines.size(); ++i) {
+        EXPECT_EQ(gm.statsLines[i]->text, rows[i / 3][i % 3]);
     }
-    EXPECT_EQ(lines[1], "Parking: 20 / 20");
-    EXPECT_EQ(lines[8], "Campaign visitors: 0 / 0");
-    EXPECT_EQ(lines[14], "Traffic (this start / all time)");
-    EXPECT_EQ(lines[15], "Cars parked: 2 / 2");
+    using Row = GameManager::StatsRow;
+    EXPECT_EQ(rows[0], (Row{"Earned", "This start", "All time"}));
+    EXPECT_EQ(rows[1], (Row{"Parking", "20", "20"}));
+    EXPECT_EQ(rows[8], (Row{"Campaign visitors", "0", "0"}));
+    EXPECT_EQ(rows[13], (Row{"Campaigns", "240", "240"}));
+    EXPECT_EQ(rows[14], (Row{"Traffic", "", ""}));
+    EXPECT_EQ(rows[15], (Row{"Cars parked", "2", "2"}));
     // Two islands are open now: a bar each, the first enclosure's with its visit.
     const engine::BarChart& bars = *gm.statsVisitsChart;
     ASSERT_EQ(bars.bars.size(), 2u);

@@ -72,5 +72,38 @@ TEST(EliteUpdateSystemTest, TheParkingLotFollowsEachPurchaseTheTicketOfficeItsNe
     EXPECT_TRUE(parking->Child(1)->ActiveSelf());
 }
 
+// Counts its object's switching on and off.
+class Switches final : public engine::BehaviourOf<Switches> {
+public:
+    int on = 0, off = 0;
+    void OnEnable() override { ++on; }
+    void OnDisable() override { ++off; }
+};
+
+TEST(EliteUpdateSystemTest, AModelThatStaysShownIsNeverSwitchedOffAndOnAgain) {
+    for (const int level : {0, 30, 150, 500}) {
+        SCOPED_TRACE(::testing::Message() << "the parking lot at level " << level);
+        PanelFixture park;
+        park.SetBalance("100000000");
+        park.store.SetInt("101", level);
+        park.Start();
+        engine::Object* set = park.gm->areas[12].Get();
+        std::vector<Switches*> models;
+        for (engine::Object* model : set->Children()) {
+            models.push_back(model->AddComponent<Switches>());
+        }
+        const std::vector<bool> shown = Shown(set);
+        park.gm->OnClickitem(101);
+        park.gm->OnCloseUpgradePanel();
+        park.gm->OnClickitem(101);
+        set->GetComponent<EliteUpdateSystem>()->LevelUpdated("101");
+        EXPECT_EQ(Shown(set), shown);
+        for (const Switches* m : models) {
+            EXPECT_EQ(m->off, 0);
+            EXPECT_EQ(m->on, m->GetObject()->ActiveSelf() ? 1 : 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace parkhaven

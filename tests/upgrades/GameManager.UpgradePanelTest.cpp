@@ -5,8 +5,11 @@
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace parkhaven {
 namespace {
@@ -233,6 +236,24 @@ TEST(UpgradePanelTest, AGreyRowSaysWhatUnlocksItAndAPressOnItSaysWhy) {
          3,
          "Unlocks at level 500",
          "Level 1"},
+        {"a ticket office saved below level 0",
+         {{"102", -5}},
+         "1000000000",
+         items::ticketOffice,
+         "Unlocks at level 300",
+         "Unlocks at level 500",
+         2,
+         "Unlocks at level 300",
+         "Level 1"},
+        {"a ticket office at the largest level a save holds",
+         {{"102", std::numeric_limits<std::int32_t>::max()}},
+         "100000000000000000000",
+         items::ticketOffice,
+         "",
+         "",
+         1,
+         GameManager::noHigherLevelLine,
+         "Level 2147483647"},
         {"the ticket office past its last counter step",
          {{"102", 600}, {"102time", 7}, {"102count", 1}},
          "0",
@@ -309,6 +330,41 @@ TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
     EXPECT_FALSE(gm.upgradePanel->ActiveSelf());
     EXPECT_FALSE(gm.isAnimalsPanelOpen || gm.isParkingPanelOpen || gm.isTicketingPanelOpen);
     EXPECT_EQ(gm.currentItemSelected, 2) << "the item opened last is kept";
+}
+
+// The enclosure's tutorial explains its panel and points at its buttons: however the panel goes
+// (its close button, the back key, the close-up camera), the dialog and its hand go with it, and
+// the tutorial is not shown again.
+TEST(UpgradePanelTest, TheEnclosuresTutorialGoesWithItsPanel) {
+    const struct Case {
+        const char* how;
+        std::function<void(GameManager&)> close;
+    } cases[] = {
+        {"its close button", [](GameManager& gm) { gm.OnCloseUpgradePanel(); }},
+        {"the back key", [](GameManager& gm) { gm.OnBackKey(); }},
+        {"the close-up camera", [](GameManager& gm) { gm.OnClickRotatingCamera(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing::PlayFixture park;
+        park.own.SetInt(SavedProgress::FlagKey(TutorialFlag::Opening), 1);
+        park.Start();
+        GameManager& gm = *park.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        gm.OnClickitem(1);
+        gm.OnClickCloseTutorials(); // "Tap this button to buy the next level", with its hand
+        ASSERT_EQ(tutorials.Index, 3);
+        const engine::Object* hand = tutorials.handsParent->Child(3);
+        ASSERT_TRUE(hand->ActiveSelf());
+        c.close(gm);
+        park.Run(0.1);
+        EXPECT_FALSE(tutorials.IsShowing());
+        EXPECT_FALSE(hand->ActiveSelf());
+        EXPECT_EQ(park.own.GetInt(SavedProgress::FlagKey(TutorialFlag::FirstEnclosurePanel)), 1);
+        gm.OnClickCloseRotatingCamera();
+        gm.OnClickitem(1);
+        EXPECT_FALSE(tutorials.IsShowing()) << "shown once";
+    }
 }
 
 TEST(UpgradePanelTest, APanelOpenedOverAHiddenOneShowsAndPricesOnlyItsOwnKind) {

@@ -105,31 +105,14 @@ std::string LabelOf(const engine::Object* o, std::size_t child) {
 }
 
 // Whether a tap on item `no` would reach it: a handler for it shows, with a collider on.
-bool Tappable(engine::Object& o, int no) {
-    if (!o.ActiveInHierarchy()) {
-        return false;
-    }
-    for (ClickOnItemHandler* h : o.GetComponents<ClickOnItemHandler>()) {
-        const auto* collider = h->GetObject()->GetComponent<engine::BoxCollider>();
-        if (h->no == no && h->IsActiveAndEnabled() && collider && collider->enabled) {
-            return true;
-        }
-    }
-    for (engine::Object* child : o.Children()) {
-        if (Tappable(*child, no)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Tappable(engine::Engine& engine, int no) {
     engine::Scene* scene = engine.ActiveScene();
     if (!scene) {
         return false;
     }
-    for (engine::Object* root : scene->Roots()) {
-        if (Tappable(*root, no)) {
+    for (const ClickOnItemHandler* h : scene->ActiveComponents<ClickOnItemHandler>()) {
+        const auto* collider = h->GetObject()->GetComponent<engine::BoxCollider>();
+        if (h->no == no && h->IsActiveAndEnabled() && collider && collider->enabled) {
             return true;
         }
     }

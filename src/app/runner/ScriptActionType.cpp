@@ -108,18 +108,6 @@ bool RunSlider(ScriptContext& context, const ScriptAction& action, std::string& 
     return true;
 }
 
-// Every tap handler of item `no` in the scene, depth first, hidden ones included.
-void FindItems(engine::Object& o, std::int32_t no, std::vector<ClickOnItemHandler*>& found) {
-    for (ClickOnItemHandler* handler : o.GetComponents<ClickOnItemHandler>()) {
-        if (handler->no == no) {
-            found.push_back(handler);
-        }
-    }
-    for (engine::Object* child : o.Children()) {
-        FindItems(*child, no, found);
-    }
-}
-
 // A finger's press on the object itself (a visitor, the water): its behaviours' press handlers.
 bool RunPress(ScriptContext& context, const ScriptAction& action, std::string& error) {
     engine::Object* o = FindTarget(context, action, error);
@@ -188,9 +176,9 @@ bool RunTap(ScriptContext& context, const ScriptAction& action, std::string& err
     engine::Scene* scene = context.engine.ActiveScene();
     std::vector<ClickOnItemHandler*> handlers;
     if (scene) {
-        for (engine::Object* root : scene->Roots()) {
-            FindItems(*root, no, handlers);
-        }
+        // Every tap handler of the item in the scene, depth first, hidden ones included.
+        handlers = scene->AllComponents<ClickOnItemHandler>();
+        std::erase_if(handlers, [no](const ClickOnItemHandler* h) { return h->no != no; });
     }
     if (handlers.empty()) {
         error = where + "no tap handler carries " + item;

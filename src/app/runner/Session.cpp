@@ -102,6 +102,8 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
         // (a kill loses at most this much wall time; the end of the run and a stop signal commit
         // everything).
         engineOptions.commitInterval = headlessCommitInterval;
+        // Nothing draws the park: the figures' legs need not swing.
+        engineOptions.poseFigures = false;
     }
     engineOptions.dataFolder = dataFolder;
     session->engine = std::make_unique<engine::Engine>(*session->store, engineOptions);

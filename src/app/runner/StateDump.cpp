@@ -626,7 +626,8 @@ std::string StateJson(engine::Engine& engine) {
                                    {"due", Fixed(engine::ToSeconds(t.due), 3)},
                                    {"period", Fixed(engine::ToSeconds(t.period), 3)}});
     });
-    // The walkers' machinery: the walkable mesh and how many followers, agents and animators run.
+    // The walkers' machinery: the walkable mesh and how many followers, agents and animators run
+    // (and whether the animators swing the legs: not in a run that draws nothing).
     const engine::Navigation& navigation = engine.GetNavigation();
     state["walkers"] = {{"walkableMesh",
                          {{"built", navigation.Mesh().IsBuilt()},
@@ -635,7 +636,8 @@ std::string StateJson(engine::Engine& engine) {
                           {"tileRebuilds", navigation.TileRebuilds()}}},
                         {"pathFollowers", engine.GetPathFollowers().Count()},
                         {"agents", navigation.AgentCount()},
-                        {"animators", engine.GetAnimators().Count()}};
+                        {"animators", engine.GetAnimators().Count()},
+                        {"animatorsPose", engine.GetAnimators().Posing()}};
     const engine::Device& device = engine.GetDevice();
     state["device"] = {{"opened", device.OpenedAddresses()},
                        {"refused", device.RefusedAddresses()},

@@ -10,7 +10,9 @@ namespace parkhaven {
 struct FrameStats {
     int drawCalls = 0;
     std::size_t shapes = 0;      // solids drawn
+    std::size_t vertices = 0;    // the meshes' vertices times their instances, every pass (shadows too)
     double prepareSeconds = 0.0; // the renderer's CPU work, GL's draws not included
+    bool drawn = true;           // false: the frame showed what the last one drawn showed, and was not drawn
 };
 
 } // namespace parkhaven

@@ -1,7 +1,9 @@
 #include "app/window/ScenePass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 namespace parkhaven {
 
@@ -18,9 +20,12 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform mat4 uWorldToShadow;
+uniform float uShadowTexel; // world units per texel of the shadow map
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vShadow; // where the point lies in the shadow map (x, y) and its depth there
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -30,6 +35,9 @@ void main() {
     vNormal = linear * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
     vColor = aColor;
+    // A texel and a half out along the normal, so that a surface does not shadow itself. The
+    // light's projection is orthographic: no division by w.
+    vShadow = (uWorldToShadow * vec4(world.xyz + normalize(vNormal) * uShadowTexel * 1.5, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -38,6 +46,7 @@ constexpr const char* solidFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vShadow;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyLight;
@@ -46,23 +55,18 @@ uniform vec3 uFogColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uWorldToShadow;
-uniform float uShadowTexel; // world units per texel of the shadow map
 out vec4 fragColor;
 // How much sunlight reaches this point: 1 in the open, 0 deep in shadow, soft at the edges.
-float Sunlight(vec3 n) {
-    vec4 p = uWorldToShadow * vec4(vWorld + n * uShadowTexel * 1.5, 1.0);
-    vec3 c = p.xyz / p.w;
+float Sunlight() {
+    vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) {
         return 1.0;
     }
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float lit = 0.0;
-    lit += texture(uShadowMap, c + vec3(-0.75, -0.75, 0.0) * texel);
-    lit += texture(uShadowMap, c + vec3(0.75, -0.75, 0.0) * texel);
-    lit += texture(uShadowMap, c + vec3(-0.75, 0.75, 0.0) * texel);
-    lit += texture(uShadowMap, c + vec3(0.75, 0.75, 0.0) * texel);
-    return lit * 0.25;
+    lit += texture(uShadowMap, c + vec3(-0.5, -0.5, 0.0) * texel);
+    lit += texture(uShadowMap, c + vec3(0.5, 0.5, 0.0) * texel);
+    return lit * 0.5;
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -73,7 +77,7 @@ void main() {
     // ambient that is sky-coloured above and warm below; shadows keep some of the sun's light.
     float facing = dot(n, -uLightDirection);
     float diffuse = max(facing, 0.0) * 0.75 + (facing * 0.5 + 0.5) * 0.25;
-    float sun = mix(0.35, 1.0, smoothstep(0.0, 0.15, facing) * Sunlight(n));
+    float sun = mix(0.35, 1.0, smoothstep(0.0, 0.15, facing) * Sunlight());
     vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
     // A faint sheen where the sun is mirrored towards the eye.
     vec3 toEye = normalize(uEye - vWorld);
@@ -116,20 +120,50 @@ void SetVec3(const gl::Shader& shader, const char* name, glm::vec3 v) {
 
 } // namespace
 
-bool ScenePass::Init(gl::Api api) {
+bool ScenePass::Init(gl::Api api, int shadowMapSize) {
     if (!solids.Build(api, "solids", solidVertex, solidFragment) ||
-        !sky.Build(api, "sky", skyVertex, skyFragment) || !shadows.Init(api)) {
+        !sky.Build(api, "sky", skyVertex, skyFragment) || !shadows.Init(api, shadowMapSize)) {
         return false;
     }
     for (int kind = 0; kind < shapeKindCount; ++kind) {
-        meshes[static_cast<std::size_t>(kind)].Upload(BuildShapeMesh(static_cast<engine::ShapeKind>(kind)));
+        const auto shape = static_cast<engine::ShapeKind>(kind);
+        for (int level = 0; level < (HasDetailLevels(shape) ? detailLevels : 1); ++level) {
+            meshes[static_cast<std::size_t>(kind)][static_cast<std::size_t>(level)].Upload(
+                BuildShapeMesh(shape, level));
+        }
     }
     instances = std::make_unique<gl::InstanceBuffer>(instanceLocation, 5);
     glGenVertexArrays(1, &emptyVao);
     return true;
 }
 
-void ScenePass::DrawKind(int kind, std::size_t first, std::size_t count, bool cull, FrameStats& stats) {
+float ScenePass::PixelsAcross(const ShapeInstance& shape, const SceneView& view) {
+    const float size =
+        std::max({glm::length(glm::vec3(shape.model[0])), glm::length(glm::vec3(shape.model[1])),
+                  glm::length(glm::vec3(shape.model[2]))});
+    const float screen = static_cast<float>(view.screen.y);
+    if (view.orthographic) {
+        return size * screen / (2.0f * std::max(view.orthographicSize, 1e-6f));
+    }
+    const float depth = glm::dot(glm::vec3(shape.model[3]) - view.eye, view.forward);
+    if (!(depth > 0.1f)) {
+        return std::numeric_limits<float>::max(); // at or behind the eye: as fine as there is
+    }
+    return size * screen / (2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) * depth);
+}
+
+bool ScenePass::LiesFlat(const ShapeInstance& shape) {
+    // The unit solid's height in the world, against the shorter of its widths across: a lawn or a
+    // road is many times wider than it is high either way, a fence or a car is not.
+    const glm::mat4& m = shape.model;
+    const float height = std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
+    const float across = std::abs(m[0].x) + std::abs(m[1].x) + std::abs(m[2].x);
+    const float along = std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z);
+    return height < 0.12f * std::min(across, along);
+}
+
+void ScenePass::DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull,
+                         FrameStats& stats) {
     if (count == 0) {
         return;
     }
@@ -139,12 +173,13 @@ void ScenePass::DrawKind(int kind, std::size_t first, std::size_t count, bool cu
     } else {
         glDisable(GL_CULL_FACE);
     }
-    const gl::Mesh& mesh = meshes[static_cast<std::size_t>(kind)];
+    const gl::Mesh& mesh = meshes[static_cast<std::size_t>(kind)][static_cast<std::size_t>(level)];
     mesh.Bind();
     instances->Attach(first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
+    stats.vertices += static_cast<std::size_t>(mesh.IndexCount()) * count;
 }
 
 void ScenePass::DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats) {
@@ -161,18 +196,25 @@ void ScenePass::DrawShadows(const FrameContents& contents, const SceneView& view
     shadows.Begin();
     std::size_t offset = 0;
     for (int kind = 0; kind < shapeKindCount; ++kind) {
-        const std::size_t count = contents.opaque[static_cast<std::size_t>(kind)].size();
-        // Planes lie on the ground (the water, lawns): they cast nothing worth a pass over the map.
-        if (static_cast<engine::ShapeKind>(kind) != engine::ShapeKind::Plane) {
-            DrawKind(kind, offset, count, true, stats);
+        for (int group = 0; group < groupsPerKind; ++group) {
+            const std::size_t count =
+                opaqueCounts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
+            // What lies flat on the ground (the water, lawns, roads) casts nothing worth a pass
+            // over the map.
+            if (group < detailLevels && static_cast<engine::ShapeKind>(kind) != engine::ShapeKind::Plane) {
+                DrawKind(kind, group, offset, count, true, stats);
+            }
+            offset += count;
         }
-        offset += count;
     }
     shadows.End(view.screen.x, view.screen.y);
 }
 
 void ScenePass::DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    // After the solids, at the far end of the depth range: only where nothing stands in front is
+    // it worked out (looking down on the park, hardly anywhere).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     sky.Use();
     const glm::mat4 inverse = glm::inverse(view.projection * view.view);
@@ -203,23 +245,40 @@ void ScenePass::Prepare(FrameContents& contents, const SceneView& view) {
         list.swap(sorted);
     }
 
-    // One upload: the solids of every kind, then the see-through ones.
+    // One upload: the solids of every kind, each kind by level of detail, then the see-through
+    // ones (at their finest: their order from the farthest in must hold across the levels).
     uploaded = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& list : pass == 0 ? contents.opaque : contents.transparent) {
             uploaded += list.size();
         }
     }
+    opaqueCounts = {};
     if (uploaded == 0) {
         return;
     }
     instances->Begin(uploaded);
     std::size_t offset = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& list : pass == 0 ? contents.opaque : contents.transparent) {
-            instances->Write(offset, list.data(), list.size());
-            offset += list.size();
+    for (int kind = 0; kind < shapeKindCount; ++kind) {
+        const auto& list = contents.opaque[static_cast<std::size_t>(kind)];
+        auto& counts = opaqueCounts[static_cast<std::size_t>(kind)];
+        const bool levels = HasDetailLevels(static_cast<engine::ShapeKind>(kind));
+        for (auto& group : byGroup) {
+            group.clear();
         }
+        for (const ShapeInstance& shape : list) {
+            const int level = levels ? DetailLevelFor(PixelsAcross(shape, view)) : 0;
+            byGroup[static_cast<std::size_t>(Group(level, LiesFlat(shape)))].push_back(shape);
+        }
+        for (std::size_t group = 0; group < byGroup.size(); ++group) {
+            instances->Write(offset, byGroup[group].data(), byGroup[group].size());
+            offset += byGroup[group].size();
+            counts[group] = byGroup[group].size();
+        }
+    }
+    for (const auto& list : contents.transparent) {
+        instances->Write(offset, list.data(), list.size());
+        offset += list.size();
     }
 }
 
@@ -229,9 +288,8 @@ void ScenePass::Draw(const FrameContents& contents, const SceneView& view, Frame
     const glm::vec3 horizon = glm::mix(background, glm::vec3(1.0f), 0.42f);
     if (uploaded > 0) {
         DrawShadows(contents, view, stats);
-    }
-    DrawSky(view, zenith, horizon, stats);
-    if (uploaded == 0) {
+    } else {
+        DrawSky(view, zenith, horizon, stats);
         return;
     }
     const engine::DirectionalLight* light = contents.light;
@@ -257,6 +315,12 @@ void ScenePass::Draw(const FrameContents& contents, const SceneView& view, Frame
     std::size_t offset = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool seeThrough = pass == 1;
+        if (seeThrough) {
+            // The sky between the solids and the see-through shapes that show it through them.
+            DrawSky(view, zenith, horizon, stats);
+            solids.Use();
+            glDepthFunc(GL_LESS);
+        }
         glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
         if (seeThrough) {
             glEnable(GL_BLEND);
@@ -264,12 +328,20 @@ void ScenePass::Draw(const FrameContents& contents, const SceneView& view, Frame
         } else {
             glDisable(GL_BLEND);
         }
-        const auto& lists = seeThrough ? contents.transparent : contents.opaque;
         for (int kind = 0; kind < shapeKindCount; ++kind) {
-            const std::size_t count = lists[static_cast<std::size_t>(kind)].size();
             // Planes are seen from both sides, and so are the insides of see-through solids.
-            DrawKind(kind, offset, count, !seeThrough, stats);
-            offset += count;
+            if (seeThrough) {
+                const std::size_t count = contents.transparent[static_cast<std::size_t>(kind)].size();
+                DrawKind(kind, 0, offset, count, false, stats);
+                offset += count;
+                continue;
+            }
+            for (int group = 0; group < groupsPerKind; ++group) {
+                const std::size_t count =
+                    opaqueCounts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
+                DrawKind(kind, group % detailLevels, offset, count, true, stats);
+                offset += count;
+            }
         }
     }
     glActiveTexture(GL_TEXTURE0);

@@ -1,7 +1,8 @@
 // The 3D pass: the sun's shadow map, a sky gradient behind everything, then every shape as a
-// softly lit solid in its colour, one instanced draw per kind of solid: solids first, then the
-// see-through ones from the farthest in. The number of draws never depends on how many objects
-// there are.
+// softly lit solid in its colour, one instanced draw per kind of solid and level of detail:
+// solids first, then the see-through ones from the farthest in. A round solid is drawn with as
+// few sides as its size on the screen allows (far off, and the visitors at the park's usual zoom,
+// a quarter of the finest). The number of draws never depends on how many objects there are.
 #pragma once
 
 #include "app/window/FrameContents.h"
@@ -31,21 +32,34 @@ struct SceneView {
 
 class ScenePass {
 public:
-    bool Init(gl::Api api);
+    bool Init(gl::Api api, int shadowMapSize);
     // The CPU's part: sorts the see-through shapes and uploads every shape's instance.
     void Prepare(FrameContents& contents, const SceneView& view);
     // Draws the shadows, the sky and the shapes Prepare uploaded, adding its draw calls to `stats`.
     void Draw(const FrameContents& contents, const SceneView& view, FrameStats& stats);
 
+    // How many pixels across `shape` shows from where `view` looks.
+    static float PixelsAcross(const ShapeInstance& shape, const SceneView& view);
+    // Whether `shape` lies flat on the ground (a lawn, a road, a deck): what it would cast falls
+    // round its own edge, and leaving it out of the shadow map spares most of the map's drawing.
+    static bool LiesFlat(const ShapeInstance& shape);
+
 private:
     void DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats);
     void DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats);
-    void DrawKind(int kind, std::size_t first, std::size_t count, bool cull, FrameStats& stats);
+    void DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull, FrameStats& stats);
+    // The solids of a kind go in groups: each level of detail, first those that cast a shadow,
+    // then those that lie flat.
+    static constexpr int groupsPerKind = 2 * detailLevels;
+    static constexpr int Group(int level, bool flat) { return level + (flat ? detailLevels : 0); }
 
     gl::Shader solids;
     gl::Shader sky;
     ShadowMap shadows;
-    std::array<gl::Mesh, shapeKindCount> meshes;
+    std::array<std::array<gl::Mesh, detailLevels>, shapeKindCount> meshes;
+    // This frame's solids by kind and group, as uploaded (see-through ones all at level 0).
+    std::array<std::array<std::size_t, groupsPerKind>, shapeKindCount> opaqueCounts{};
+    std::array<std::vector<ShapeInstance>, groupsPerKind> byGroup;
     std::unique_ptr<gl::InstanceBuffer> instances;
     GLuint emptyVao = 0;
     std::vector<std::pair<float, std::uint32_t>> order; // for sorting the see-through shapes

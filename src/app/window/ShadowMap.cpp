@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -39,7 +40,8 @@ ShadowMap::~ShadowMap() {
     }
 }
 
-bool ShadowMap::Init(gl::Api api) {
+bool ShadowMap::Init(gl::Api api, int texels) {
+    size = std::clamp(texels, 64, 8192);
     if (!depth.Build(api, "shadow depth", depthVertex, depthFragment)) {
         return false;
     }

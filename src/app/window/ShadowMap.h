@@ -12,14 +12,15 @@ namespace parkhaven {
 
 class ShadowMap {
 public:
-    static constexpr int size = 2048;
+    static constexpr int defaultSize = 1024; // texels a side
 
     ShadowMap() = default;
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
     ~ShadowMap();
 
-    bool Init(gl::Api api);
+    bool Init(gl::Api api, int texels = defaultSize);
+    int Size() const { return size; }
     // Aims the light's view at `focus`, covering `radius` around it, for light shining along
     // `direction`.
     void Frame(glm::vec3 focus, float radius, glm::vec3 direction);
@@ -41,6 +42,7 @@ private:
     glm::mat4 lightViewProjection{1.0f};
     glm::mat4 worldToMap{1.0f};
     float texelWorld = 0.1f;
+    int size = defaultSize;
 };
 
 } // namespace parkhaven

@@ -1,5 +1,6 @@
 #include "app/window/ShapeMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <numbers>
@@ -8,8 +9,12 @@ namespace parkhaven {
 
 namespace {
 
-constexpr int segments = 24; // around the round solids
 constexpr float pi = std::numbers::pi_v<float>;
+
+// Sides round the round solids, and rings of a sphere's and a capsule's half dome, by level.
+constexpr int sidesByLevel[detailLevels] = {24, 12, 6};
+constexpr int sphereStepsByLevel[detailLevels] = {14, 8, 4}; // even: a ring at the equator
+constexpr int domeStepsByLevel[detailLevels] = {6, 3, 2};
 
 using gl::MeshData;
 
@@ -60,8 +65,8 @@ MeshData Plane() {
     return mesh;
 }
 
-// A flat disc at height y facing up (or down).
-void Cap(MeshData& mesh, float y, bool up) {
+// A flat disc at height y facing up (or down), of `segments` sides.
+void Cap(MeshData& mesh, float y, bool up, int segments) {
     const glm::vec3 n{0, up ? 1.0f : -1.0f, 0};
     const std::uint16_t centre = Add(mesh, {0, y, 0}, n);
     const std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
@@ -85,7 +90,7 @@ struct Ring {
     float radius, y, normalRadial, normalY;
 };
 
-void Revolve(MeshData& mesh, const std::vector<Ring>& rings) {
+void Revolve(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
     const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
     for (const Ring& ring : rings) {
         for (int i = 0; i <= segments; ++i) {
@@ -107,20 +112,20 @@ void Revolve(MeshData& mesh, const std::vector<Ring>& rings) {
     }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     MeshData mesh;
-    Revolve(mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-    Cap(mesh, 0.5f, true);
-    Cap(mesh, -0.5f, false);
+    Revolve(mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
+    Cap(mesh, 0.5f, true, segments);
+    Cap(mesh, -0.5f, false, segments);
     return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
     MeshData mesh;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));
-    Revolve(mesh, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}});
-    Cap(mesh, -0.5f, false);
+    Revolve(mesh, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}}, segments);
+    Cap(mesh, -0.5f, false, segments);
     return mesh;
 }
 
@@ -135,37 +140,49 @@ void Dome(std::vector<Ring>& rings, float from, float to, int steps, float a, fl
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments, int steps) {
     MeshData mesh;
     std::vector<Ring> rings;
-    Dome(rings, -pi / 2, pi / 2, 14, 0.5f, 0.5f, 0.0f);
-    Revolve(mesh, rings);
+    Dome(rings, -pi / 2, pi / 2, steps, 0.5f, 0.5f, 0.0f);
+    Revolve(mesh, rings, segments);
     return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments, int steps) {
     MeshData mesh;
     std::vector<Ring> rings;
-    Dome(rings, -pi / 2, 0, 6, 0.5f, 0.25f, -0.25f);
-    Dome(rings, 0, pi / 2, 6, 0.5f, 0.25f, 0.25f);
-    Revolve(mesh, rings);
+    Dome(rings, -pi / 2, 0, steps, 0.5f, 0.25f, -0.25f);
+    Dome(rings, 0, pi / 2, steps, 0.5f, 0.25f, 0.25f);
+    Revolve(mesh, rings, segments);
     return mesh;
 }
 
 } // namespace
 
-gl::MeshData BuildShapeMesh(engine::ShapeKind kind) {
+bool HasDetailLevels(engine::ShapeKind kind) {
+    return kind != engine::ShapeKind::Box && kind != engine::ShapeKind::Plane;
+}
+
+int DetailLevelFor(float pixels) {
+    // A polygon of n sides round a circle of radius r strays r (1 - cos(pi / n)) from it: under a
+    // pixel for 24 sides up to 116 pixels across, 12 sides up to 58, 6 sides up to 15.
+    return pixels > 58.0f ? 0 : pixels > 15.0f ? 1 : 2;
+}
+
+gl::MeshData BuildShapeMesh(engine::ShapeKind kind, int level) {
+    const auto at = static_cast<std::size_t>(std::clamp(level, 0, detailLevels - 1));
+    const int sides = sidesByLevel[at];
     switch (kind) {
     case engine::ShapeKind::Box:
         return Box();
     case engine::ShapeKind::Cylinder:
-        return Cylinder();
+        return Cylinder(sides);
     case engine::ShapeKind::Sphere:
-        return Sphere();
+        return Sphere(sides, sphereStepsByLevel[at]);
     case engine::ShapeKind::Cone:
-        return Cone();
+        return Cone(sides);
     case engine::ShapeKind::Capsule:
-        return Capsule();
+        return Capsule(sides, domeStepsByLevel[at]);
     case engine::ShapeKind::Plane:
         return Plane();
     }

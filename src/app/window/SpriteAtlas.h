@@ -28,6 +28,8 @@ public:
     void Refresh(const engine::SpriteLibrary& library);
     std::optional<SpriteFrame> Find(std::string_view name) const;
     const gl::Texture& Texture() const { return texture; }
+    // The library's pictures as last uploaded: a new number when one came or was replaced.
+    std::uint64_t PicturesRevision() const { return seenRevision; }
 
 private:
     struct PictureCell {

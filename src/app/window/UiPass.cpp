@@ -7,12 +7,14 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BarChart.h"
 #include "engine/ui/LineBreaker.h"
 #include "engine/ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <typeinfo>
 
@@ -475,11 +477,11 @@ void UiPass::EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float
 }
 
 Rect UiPass::DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
-                           glm::vec4 color, float bottom, const engine::WidgetPlacement& placement) {
+                           glm::vec4 color, float bottom, float top,
+                           const engine::WidgetPlacement& placement) {
     const Rect& r = placement.rect;
     // Room for the widest label, but the plot keeps at least half the chart's width.
     const float labelWidth = std::min(engine::ValueAxisLabelWidth(ticks, fontSize), r.width * 0.5f);
-    const float top = fontSize * 0.6f;
     const Rect plot{r.x + labelWidth, r.y + bottom, std::max(r.width - labelWidth - fontSize * 0.5f, 1.0f),
                     std::max(r.height - bottom - top, 1.0f)};
     const float scale = maxValue > 0.0f ? plot.height / maxValue : 0.0f;
@@ -502,7 +504,7 @@ void UiPass::DrawLineChart(const engine::LineChart& chart, const engine::WidgetP
     const glm::vec4 axis = Shade(chart.axisColor, style);
     const float fs = chart.fontSize;
     // Room under the plot for the point labels and the legend.
-    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 2.8f, placement);
+    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 2.8f, fs * 0.6f, placement);
     const float step = chart.points > 1 ? plot.width / static_cast<float>(chart.points - 1) : 0.0f;
     const float scale = chart.maxValue > 0.0f ? plot.height / chart.maxValue : 0.0f;
     for (const engine::ChartTick& tick : chart.xTicks) {
@@ -550,11 +552,13 @@ void UiPass::DrawBarChart(const engine::BarChart& chart, const engine::WidgetPla
                           const Style& style) {
     const glm::vec4 axis = Shade(chart.axisColor, style);
     const float fs = chart.fontSize;
-    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 1.6f, placement);
+    // Over the plot, room for the tallest bar's value label (0.85 of the font size at most).
+    const Rect plot = DrawValueAxis(chart.yTicks, chart.maxValue, fs, axis, fs * 1.6f, fs * 1.12f, placement);
     if (chart.bars.empty()) {
         return;
     }
     const float slot = plot.width / static_cast<float>(chart.bars.size());
+    const float valueSize = engine::BarValueLabelSize(chart, slot);
     const float scale = chart.maxValue > 0.0f ? plot.height / chart.maxValue : 0.0f;
     Fill fill;
     fill.color = Shade(chart.barColor, style);
@@ -568,9 +572,9 @@ void UiPass::DrawBarChart(const engine::BarChart& chart, const engine::WidgetPla
         engine::WidgetPlacement label = placement;
         label.rect = {x, plot.y - fs * 1.35f, slot, fs * 1.2f};
         DrawText(bar.label, fs, false, engine::TextAlign::Center, axis, label, false);
-        if (!bar.valueLabel.empty()) {
-            label.rect = {x, plot.y + height + fs * 0.1f, slot, fs * 1.2f};
-            DrawText(bar.valueLabel, fs * 0.85f, true, engine::TextAlign::Center, axis, label, false);
+        if (!bar.valueLabel.empty() && valueSize > 0.0f) {
+            label.rect = {x, plot.y + height + fs * 0.1f, slot, valueSize * 1.2f};
+            DrawText(bar.valueLabel, valueSize, true, engine::TextAlign::Center, axis, label, false);
         }
     }
 }
@@ -638,6 +642,16 @@ void UiPass::DrawWorldImages(const FrameContents& contents, const engine::Camera
         engine::WidgetPlacement placement;
         placement.rect = {p.point.x - size.x * 0.5f, p.point.y - size.y * 0.5f, size.x, size.y};
         DrawImage(*p.instance->image, placement, Style{}, false, false);
+    }
+}
+
+void UiPass::AppendLook(std::vector<unsigned char>& bytes) const {
+    const std::uint64_t revision = sprites.PicturesRevision();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof revision + vertices.size() * sizeof(Vertex));
+    std::memcpy(bytes.data() + at, &revision, sizeof revision);
+    if (!vertices.empty()) {
+        std::memcpy(bytes.data() + at + sizeof revision, vertices.data(), vertices.size() * sizeof(Vertex));
     }
 }
 

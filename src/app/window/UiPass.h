@@ -33,6 +33,9 @@ public:
     void Build(const FrameContents& contents, const engine::Camera* camera, glm::vec2 screen, double now);
     // Draws the batch, adding its draw call to `stats`.
     void Draw(glm::vec2 screen, FrameStats& stats);
+    // Appends what the batch shows (its vertices and the pictures they sample) to `bytes`, so that
+    // two frames can be told apart.
+    void AppendLook(std::vector<unsigned char>& bytes) const;
     // Whether the safe area's insets are drawn as a notch and a home bar (they are simulated);
     // a phone's own cut-outs are not drawn over.
     void SetDrawCutOuts(bool draw) { drawCutOuts = draw; }
@@ -83,9 +86,11 @@ private:
                        const Style& style);
     void DrawBarChart(const engine::BarChart& chart, const engine::WidgetPlacement& placement,
                       const Style& style);
-    // The value axis and its labels; returns the plot's rect (right of the labels, above `bottom`).
+    // The value axis and its labels; returns the plot's rect (right of the labels, above `bottom`,
+    // `top` below the chart's top edge).
     engine::Rect DrawValueAxis(const std::vector<engine::ChartTick>& ticks, float maxValue, float fontSize,
-                               glm::vec4 color, float bottom, const engine::WidgetPlacement& placement);
+                               glm::vec4 color, float bottom, float top,
+                               const engine::WidgetPlacement& placement);
     // A straight line `width` wide from `a` to `b`, in widget units.
     void EmitLine(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 

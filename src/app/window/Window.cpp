@@ -24,9 +24,12 @@ struct Window::Impl {
     bool sdlStarted = false;
     bool started = false; // the first frame has run
     bool vsync = false;
-    Uint64 last = 0;     // when the last frame began
-    int quickFrames = 0; // frames in a row that came back far sooner than a display refresh
-    int skipped = 0;     // frames of a screenshot run not drawn since the last one that was
+    Uint64 last = 0;            // when the last frame began
+    int quickFrames = 0;        // frames in a row that came back far sooner than a display refresh
+    int skipped = 0;            // frames of a screenshot run not drawn since the last one that was
+    double period = 1.0 / 60.0; // the display's refresh: no frame comes sooner than this after the last
+    std::uint64_t frames = 0;   // frames run
+    std::uint64_t drawn = 0;    // frames drawn and shown (the others showed nothing new)
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioMixer> audio;
     std::unique_ptr<InputTranslator> input;
@@ -63,7 +66,7 @@ bool Window::Impl::TryCreate(gl::Api kind, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= SDL_WINDOW_HIDDEN; // shown once the context is the one to keep (see Open)
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options.width, options.height, flags);
     if (!window) {
@@ -132,23 +135,51 @@ bool Window::Open() {
             std::string("SDL found no display, only its '") + driver + "' driver, which shows nothing";
         return false;
     }
-    const bool created =
-        (!gl::esOnly && (impl->TryCreate(gl::Api::Core33, 4) || impl->TryCreate(gl::Api::Core33, 0))) ||
-        impl->TryCreate(gl::Api::Es30, 4) || impl->TryCreate(gl::Api::Es30, 0);
-    if (!created) {
+    const auto create = [this](int samples) {
+        return (!gl::esOnly && (impl->TryCreate(gl::Api::Core33, samples) ||
+                                (samples > 0 && impl->TryCreate(gl::Api::Core33, 0)))) ||
+               impl->TryCreate(gl::Api::Es30, samples) || (samples > 0 && impl->TryCreate(gl::Api::Es30, 0));
+    };
+    const int asked = impl->options.samples;
+    if (!create(asked < 0 ? WindowOptions::gpuSamples : asked)) {
         impl->openError = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (asked < 0 && !gl::esOnly && IsSoftwareRenderer(renderer ? renderer : "")) {
+        // A GPU drawn on the CPU: multisampling would double the frame (see the README), so the
+        // window is made again without it. (A page's canvas keeps the one it was given.)
+        SDL_GL_DeleteContext(impl->context);
+        SDL_DestroyWindow(impl->window);
+        impl->context = nullptr;
+        impl->window = nullptr;
+        if (!create(0)) {
+            impl->openError = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (!impl->options.hidden) {
+        SDL_ShowWindow(impl->window);
     }
     engine::Log::Info(std::string("OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                       " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     impl->input = std::make_unique<InputTranslator>(impl->window);
     impl->renderer = std::make_unique<Renderer>();
-    if (!impl->renderer->Init(impl->api)) {
+    if (!impl->renderer->Init(impl->api, impl->options.shadowMapSize)) {
         impl->openError = "the renderer could not start";
         return false;
     }
     impl->renderer->SetDrawCutOuts(impl->options.drawCutOuts);
     return gl::CheckErrors("start-up");
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"}) {
+        if (renderer.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Window::OpenError() const {
@@ -169,6 +200,14 @@ int Window::PixelWidth() const {
 
 int Window::PixelHeight() const {
     return static_cast<int>(impl->PixelSize().y);
+}
+
+std::uint64_t Window::FramesRun() const {
+    return impl->frames;
+}
+
+std::uint64_t Window::FramesDrawn() const {
+    return impl->drawn;
 }
 
 FrameStats Window::Draw(engine::Engine& engine) {
@@ -207,6 +246,11 @@ bool Window::Frame(engine::Engine& engine) {
         if (!fixed && w.options.sound && !w.options.soundAfterFirstPress) {
             w.StartSound();
         }
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(w.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+            w.period = 1.0 / static_cast<double>(mode.refresh_rate);
+        }
         w.last = SDL_GetPerformanceCounter();
     }
     if (w.pumped != &engine) {
@@ -215,8 +259,11 @@ bool Window::Frame(engine::Engine& engine) {
         w.pumped = &engine;
         engine.SetPump([this, &engine] {
             SDL_PumpEvents();
-            Draw(engine);
-            Present();
+            if (impl->renderer
+                    ->Render(engine.ActiveScene(), glm::ivec2(impl->PixelSize()), engine.Time().Time(), true)
+                    .drawn) {
+                Present();
+            }
         });
     }
 
@@ -225,6 +272,12 @@ bool Window::Frame(engine::Engine& engine) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             w.running = false;
+        }
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            w.renderer->Invalidate(); // what was shown may be gone: the next frame is drawn whole
         }
         const bool press =
             event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN;
@@ -246,24 +299,33 @@ bool Window::Frame(engine::Engine& engine) {
     if (w.audio) {
         w.audio->Update(engine.ActiveScene());
     }
-    // A screenshot run shows every fifteenth frame, to show how it is getting on; the picture
-    // itself is drawn afresh at the end (drawing only reads the scene).
+    // A frame is drawn and shown only when it shows something new (the game's clock runs on all
+    // the same). A screenshot run shows every fifteenth frame, to show how it is getting on; the
+    // picture itself is drawn afresh at the end (drawing only reads the scene).
+    ++w.frames;
+    bool presented = false;
     if (!fixed || w.options.screenshotPath.empty() || ++w.skipped >= 15) {
         w.skipped = 0;
-        Draw(engine);
-        Present();
+        const glm::ivec2 size(w.PixelSize());
+        if (w.renderer->Render(engine.ActiveScene(), size, engine.Time().Time(), !fixed).drawn) {
+            Present();
+            presented = true;
+            ++w.drawn;
+        }
     }
 
-    // Without a display that holds frames back, wait out the rest of a 60 Hz frame. Vsync that
-    // was granted but lets frames through far faster than any display counts as none.
-    w.quickFrames = elapsed < 0.004 ? w.quickFrames + 1 : 0;
+    // Never faster than the display: a frame shown with vsync waited for it already; any other
+    // (none shown, or no display that holds frames back) waits out the rest of a refresh, unless the
+    // host calls each frame on the display's refresh itself (a web page). Vsync that was granted
+    // but lets frames through far faster than any display counts as none.
+    w.quickFrames = presented && elapsed < 0.004 ? w.quickFrames + 1 : 0;
     if (w.vsync && w.quickFrames > 30 && !w.options.pacedByHost) {
         w.vsync = false;
     }
-    if (!fixed && !w.vsync) {
+    if (!fixed && !w.options.pacedByHost && !(w.vsync && presented)) {
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-        const double rest = 1.0 / 60.0 - spent;
+        const double rest = w.period - spent;
         if (rest > 0.001) {
             SDL_Delay(static_cast<Uint32>(rest * 1000.0));
         }

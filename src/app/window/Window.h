@@ -10,9 +10,11 @@
 
 #include "app/window/FrameStats.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -36,6 +38,12 @@ struct WindowOptions {
     double fixedFrameTime = 0.0;
     double maxDeltaTime = 1.0 / 3.0; // the longest frame the game is told about after a stall
     bool sound = true;               // play audio (never in screenshot runs)
+    // Multisampling (samples a pixel; 0: none; below 0: gpuSamples on a GPU, none on a renderer
+    // that draws on the CPU) and the sun's shadow map (texels a side): chosen by measurement on a
+    // software GPU; what each costs is in the README's performance section.
+    static constexpr int gpuSamples = 4;
+    int samples = -1;
+    int shadowMapSize = 1024;
     // The sound starts with the player's first press (a touch, a click, a key), as browsers
     // allow a page's audio to start only then.
     bool soundAfterFirstPress = false;
@@ -46,6 +54,10 @@ struct WindowOptions {
     // cut-outs are not drawn over.
     bool drawCutOuts = true;
 };
+
+// Whether an OpenGL renderer's name (GL_RENDERER) is one that draws on the CPU (Mesa's llvmpipe
+// and softpipe, and the like).
+bool IsSoftwareRenderer(std::string_view renderer);
 
 class Window {
 public:
@@ -82,6 +94,10 @@ public:
     // The drawable size in pixels.
     int PixelWidth() const;
     int PixelHeight() const;
+    // Frames Frame has run, and of them those drawn and shown: a frame that would show what the
+    // last one showed is not drawn.
+    std::uint64_t FramesRun() const;
+    std::uint64_t FramesDrawn() const;
 
 private:
     struct Impl;

@@ -97,6 +97,9 @@ int RunWindowed(const Options& options, std::function<void(engine::Engine&)> onB
     }
     if (options.summary) {
         std::printf("Parkhaven: %s", Summary(engine).c_str());
+        std::printf("The window drew %llu of its %llu frames (the others showed nothing new).\n",
+                    static_cast<unsigned long long>(window.FramesDrawn()),
+                    static_cast<unsigned long long>(window.FramesRun()));
         std::fflush(stdout);
     }
     const double time = engine.Time().Time();

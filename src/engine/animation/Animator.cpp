@@ -71,6 +71,29 @@ void Animator::Set(std::string_view name, Kind kind, int value) {
     walkSlotKnown = false; // it may be the walk parameter
 }
 
+std::size_t Animator::ParameterSlot(std::string_view name, Kind kind) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].name == name) {
+            return i;
+        }
+    }
+    parameters.push_back({std::string(name), kind, 0});
+    walkSlotKnown = false; // it may be the walk parameter
+    return parameters.size() - 1;
+}
+
+void Animator::SetBoolAt(std::size_t index, bool value) {
+    if (index >= parameters.size()) {
+        return;
+    }
+    Parameter& p = parameters[index];
+    p.kind = Kind::Bool;
+    p.value = value ? 1 : 0;
+    if (walkSlotKnown && index == walkSlot) {
+        walking = value;
+    }
+}
+
 int Animator::Get(std::string_view name) const {
     for (const Parameter& p : parameters) {
         if (p.name == name) {

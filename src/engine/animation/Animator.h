@@ -32,6 +32,11 @@ public:
 
     // Setting a parameter that does not exist yet adds it.
     void SetBool(std::string_view name, bool value) { Set(name, Kind::Bool, value ? 1 : 0); }
+    // The same by the parameter's place in Parameters(), for a behaviour that sets it every frame:
+    // ParameterSlot finds it (adding it, false, when missing); parameters are never removed, so
+    // the place stays good for the controller's life.
+    std::size_t ParameterSlot(std::string_view name, Kind kind);
+    void SetBoolAt(std::size_t index, bool value);
     void SetInteger(std::string_view name, int value) { Set(name, Kind::Integer, value); }
     // A missing parameter reads false or 0.
     bool GetBool(std::string_view name) const { return Get(name) != 0; }

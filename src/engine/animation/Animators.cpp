@@ -7,6 +7,10 @@ namespace engine {
 
 void Animators::Run(double dt) {
     const float step = static_cast<float>(dt);
+    if (!posing) {
+        animators.Members(); // nothing shows the walk cycles; only the places of those gone are freed
+        return;
+    }
     animators.Walk([this, step](std::size_t i) {
         // Load the controllers a few steps ahead, and what they write (their legs) half as far
         // ahead, once the controller that knows where the legs are has arrived.

@@ -19,8 +19,16 @@ public:
     // Animates every controller that was enabled when the call began by `dt` seconds.
     void Run(double dt);
 
+    // Whether the controllers run their walk cycles and turn their legs (on by default). A run
+    // that draws nothing turns it off: the legs, which nothing but a picture of the park reads,
+    // stay as they stand, and the cycles wait where they are (the controllers' parameters are set
+    // and read as ever). Turned on again, the cycles go on from there.
+    void SetPosing(bool on) { posing = on; }
+    bool Posing() const { return posing; }
+
 private:
     SlotList<Animator, &Animator::slot> animators;
+    bool posing = true;
 };
 
 } // namespace engine

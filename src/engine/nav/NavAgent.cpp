@@ -5,14 +5,18 @@
 #include "engine/scene/Object.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
 
 namespace {
 
+// The same bits: stricter than comparing the numbers (a zero turned negative counts as a change)
+// and far cheaper; what is worked out from the same bits is the same.
 bool Same(const Transform& a, const Transform& b) {
-    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+    static_assert(sizeof(Transform) == 10 * sizeof(float), "a transform is ten floats, no padding");
+    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
 }
 
 } // namespace
@@ -154,7 +158,10 @@ void NavAgent::Tick(float dt) {
         return;
     }
     Object& self = *GetObject();
-    glm::vec3 at = WorldPosition();
+    // The parent's space once for the step: nothing moves the parents while the agent walks.
+    const ParentSpace* space = self.Parent() ? &Space(*self.Parent()) : nullptr;
+    glm::vec3 at =
+        space ? glm::vec3(space->world * glm::vec4(self.transform.position, 1.0f)) : self.transform.position;
     glm::vec3 heading(0.0f);
     float move = std::max(0.0f, speed) * dt;
     while (next < cornerCount) {
@@ -172,14 +179,13 @@ void NavAgent::Tick(float dt) {
         ++next;
         Aim();
     }
-    PutAt(at);
+    self.transform.position = space ? glm::vec3(space->inverse * glm::vec4(at, 1.0f)) : at;
     if (!facing.Known()) {
         facing.From(self.WorldRotation());
     }
     if (facing.TurnTowards({heading.x, heading.z}, turnSpeed, dt)) {
         const glm::quat world = facing.Rotation();
-        self.transform.rotation =
-            self.Parent() ? glm::inverse(Space(*self.Parent()).rotation) * world : world;
+        self.transform.rotation = space ? glm::inverse(space->rotation) * world : world;
     }
     if (!HasPath()) {
         ResetPath(); // arrived: RemainingDistance() is 0

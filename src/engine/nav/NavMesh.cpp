@@ -62,11 +62,15 @@ struct NavGeometry {
         vertices.insert(vertices.end(), {v.x, v.y, v.z});
         return static_cast<int>(vertices.size() / 3 - 1);
     }
-    // Notes that the mesh has `surface`, and where it lay.
-    static void Took(NavSurface& surface, glm::vec3 min, glm::vec3 max) {
+    // Notes that the mesh has `surface`, where it lay and what it was made from.
+    static void Took(NavSurface& surface, const glm::mat4& world, int shape, glm::vec3 min, glm::vec3 max) {
         surface.inMesh = true;
         surface.builtMin = min;
         surface.builtMax = max;
+        surface.builtWorld = world;
+        surface.builtKind = surface.kind;
+        surface.builtArea = surface.area;
+        surface.builtShape = shape;
     }
 };
 
@@ -234,7 +238,9 @@ void AddSurface(Geometry& g, const Object& object, NavSurface& surface, const gl
     glm::vec3 min;
     glm::vec3 max;
     Bounds(world, min, max);
-    NavGeometry::Took(surface, min, max);
+    // The object's own world matrix (a whole build multiplies down the hierarchy in another order):
+    // what a surface that comes back is compared with.
+    NavGeometry::Took(surface, object.WorldMatrix(), shape ? static_cast<int>(shape->kind) : -1, min, max);
 }
 
 void Gather(Geometry& g, const Object& object, const glm::mat4& parentWorld) {

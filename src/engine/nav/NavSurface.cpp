@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
+#include "engine/render/Shape.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -12,6 +14,13 @@ void NavSurface::OnEnable() {
         registry = &GetEngine().GetNavigation();
         registry->AddSurface(*this);
     }
+}
+
+bool NavSurface::AsBuilt() const {
+    const Object* object = GetObject();
+    const Shape* shape = object->GetComponent<Shape>();
+    return kind == builtKind && area == builtArea &&
+           (shape ? static_cast<int>(shape->kind) : -1) == builtShape && object->WorldMatrix() == builtWorld;
 }
 
 void NavSurface::OnDisable() {

@@ -5,7 +5,8 @@
 //
 // A surface that becomes active or inactive after the mesh was built (an island's boardwalk when
 // the island is bought, a shop that opens) has the mesh's tiles under it rebuilt before the agents'
-// next step. A surface that moves is not followed: rebuild the mesh for that.
+// next step; one that goes and comes back as it was before that step (a model switched off and on
+// again) rebuilds nothing. A surface that moves is not followed: rebuild the mesh for that.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
@@ -33,6 +34,8 @@ public:
 
     // Whether the mesh as it stands was built with this surface, and the world bounds it had then.
     bool InMesh() const { return inMesh; }
+    // Whether the surface, on its object as it stands, is what the mesh was last built from.
+    bool AsBuilt() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -43,8 +46,19 @@ private:
     bool inMesh = false;
     glm::vec3 builtMin{0.0f};
     glm::vec3 builtMax{0.0f};
+    // What the mesh was built from: a surface that comes back the same need not be built again.
+    glm::mat4 builtWorld{1.0f};
+    NavSurfaceKind builtKind = NavSurfaceKind::Walkable;
+    int builtArea = 0;
+    int builtShape = -1;
     Navigation* registry = nullptr;
     std::size_t slot = 0;
+    // The changes this surface waits on (1 + the place in the list of changes, 0 for none), valid
+    // while the list is the one of `round`: its coming (not in the mesh yet) or its going (the
+    // mesh still has it as it was built).
+    std::uint64_t round = 0;
+    std::size_t arrival = 0;
+    std::size_t departure = 0;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/nav/NavSurface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -32,13 +33,15 @@ public:
     std::size_t AgentCount() const { return agents.Count(); }
 
     // The enabled surfaces (NavSurface calls these as it is enabled and disabled). One that is
-    // not in the mesh as it comes, or is in it as it goes, marks its place as changed.
+    // not in the mesh as it comes, or is in it as it goes, marks its place as changed; one that
+    // comes back as the mesh has it, or goes again before it was built, takes its mark back.
     void AddSurface(NavSurface& surface);
     void RemoveSurface(NavSurface& surface);
     std::size_t SurfaceCount() const { return surfaces.Count(); }
-    bool HasChanges() const { return !changes.empty(); }
+    bool HasChanges() const { return liveChanges > 0; }
     // Builds the tiles under the changed places again, from the enabled surfaces; Run does this
-    // before it moves the agents. How many such rebuilds there were since the last whole build.
+    // before it moves the agents (nothing when every surface that came or went is as the mesh has
+    // it). How many such rebuilds there were since the last whole build.
     void RebuildChanged();
     std::size_t TileRebuilds() const { return tileRebuilds; }
 
@@ -46,12 +49,22 @@ public:
     void Run(double dt);
 
 private:
-    void MarkChanged(glm::vec3 min, glm::vec3 max);
+    struct Change {
+        NavBounds box;
+        bool live = true; // false once the surface that marked it took it back
+    };
+    // Marks a change and returns its mark for the surface (1 + its place).
+    std::size_t MarkChanged(glm::vec3 min, glm::vec3 max);
+    void TakeBack(std::size_t& mark);
+    bool Pending(const NavSurface& surface) const { return surface.round == round; }
+    void ForgetChanges();
 
     NavMesh mesh;
     SlotList<NavAgent, &NavAgent::slot> agents;
     SlotList<NavSurface, &NavSurface::slot> surfaces;
-    std::vector<NavBounds> changes; // the places where surfaces came or went, one box each
+    std::vector<Change> changes; // the places where surfaces came or went, one box each
+    std::size_t liveChanges = 0;
+    std::uint64_t round = 1; // which list of changes the surfaces' marks refer to
     std::size_t tileRebuilds = 0;
 };
 

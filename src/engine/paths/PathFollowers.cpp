@@ -8,6 +8,16 @@ namespace engine {
 
 void PathFollowers::Run(double dt, Micros now) {
     const float step = static_cast<float>(dt);
+    if (followers.Count() < prefetchFrom) {
+        // A park's few walkers stay in the processor's caches from frame to frame: loading them
+        // ahead would only cost the instructions.
+        followers.Walk([this, step, now](std::size_t i) {
+            if (PathFollower* f = followers.Peek(i)) {
+                f->Tick(step, now);
+            }
+        });
+        return;
+    }
     followers.Walk([this, step, now](std::size_t i) {
         // Load the followers a few steps ahead, the objects they move half as far ahead, and
         // nearer still the stretch of curve they walk on.

@@ -20,6 +20,8 @@ public:
     void Run(double dt, Micros now);
 
 private:
+    // From how many followers on the walk loads the next ones ahead of their turn.
+    static constexpr std::size_t prefetchFrom = 256;
     SlotList<PathFollower, &PathFollower::slot> followers;
 };
 

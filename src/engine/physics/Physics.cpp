@@ -8,28 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-// Walks the active objects below `object` (and it), testing their enabled colliders.
-void CastInto(const Object& object, const Ray& ray, float maxDistance, RaycastHit& best, bool& found) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
-        return;
-    }
-    for (BoxCollider* collider : object.GetComponents<BoxCollider>()) {
-        RaycastHit hit;
-        if (collider->enabled && Physics::Raycast(*collider, ray, hit, maxDistance) &&
-            (!found || hit.distance < best.distance)) {
-            best = hit;
-            found = true;
-        }
-    }
-    for (const Object* child : object.Children()) {
-        CastInto(*child, ray, maxDistance, best, found);
-    }
-}
-
-} // namespace
-
 bool Physics::Raycast(const BoxCollider& collider, const Ray& given, RaycastHit& hit, float maxDistance) {
     const float length = glm::length(given.direction);
     if (length <= 0.0f) {
@@ -43,6 +21,24 @@ bool Physics::Raycast(const BoxCollider& collider, const Ray& given, RaycastHit&
     // Into the box's own space, where it is axis aligned; the ray's parameter stays the world
     // distance because the direction is carried over unnormalised.
     const glm::mat4 world = object->WorldMatrix();
+    // A ray that passes wide of the sphere round the box misses it: most of the park's colliders
+    // are told so without the inverse below. The sphere is generous (its radius the sum of the
+    // half sides' lengths, a little more for rounding), so nothing it lets go would have been hit.
+    {
+        const glm::vec3 half = glm::abs(collider.size) * 0.5f;
+        const glm::vec3 centre(world * glm::vec4(collider.center, 1.0f));
+        const float radius =
+            (half.x * glm::length(glm::vec3(world[0])) + half.y * glm::length(glm::vec3(world[1])) +
+             half.z * glm::length(glm::vec3(world[2]))) *
+                1.001f +
+            1e-4f;
+        const glm::vec3 toCentre = centre - ray.origin;
+        const float along = glm::dot(toCentre, ray.direction);
+        const float across = glm::dot(toCentre, toCentre) - along * along;
+        if (across > radius * radius * 1.001f || along < -radius || along - radius > maxDistance) {
+            return false;
+        }
+    }
     const glm::mat4 toLocal = glm::inverse(world);
     const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f)) - collider.center;
     const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
@@ -103,8 +99,15 @@ bool Physics::Raycast(const BoxCollider& collider, const Ray& given, RaycastHit&
 bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance) {
     RaycastHit best;
     bool found = false;
-    for (const Object* root : scene.Roots()) {
-        CastInto(*root, ray, maxDistance, best, found);
+    // The colliders of the active objects in the order of a walk from the roots, as the scene
+    // keeps them: the nearest hit wins, the first one found on a tie.
+    for (BoxCollider* collider : scene.ActiveComponents<BoxCollider>()) {
+        RaycastHit one;
+        if (collider->enabled && Physics::Raycast(*collider, ray, one, maxDistance) &&
+            (!found || one.distance < best.distance)) {
+            best = one;
+            found = true;
+        }
     }
     if (found) {
         hit = best;

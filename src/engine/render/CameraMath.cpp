@@ -9,23 +9,6 @@ namespace engine {
 
 namespace {
 
-Camera* FindCamera(const Object& object, bool mainOnly) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
-        return nullptr;
-    }
-    for (Camera* camera : object.GetComponents<Camera>()) {
-        if (!mainOnly || camera->isMain) {
-            return camera;
-        }
-    }
-    for (const Object* child : object.Children()) {
-        if (Camera* found = FindCamera(*child, mainOnly)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 float Aspect(glm::vec2 screen) {
     return screen.y > 0.0f ? screen.x / screen.y : 1.0f;
 }
@@ -39,14 +22,12 @@ glm::vec2 ToNdc(glm::vec2 screen, glm::vec2 point) {
 } // namespace
 
 Camera* CameraMath::Main(const Scene& scene) {
-    for (bool mainOnly : {true, false}) {
-        for (const Object* root : scene.Roots()) {
-            if (Camera* camera = FindCamera(*root, mainOnly)) {
-                return camera;
-            }
-        }
+    // The scene keeps its cameras in the order a walk from its roots finds them: the first active
+    // one marked main, else the first active one, as such a walk would choose.
+    if (Camera* main = scene.FirstActiveComponent<Camera>([](const Camera& c) { return c.isMain; })) {
+        return main;
     }
-    return nullptr;
+    return scene.FirstActiveComponent<Camera>([](const Camera&) { return true; });
 }
 
 glm::quat CameraMath::LookRotation(glm::vec3 forward, glm::vec3 up) {

@@ -19,7 +19,8 @@ class Scene;
 class CameraMath {
 public:
     // The main camera: the first one marked main on an active object (depth first), else the
-    // first camera on an active object; nullptr when the scene has none.
+    // first camera on an active object; nullptr when the scene has none. Cheap enough for every
+    // physics step: the scene keeps its cameras (Scene::FirstActiveComponent).
     static Camera* Main(const Scene& scene);
 
     // The rotation that turns an object's forward (-Z) to `forward`, with its up towards `up`.

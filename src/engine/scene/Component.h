@@ -25,6 +25,10 @@ public:
     // This component as a behaviour, or nullptr: what a dynamic_cast tells, for the scene's walks
     // over components (enabling a subtree, destroying one), without its cost.
     virtual Behaviour* AsBehaviour() { return nullptr; }
+    // One address for each component type made with ComponentOf (nullptr for others): telling a
+    // type apart by it takes no comparison of type names, which a look-up by type does for every
+    // component that is not the one looked for.
+    virtual const void* KindKey() const { return nullptr; }
 
 protected:
     Component() = default;
@@ -46,6 +50,9 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* KindKey() const override { return &kindKey; }
+    static constexpr char kindKey = 0; // its address is the type's KindKey
+    using Kind = Derived;
 
 protected:
     using Base::Base;

@@ -62,6 +62,7 @@ void Object::SetParent(Object* newParent) {
     std::erase(from, this);
     parent = newParent;
     (parent ? parent->children : scene->roots).push_back(this);
+    scene->OrderChanged(*this);
     if (parent && parent->destroyed) {
         scene->Destroy(this); // it goes with its parent at the end of the frame
         return;
@@ -73,6 +74,7 @@ void Object::SetAsLastSibling() {
     auto& siblings = parent ? parent->children : scene->roots;
     std::erase(siblings, this);
     siblings.push_back(this);
+    scene->OrderChanged(*this);
 }
 
 std::size_t Object::SiblingIndex() const {
@@ -152,6 +154,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     component->attachedTo = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
+    scene->ComponentAdded(*raw);
     if (auto* behaviour = raw->AsBehaviour()) {
         scene->RegisterBehaviour(*behaviour);
     }

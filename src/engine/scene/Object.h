@@ -21,6 +21,12 @@ class Behaviour;
 
 // Aligned to a cache line, which then holds the transform and the parent that every move reads.
 // Final: its destructor is not virtual, and the scene heap frees the size of the type deleted.
+// A final component type made with ComponentOf<itself>: told apart by its KindKey.
+template <typename T>
+concept KeyedKind = std::is_final_v<T> && requires {
+    typename T::Kind;
+} && std::is_same_v<typename T::Kind, T>;
+
 class alignas(64) Object final : public InSceneHeap {
 public:
     Object(Scene& scene, ObjectId id, std::string name);
@@ -94,7 +100,11 @@ public:
     // decides (the coin display looks up its labels on every income).
     template <typename T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T>) {
+        if constexpr (KeyedKind<T>) {
+            // Another type's key tells it is not a T at once; the same key is confirmed by the
+            // type itself (the same type_info: no names compared then).
+            return c->KindKey() == &T::kindKey && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else if constexpr (std::is_final_v<T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
             return dynamic_cast<T*>(c);

@@ -111,6 +111,114 @@ Object* Scene::Find(std::string_view objectName) const {
     return FindActive(roots, objectName);
 }
 
+namespace {
+void Gather(const std::vector<Object*>& objects, bool (*is)(Component*), std::vector<Component*>& found) {
+    for (const Object* o : objects) {
+        for (const auto& c : o->Components()) {
+            if (is(c.get())) {
+                found.push_back(c.get());
+            }
+        }
+        Gather(o->Children(), is, found);
+    }
+}
+} // namespace
+
+const std::vector<Component*>& Scene::InTreeOrder(const void* key, bool (*is)(Component*)) const {
+    TreeList* list = nullptr;
+    for (TreeList& l : treeLists) {
+        if (l.key == key) {
+            list = &l;
+            break;
+        }
+    }
+    if (!list) {
+        list = &treeLists.emplace_back(TreeList{key, is, true, {}});
+    }
+    if (list->stale) {
+        list->found.clear();
+        Gather(roots, is, list->found);
+        list->stale = false;
+    }
+    return list->found;
+}
+
+bool Scene::LastInWalk(const Object& object) const {
+    if (!object.children.empty()) {
+        return false;
+    }
+    for (const Object* o = &object; o; o = o->parent) {
+        const auto& siblings = o->parent ? o->parent->children : roots;
+        if (siblings.empty() || siblings.back() != o) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Scene::ComponentAdded(Component& component) {
+    // A copy of a template made at the end of the tree (a new visitor, a car) comes last in the
+    // walk: its components join the lists at their end. Anywhere else the lists are gathered again.
+    int last = -1; // not worked out yet
+    for (TreeList& l : treeLists) {
+        if (l.stale || !l.is(&component)) {
+            continue;
+        }
+        if (last < 0) {
+            last = LastInWalk(*component.GetObject()) ? 1 : 0;
+        }
+        if (last == 1) {
+            l.found.push_back(&component);
+        } else {
+            l.stale = true;
+        }
+    }
+}
+
+void Scene::ComponentGone(Component& component) {
+    for (TreeList& l : treeLists) {
+        if (!l.stale && l.is(&component)) {
+            std::erase(l.found, &component);
+        }
+    }
+}
+
+void Scene::OrderChanged(const Object& moved) {
+    // Only the components of the subtree that moved change their place among the others.
+    if (treeLists.empty()) {
+        return;
+    }
+    std::vector<const Object*> stack{&moved};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components) {
+            for (TreeList& l : treeLists) {
+                if (!l.stale && l.is(c.get())) {
+                    l.stale = true;
+                }
+            }
+        }
+        stack.insert(stack.end(), o->children.begin(), o->children.end());
+    }
+}
+
+Object* Scene::FindKept(std::string_view objectName) const {
+    for (auto& [keptName, ref] : kept) {
+        if (keptName == objectName) {
+            Object* o = ref.Get();
+            if (!o || o->Name() != objectName || !o->ActiveInHierarchy()) {
+                o = Find(objectName);
+                ref = o;
+            }
+            return o;
+        }
+    }
+    Object* o = Find(objectName);
+    kept.emplace_back(std::string(objectName), o);
+    return o;
+}
+
 Object* Scene::FindPath(std::string_view path) const {
     auto slash = path.find('/');
     Object* root = Object::FindAmong(roots, path.substr(0, slash));
@@ -550,6 +658,9 @@ void Scene::RemoveDestroyed() {
         std::erase_if(starting, [](const Behaviour* b) { return b->GetObject()->leaving; });
     }
     for (Object* o : freeing) {
+        for (const auto& c : o->components) {
+            ComponentGone(*c); // leaves the lists it is in
+        }
         if (!o->parent) {
             std::erase(roots, o);
         } else if (!o->parent->destroyed) {

@@ -8,6 +8,7 @@
 #include "engine/scene/FrameList.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     // The first active object with this name, searched depth first from the roots; like the
     // engine's usual look-up, inactive objects are not found.
     Object* Find(std::string_view objectName) const;
+    // The same for the one object of that name that behaviours look up as they start (a
+    // controller, a manager of paths): found once and kept while it lives, stays active and keeps
+    // its name, so that each of the park's walkers does not walk the whole scene for it.
+    Object* FindKept(std::string_view objectName) const;
     // An object by its path of names from the root ("Canvas/HUD/Coins"); inactive ones included.
     Object* FindPath(std::string_view path) const;
     // Every object with this tag (active or not).
@@ -54,6 +59,45 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Every component of type T on the objects active in the hierarchy (destroyed ones left out),
+    // in the order of a walk from the roots, depth first, an object before its children: what such
+    // a walk finds. The scene keeps the list of them all until objects or components come or go
+    // or move, and only checks each one's activity (the walks over the whole park of a ray cast, a
+    // look for the canvases or the main camera cost far more than the few they find).
+    template <typename T>
+    std::vector<T*> ActiveComponents() const {
+        std::vector<T*> active;
+        for (Component* c : InTreeOrder(&TreeListKey<T>::key, &IsA<T>)) {
+            const Object* o = c->GetObject();
+            if (!o->IsDestroyed() && o->ActiveInHierarchy()) {
+                active.push_back(static_cast<T*>(c));
+            }
+        }
+        return active;
+    }
+    // The first of them that `take` takes, without making the list.
+    template <typename T, typename Take>
+    T* FirstActiveComponent(Take take) const {
+        for (Component* c : InTreeOrder(&TreeListKey<T>::key, &IsA<T>)) {
+            const Object* o = c->GetObject();
+            if (!o->IsDestroyed() && o->ActiveInHierarchy() && take(*static_cast<T*>(c))) {
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
+    }
+    // The same over every object of the tree, inactive and destroyed ones included.
+    template <typename T>
+    std::vector<T*> AllComponents() const {
+        const std::vector<Component*>& all = InTreeOrder(&TreeListKey<T>::key, &IsA<T>);
+        std::vector<T*> typed;
+        typed.reserve(all.size());
+        for (Component* c : all) {
+            typed.push_back(static_cast<T*>(c));
+        }
+        return typed;
     }
 
     // Every component of type T on live objects, in creation order of the slots.
@@ -115,6 +159,29 @@ public:
 
 private:
     friend class Object;
+    template <typename T>
+    struct TreeListKey {
+        static constexpr char key = 0; // its address tells the lists apart
+    };
+    template <typename T>
+    static bool IsA(Component* c) {
+        return Object::As<T>(c) != nullptr;
+    }
+    // The kept list of the components that `is` takes, on every object of the tree, in walk order.
+    const std::vector<Component*>& InTreeOrder(const void* key, bool (*is)(Component*)) const;
+    // A component came or goes: the lists it belongs in take it in or let it go (or are gathered
+    // again when next asked for). An object moved in the tree: the lists of its subtree's
+    // components are gathered again.
+    void ComponentAdded(Component& component);
+    void ComponentGone(Component& component);
+    void OrderChanged(const Object& moved);
+    bool LastInWalk(const Object& object) const; // nothing comes after it in a walk from the roots
+    struct TreeList {
+        const void* key;
+        bool (*is)(Component*);
+        bool stale;
+        std::vector<Component*> found;
+    };
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 0;
@@ -145,6 +212,8 @@ private:
     FrameList updating;               // started, enabled, with an Update
     FrameList fixedUpdating;          // started, enabled, with a FixedUpdate
     std::vector<Object*> doomed;      // marked destroyed since the last RemoveDestroyed
+    mutable std::vector<std::pair<std::string, Ref<Object>>> kept; // FindKept's objects by name
+    mutable std::vector<TreeList> treeLists; // ActiveComponents' and AllComponents' lists
     std::uint64_t destroyedSoFar = 0;
     std::vector<RunningSequence> sequences;
     std::vector<RunningSequence> joiningSequences;

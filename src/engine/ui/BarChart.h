@@ -26,4 +26,10 @@ public:
     float fontSize = 26.0f;
 };
 
+// The size the bars' value labels are drawn at (bold): 0.85 of the chart's font size, smaller when
+// the widest of them (estimated on the wide side, as TextFit measures) would not fit the width of
+// a bar's slot, so that neighbours' labels never run into each other; 0 (none drawn: the value
+// axis tells) when that would be below 70 % of the designed size, too small to read.
+float BarValueLabelSize(const BarChart& chart, float slotWidth);
+
 } // namespace engine

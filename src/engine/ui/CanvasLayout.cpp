@@ -15,19 +15,6 @@ glm::mat3 Translate(glm::vec2 t) {
     return m;
 }
 
-void CollectCanvases(Object& object, std::vector<Canvas*>& found) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
-        return;
-    }
-    if (Canvas* canvas = object.GetComponent<Canvas>()) {
-        found.push_back(canvas); // canvases below it are part of it
-        return;
-    }
-    for (Object* child : object.Children()) {
-        CollectCanvases(*child, found);
-    }
-}
-
 // The topmost target in `object`'s subtree: later siblings draw over earlier ones, children over
 // their parent.
 Object* TopmostIn(Object& object, const WidgetPlacement& placement, glm::vec2 point) {
@@ -161,10 +148,21 @@ std::optional<WidgetPlacement> CanvasLayout::Place(const Object& widget, glm::ve
 }
 
 std::vector<Canvas*> CanvasLayout::Canvases(const Scene& scene) {
-    std::vector<Canvas*> found;
-    for (Object* root : scene.Roots()) {
-        CollectCanvases(*root, found);
-    }
+    // The scene's kept list of the canvases on active objects, but those inside another canvas:
+    // they are part of it.
+    std::vector<Canvas*> found = scene.ActiveComponents<Canvas>();
+    std::erase_if(found, [](const Canvas* canvas) {
+        const Object* o = canvas->GetObject();
+        if (o->GetComponent<Canvas>() != canvas) {
+            return true; // a second canvas on the same object
+        }
+        for (const Object* p = o->Parent(); p; p = p->Parent()) {
+            if (p->GetComponent<Canvas>()) {
+                return true;
+            }
+        }
+        return false;
+    });
     std::stable_sort(found.begin(), found.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return found;

@@ -42,7 +42,10 @@ public:
                 widthAtBreak = width;
             }
             width += advance(chars[i]);
-            if (width > maxWidth && lastBreak != std::string::npos && lastBreak >= lineStart) {
+            // A space that runs past the edge breaks nothing by itself (a text that ends in one,
+            // "1200 ", stays one line): the next character to run past breaks at it.
+            if (chars[i] != U' ' && width > maxWidth && lastBreak != std::string::npos &&
+                lastBreak >= lineStart) {
                 lines.push_back({lineStart, lastBreak, widthAtBreak});
                 lineStart = lastBreak + 1;
                 lastBreak = std::string::npos;

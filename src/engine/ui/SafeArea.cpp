@@ -17,7 +17,36 @@ void SafeArea::Fit() {
     Fit(input.ScreenSize(), input.SafeArea());
 }
 
+void SafeArea::Update() {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    const Input& input = GetEngine().GetInput();
+    if (!StillFits(input.ScreenSize(), input.SafeArea())) {
+        Fit(input.ScreenSize(), input.SafeArea());
+    }
+}
+
+bool SafeArea::StillFits(glm::vec2 screen, glm::vec4 safe) const {
+    if (!fitted) {
+        return false;
+    }
+    // A component stays on its object for the object's life: the canvas is the one found while
+    // the parent is the same.
+    const Object* object = GetObject();
+    const Canvas* canvas = last.canvas;
+    const RectTransform* layout = last.own;
+    const RectTransform& was = last.layout;
+    return object->Parent() == last.parent && screen == last.screen && safe == last.safe &&
+           canvas->referenceResolution == last.reference && canvas->matchHeight == last.match &&
+           canvas->bottomInset == last.inset && object->transform.scale == last.scale &&
+           layout->anchorMin == was.anchorMin && layout->anchorMax == was.anchorMax &&
+           layout->pivot == was.pivot && layout->anchoredPosition == was.anchoredPosition &&
+           layout->sizeDelta == was.sizeDelta;
+}
+
 void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
+    fitted = false;
     Object* object = GetObject();
     Object* parent = object ? object->Parent() : nullptr;
     RectTransform* layout = object ? object->GetComponent<RectTransform>() : nullptr;
@@ -71,6 +100,16 @@ void SafeArea::Fit(glm::vec2 screen, glm::vec4 safe) {
     layout->anchoredPosition = fittedPivot - glm::vec2(whole.x, whole.y);
     object->transform.scale = {designedScale.x * s, designedScale.y * s, designedScale.z};
     fitScale = s;
+    // A widget right on a canvas depends on nothing else: kept, so that the next frames need not
+    // fit it again while nothing changes.
+    if (const Canvas* c = parent->GetComponent<Canvas>()) {
+        fitted = true;
+        last = {parent,         c,
+                layout,         screen,
+                safe,           c->referenceResolution,
+                c->matchHeight, c->bottomInset,
+                *layout,        object->transform.scale};
+    }
 }
 
 } // namespace engine

@@ -17,7 +17,9 @@ class SafeArea final : public BehaviourOf<SafeArea> {
 public:
     void Start() override { Fit(); }
     void OnEnable() override { Fit(); }
-    void Update() override { Fit(); }
+    // Fits again only when what the fit depends on changed since the last one (the screen, the
+    // safe area, the canvas's scaling and strip), or something else moved the widget meanwhile.
+    void Update() override;
 
     // Fits the widget for the running engine's screen and safe area.
     void Fit();
@@ -28,6 +30,23 @@ public:
     float FitScale() const { return fitScale; }
 
 private:
+    // What the last fit was made for and what it wrote: the same inputs give the same fit.
+    struct Fitted {
+        const Object* parent = nullptr;
+        const Canvas* canvas = nullptr;     // the parent's
+        const RectTransform* own = nullptr; // the widget's
+        glm::vec2 screen{0.0f};
+        glm::vec4 safe{0.0f};
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+        float inset = 0.0f;
+        RectTransform layout;
+        glm::vec3 scale{1.0f};
+    };
+    bool StillFits(glm::vec2 screen, glm::vec4 safe) const;
+
+    bool fitted = false; // `last` holds the last fit (only for a widget right on a canvas)
+    Fitted last;
     bool captured = false;
     RectTransform designed;
     glm::vec3 designedScale{1.0f};

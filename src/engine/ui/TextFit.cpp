@@ -62,7 +62,8 @@ float TextFit::Advance(char32_t c, bool bold) {
         c = U' '; // a space that keeps its words on one line
     }
     if (c >= U' ' && c <= U'~') {
-        return static_cast<float>((bold ? boldAdvances : regularAdvances)[c - U' ']) / 1000.0f;
+        // (The table's thousandths are rounded down: one more keeps the estimate on the wide side.)
+        return static_cast<float>((bold ? boldAdvances : regularAdvances)[c - U' '] + 1) / 1000.0f;
     }
     return c < U' ' ? 0.0f : bold ? 1.13f : 1.0f; // a character the table does not know counts as a wide one
 }

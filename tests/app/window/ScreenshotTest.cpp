@@ -386,4 +386,24 @@ TEST_F(WindowRunTest, AGoodRunPrintsNothing) {
     EXPECT_EQ(output, "");
 }
 
+// After the loading screen, a fresh game's welcome shows a still park (no traffic before the
+// first tutorial closes): the window runs its frames and draws hardly any of them.
+TEST_F(WindowRunTest, AStillScreenIsDrawnOnlyWhenSomethingChanged) {
+    std::string output;
+    const int status = RunUnderXvfb(dir, "--seconds 8 --fresh --summary", output);
+    if (output.find("has no window") != std::string::npos) {
+        GTEST_SKIP() << "the game was built without its window";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    unsigned long long drawn = 0;
+    unsigned long long frames = 0;
+    const std::size_t at = output.find("The window drew ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "The window drew %llu of its %llu frames", &drawn, &frames),
+              2);
+    EXPECT_GE(frames, 200u) << "about 60 a second: " << output;
+    EXPECT_GE(drawn, 30u) << "the loading screen's bar fills: it is drawn";
+    EXPECT_LE(drawn, frames * 7 / 10) << "the still welcome is not drawn again and again";
+}
+
 } // namespace

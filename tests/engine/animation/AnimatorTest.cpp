@@ -46,6 +46,41 @@ TEST_F(AnimatorTest, ParametersKeepTheirValuesByNameAndMissingOnesReadAsZero) {
     EXPECT_EQ(animator->Parameters().size(), 2u);
 }
 
+// A behaviour that sets a parameter every frame keeps its place: the same as setting it by name,
+// the walk flag included, and the place stays good as others are added.
+TEST_F(AnimatorTest, AParameterSetByItsPlaceIsTheOneSetByName) {
+    animator->SetInteger("state", 2);
+    const std::size_t walking = animator->ParameterSlot("isWalking", Animator::Kind::Bool);
+    EXPECT_EQ(animator->ParameterSlot("state", Animator::Kind::Integer), 0u);
+    EXPECT_EQ(animator->Parameters().size(), 2u) << "added, false";
+    EXPECT_FALSE(animator->GetBool("isWalking"));
+    animator->SetBoolAt(walking, true);
+    animator->SetInteger("mood", 1);
+    EXPECT_TRUE(animator->GetBool("isWalking"));
+    Frames(10);
+    EXPECT_GT(animator->WalkWeight(), 0.0f) << "the walk flag, set by its place, walks";
+    animator->SetBoolAt(walking, false);
+    Frames(30);
+    EXPECT_EQ(animator->WalkWeight(), 0.0f);
+    animator->SetBoolAt(99, true); // no such place: nothing
+    EXPECT_EQ(animator->Parameters().size(), 3u);
+}
+
+// Where nothing draws the figures, their cycles wait and the legs stay as they stand; turned on
+// again, the legs swing from where the cycle was.
+TEST_F(AnimatorTest, WithPosingOffTheLegsStandUntilItIsOnAgain) {
+    Animators& all = engine->GetAnimators();
+    all.SetPosing(false);
+    animator->SetBool("isWalking", true);
+    Frames(20);
+    EXPECT_EQ(Swing(0), 0.0f);
+    EXPECT_EQ(animator->WalkWeight(), 0.0f);
+    all.SetPosing(true);
+    Frames(10);
+    EXPECT_GT(Swing(0), 1.0f);
+    EXPECT_NEAR(animator->LegAngle(0), -animator->LegAngle(1), 1e-4f);
+}
+
 TEST_F(AnimatorTest, AWalkingFigureSwingsItsLegsInTurnAndAStandingOneComesToRest) {
     Frames(30);
     EXPECT_EQ(Swing(0), 0.0f);

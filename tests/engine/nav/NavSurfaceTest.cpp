@@ -62,6 +62,50 @@ TEST_F(NavSurfaceTest, ABuildingThatAppearsOrGoesRebuildsOnlyTheTilesItReaches) 
     EXPECT_EQ(Nav().TileRebuilds(), 2u) << "nothing to build while nothing changes";
 }
 
+// Surfaces that go and come back (or come and go) before the agents' next step: only a frame
+// that ends with the surfaces otherwise than the mesh has them builds tiles again.
+TEST_F(NavSurfaceTest, OnlyASurfaceThatEndsTheFrameOtherwiseThanTheMeshHasItRebuildsTiles) {
+    Object* building = scene->FindPath("Building");
+    building->SetActive(true);
+    Object* shed = Solid("Shed", {-40, 2, 10}, {6, 4, 6}, NavSurfaceKind::Obstacle);
+    shed->SetActive(false);
+    Run();
+    Frames(1);
+    ASSERT_EQ(Nav().TileRebuilds(), 0u);
+    ASSERT_FALSE(Walkable({10, 0, 10}));
+
+    building->SetActive(false);
+    building->SetActive(true);
+    shed->SetActive(true);
+    shed->SetActive(false);
+    EXPECT_FALSE(Nav().HasChanges());
+    Frames(1);
+    EXPECT_EQ(Nav().TileRebuilds(), 0u) << "the building went and came back, the shed came and went";
+    EXPECT_TRUE(building->GetComponent<NavSurface>()->InMesh());
+    EXPECT_FALSE(shed->GetComponent<NavSurface>()->InMesh());
+    EXPECT_FALSE(Walkable({10, 0, 10}));
+    EXPECT_TRUE(Walkable({-40, 0, 10}));
+
+    // Switched off, moved and on again: its old place and its new one are built.
+    building->SetActive(false);
+    building->transform.position.x += 40.0f;
+    building->SetActive(true);
+    EXPECT_TRUE(Nav().HasChanges());
+    Frames(1);
+    EXPECT_EQ(Nav().TileRebuilds(), 1u);
+    EXPECT_TRUE(Walkable({10, 0, 10}));
+    EXPECT_FALSE(Walkable({50, 0, 10}));
+
+    // Off at one frame's end, on at the next: each frame's change is built.
+    building->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(Walkable({50, 0, 10}));
+    building->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Nav().TileRebuilds(), 3u);
+    EXPECT_FALSE(Walkable({50, 0, 10}));
+}
+
 TEST_F(NavSurfaceTest, CopiesOfATemplatesSurfacesJoinTheMeshWhenEnabledAndFarOnesGrowIt) {
     Object* templates = Make("Templates");
     Object* kiosk = Solid("Kiosk", {-40, 1.5f, 40}, {4, 3, 4}, NavSurfaceKind::Obstacle);

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace engine;
 
@@ -92,6 +93,42 @@ TEST_F(PhysicsTest, ARayStartingInsideHitsAtZeroAndDirectionsNeedNotBeUnit) {
     ASSERT_TRUE(Cast({3, 0, 0}, {7, 0, 0}));
     EXPECT_FLOAT_EQ(hit.distance, 6.5f);
     EXPECT_FALSE(Cast({3, 0, 0}, {0, 0, 0}));
+}
+
+// Boxes turned, stretched and sheared (under a turned parent of another scale), rays from far off
+// to points inside them and just past their corners: every ray toward a point inside hits, no
+// farther than that point, and one that passes a corner's way out misses; rays are told apart
+// from boxes they pass wide of before any matrix is inverted, and that never loses a hit.
+TEST_F(PhysicsTest, EveryRayTowardAPointInsideABoxHitsItHoweverItIsTurnedOrStretched) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto vec = [&] { return glm::vec3(unit(random), unit(random), unit(random)); };
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE(i);
+        Scene one("Box");
+        Object* parent = one.Create("Parent");
+        parent->transform.rotation = glm::normalize(glm::quat(1.0f + unit(random), vec()));
+        parent->transform.scale = glm::vec3(1.5f) + vec();
+        parent->transform.position = vec() * 20.0f;
+        Object* box = one.Create("Box", parent);
+        box->transform.rotation = glm::normalize(glm::quat(1.0f + unit(random), vec()));
+        box->transform.scale = glm::vec3(2.0f) + vec() * 1.5f;
+        auto* collider = box->AddComponent<BoxCollider>();
+        collider->size = glm::vec3(1.5f) + vec();
+        collider->center = vec();
+        const glm::mat4 world = box->WorldMatrix();
+        const glm::vec3 inside(world * glm::vec4(collider->center + collider->size * vec() * 0.49f, 1.0f));
+        const glm::vec3 from = inside + glm::normalize(vec() + glm::vec3(0.0f, 0.01f, 0.0f)) * 60.0f;
+        RaycastHit got;
+        ASSERT_TRUE(Physics::Raycast(one, Ray{from, inside - from}, got, 1000.0f));
+        EXPECT_LE(got.distance, glm::length(inside - from) + 1e-3f);
+        // Past a corner, outward along the corner's diagonal: nothing there.
+        const glm::vec3 cornerLocal = collider->center + collider->size * 0.5f;
+        const glm::vec3 corner(world * glm::vec4(cornerLocal, 1.0f));
+        const glm::vec3 centre(world * glm::vec4(collider->center, 1.0f));
+        const glm::vec3 beyond = corner + (corner - centre) * 0.5f;
+        EXPECT_FALSE(Physics::Raycast(one, Ray{beyond, corner - centre}, got, 1000.0f));
+    }
 }
 
 } // namespace

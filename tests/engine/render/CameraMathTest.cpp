@@ -99,6 +99,33 @@ TEST(CameraMathMain, PrefersAnActiveMainCameraThenAnyActiveOne) {
     EXPECT_EQ(CameraMath::Main(scene), nullptr);
 }
 
+// The scene keeps its cameras for the look-up, every physics step of a flying coin: it still
+// answers as a walk of the scene would while cameras come, go, move, hide or change roles.
+TEST(CameraMathMain, TheMainCameraFollowsEveryChangeOfTheCameras) {
+    Scene scene("Cameras");
+    Object* rig = scene.Create("Rig");
+    auto* main = scene.Create("Main", rig)->AddComponent<Camera>();
+    EXPECT_EQ(CameraMath::Main(scene), main);
+    auto* follow = scene.Create("Follow")->AddComponent<Camera>();
+    follow->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), main) << "not marked main";
+    follow->isMain = true;
+    main->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "the roles change";
+    main->isMain = true;
+    EXPECT_EQ(CameraMath::Main(scene), main) << "both main: the first in the walk";
+    rig->SetActive(false);
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "hidden";
+    rig->SetActive(true);
+    main->GetObject()->SetParent(follow->GetObject());
+    EXPECT_EQ(CameraMath::Main(scene), follow) << "moved behind the other in the walk";
+    scene.Destroy(follow->GetObject());
+    EXPECT_EQ(CameraMath::Main(scene), nullptr) << "gone, with the one under it";
+    auto* late = scene.Create("Late")->AddComponent<Camera>();
+    late->isMain = false;
+    EXPECT_EQ(CameraMath::Main(scene), late) << "made since: any active camera";
+}
+
 TEST(CameraMathLookRotation, LooksStraightDownWithoutFlipping) {
     const glm::quat down = CameraMath::LookRotation({0, -1, 0});
     ExpectNear(down * glm::vec3(0, 0, -1), {0, -1, 0});

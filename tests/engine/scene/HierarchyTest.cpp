@@ -3,6 +3,7 @@
 #include "SceneTestSupport.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <random>
 
 namespace engine::test {
 namespace {
@@ -34,6 +35,114 @@ TEST_F(HierarchyTest, FindByNameSeesActiveObjectsOnly) {
     EXPECT_EQ(scene->Find("Coins"), otherCoins);
     scene->Destroy(otherCoins);
     EXPECT_EQ(scene->Find("Coins"), nullptr);
+}
+
+// A kept look-up answers as Find does while the object it found lives, shows and keeps its name,
+// and looks again when it does not.
+TEST_F(HierarchyTest, AKeptLookUpIsLookedForAgainOnceItsObjectGoesHidesOrIsRenamed) {
+    EXPECT_EQ(scene->FindKept("Nobody"), nullptr);
+    EXPECT_EQ(scene->FindKept("Coins"), coins);
+    EXPECT_EQ(scene->FindKept("Coins"), coins);
+    EXPECT_EQ(scene->FindKept("Gems"), gems) << "each name kept on its own";
+    hud->SetActive(false);
+    EXPECT_EQ(scene->FindKept("Coins"), otherCoins) << "hidden";
+    EXPECT_EQ(scene->FindKept("Gems"), nullptr);
+    hud->SetActive(true);
+    otherCoins->SetName("Gold");
+    EXPECT_EQ(scene->FindKept("Coins"), coins) << "renamed";
+    scene->Destroy(coins);
+    EXPECT_EQ(scene->FindKept("Coins"), nullptr) << "destroyed";
+    EXPECT_EQ(scene->FindKept("Gold"), otherCoins);
+    Make("Nobody");
+    EXPECT_EQ(scene->FindKept("Nobody"), scene->Find("Nobody")) << "made since the last look";
+    EXPECT_NE(scene->FindKept("Nobody"), nullptr);
+}
+
+// What a walk from the roots finds: the components of type T, depth first, on active objects
+// only (or on all).
+template <typename T>
+void Walk(const std::vector<Object*>& objects, bool activeOnly, std::vector<T*>& found) {
+    for (Object* o : objects) {
+        if (activeOnly && (!o->ActiveSelf() || o->IsDestroyed())) {
+            continue;
+        }
+        for (T* c : o->GetComponents<T>()) {
+            found.push_back(c);
+        }
+        Walk(o->Children(), activeOnly, found);
+    }
+}
+
+// A shape of its own for the test: two kinds of component to keep apart.
+class Marker final : public ComponentOf<Marker> {};
+
+// The scene's kept lists of components in walk order answer as a walk would, whatever is made,
+// copied, moved, raised, hidden, destroyed and freed between the questions (a thousand random
+// changes, each followed by the question).
+TEST_F(HierarchyTest, KeptComponentListsAnswerAsAWalkWhateverChanges) {
+    std::mt19937 random(7);
+    std::vector<Object*> objects{canvas, hud, coins, gems, shop, buy, otherCoins};
+    const auto pick = [&]() -> Object* {
+        std::erase_if(objects, [&](Object* o) { return !scene->Resolve(o->Id()); });
+        return objects.empty() ? nullptr : objects[random() % objects.size()];
+    };
+    for (int step = 0; step < 1000; ++step) {
+        SCOPED_TRACE(step);
+        Object* o = pick();
+        switch (random() % 9) {
+        case 0:
+            objects.push_back(Make("New", random() % 2 && o ? o : nullptr));
+            break;
+        case 1:
+            if (o) {
+                o->AddComponent<Marker>();
+            }
+            break;
+        case 2:
+            if (o) {
+                o->AddComponent<Recorder>();
+            }
+            break;
+        case 3:
+            if (o && objects.size() < 200) {
+                Object* copy = scene->Instantiate(*o, random() % 2 ? nullptr : pick());
+                objects.push_back(copy);
+            }
+            break;
+        case 4:
+            if (Object* to = pick(); o) {
+                o->SetParent(random() % 3 ? to : nullptr);
+            }
+            break;
+        case 5:
+            if (o) {
+                o->SetAsLastSibling();
+            }
+            break;
+        case 6:
+            if (o) {
+                o->SetActive(!o->ActiveSelf());
+            }
+            break;
+        case 7:
+            if (o && objects.size() > 5) {
+                scene->Destroy(o);
+            }
+            break;
+        default:
+            Frames(1); // frees what was destroyed
+            break;
+        }
+        std::vector<Marker*> active;
+        std::vector<Marker*> all;
+        std::vector<Recorder*> recorders;
+        Walk(scene->Roots(), true, active);
+        Walk(scene->Roots(), false, all);
+        Walk(scene->Roots(), true, recorders);
+        ASSERT_EQ(scene->ActiveComponents<Marker>(), active);
+        ASSERT_EQ(scene->AllComponents<Marker>(), all);
+        ASSERT_EQ(scene->ActiveComponents<Recorder>(), recorders);
+    }
 }
 
 TEST_F(HierarchyTest, FindPathSeesInactiveObjects) {

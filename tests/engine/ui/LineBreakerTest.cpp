@@ -47,7 +47,9 @@ TEST(LineBreakerTest, BreaksAtNewlinesAndAtTheLastSpaceThatFits) {
         {"ab\n\ncd\n", 10.0f, {{"ab", 2.0f}, {"", 0.0f}, {"cd", 2.0f}, {"", 0.0f}}},
         {"ab cd\nef gh ij", 5.0f, {{"ab cd", 4.5f}, {"ef gh", 4.5f}, {"ij", 2.0f}}},
         {"a  b", 2.0f, {{"a ", 1.5f}, {"b", 1.0f}}}, // two spaces: broken at the second
-        {"ab cd", 1e30f, {{"ab cd", 4.5f}}},         // no wrapping
+        {"ab ", 2.0f, {{"ab ", 2.5f}}},              // a space at the end makes no empty line
+        {"ab \ncd", 2.0f, {{"ab ", 2.5f}, {"cd", 2.0f}}},
+        {"ab cd", 1e30f, {{"ab cd", 4.5f}}}, // no wrapping
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.maxWidth);

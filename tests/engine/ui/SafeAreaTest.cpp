@@ -6,6 +6,7 @@
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/ui/CanvasLayout.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -130,6 +131,59 @@ TEST_F(SafeAreaTest, ACanvasStripLeftFreeAtTheFootIsKeptFreeAndTheTopStaysPut) {
         EXPECT_NEAR(On(*widgets[0]).y + On(*widgets[0]).height, top - 20.0f * On(*widgets[0]).height / 65.0f,
                     0.01f)
             << "the balance keeps its place under the top edge";
+    }
+}
+
+// A fit is made again only when something it depends on changed; after each change the frame's
+// fit is the one a fit made afresh gives.
+TEST_F(SafeAreaTest, AFitFollowsEveryChangeOfTheScreenTheCanvasAndTheWidget) {
+    Run();
+    engine->GetInput().SetSafeInsets({88, 0, 68, 0});
+    Frames(2);
+    Object* panel = widgets[2];
+    Canvas* c = canvas->GetComponent<Canvas>();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool moves; // the fit differs from the one before
+    };
+    const Change changes[] = {
+        {"moved by hand",
+         [&] { panel->GetComponent<RectTransform>()->anchoredPosition += glm::vec2(50, 20); }, false},
+        {"scaled by hand", [&] { panel->transform.scale *= 2.0f; }, false},
+        {"a banner's strip", [&] { c->bottomInset = 150.0f; }, true},
+        {"the canvas's reference",
+         [&] {
+             c->referenceResolution = {540.0f, 1200.0f};
+         },
+         true},
+        {"matching the width", [&] { c->matchHeight = 0.0f; }, true},
+        {"other cut-outs",
+         [&] {
+             engine->GetInput().SetSafeInsets({0, 40, 0, 40});
+         },
+         true},
+        {"a larger screen",
+         [&] {
+             engine->GetInput().SetScreenSize({1080.0f, 1920.0f});
+         },
+         true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const glm::vec2 size = engine->GetInput().ScreenSize();
+        const Rect before = CanvasLayout::Place(*panel, size)->ScreenBounds();
+        change.make();
+        Frames(1);
+        const glm::vec2 now = engine->GetInput().ScreenSize();
+        const Rect framed = CanvasLayout::Place(*panel, now)->ScreenBounds();
+        panel->GetComponent<SafeArea>()->Fit();
+        const Rect fresh = CanvasLayout::Place(*panel, now)->ScreenBounds();
+        EXPECT_EQ(glm::vec4(framed.x, framed.y, framed.width, framed.height),
+                  glm::vec4(fresh.x, fresh.y, fresh.width, fresh.height));
+        EXPECT_EQ(glm::vec4(before.x, before.y, before.width, before.height) !=
+                      glm::vec4(framed.x, framed.y, framed.width, framed.height),
+                  change.moves);
     }
 }
 

@@ -33,6 +33,7 @@ void Mesh::Upload(const MeshData& data) {
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
                  GL_STATIC_DRAW);
     indexCount = static_cast<GLsizei>(data.indices.size());
+    vertexCount = data.vertices.size();
     glBindVertexArray(0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/window/gl/Gl.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -35,12 +36,14 @@ public:
     // Binds the vertex array; instance attributes set afterwards belong to it.
     void Bind() const { glBindVertexArray(vao); }
     GLsizei IndexCount() const { return indexCount; }
+    std::size_t VertexCount() const { return vertexCount; }
 
 private:
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::size_t vertexCount = 0;
 };
 
 } // namespace parkhaven::gl
