@@ -10,6 +10,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarMovementHandler.h"

@@ -26,7 +26,10 @@
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/SafeArea.h"

@@ -5,6 +5,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "simulation/CharacterSpawner.h"
 #include "simulation/HelicopterPropellersHandler.h"

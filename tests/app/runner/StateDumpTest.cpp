@@ -117,7 +117,7 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
         EXPECT_EQ(a.at("allowed"), c.allowed) << c.enclosure;
         EXPECT_EQ(a.at("shown"), c.shown) << c.enclosure;
         int byState = 0;
-        for (const auto& [state, n] : a.at("byState").items()) {
+        for (const auto& [name, n] : a.at("byState").items()) {
             byState += n.get<int>();
         }
         EXPECT_EQ(byState, c.shown) << "every shown animal has a state, " << c.enclosure;
