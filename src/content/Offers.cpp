@@ -6,6 +6,7 @@
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "engine/Engine.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/GameManager.h"
 #include "profile/Preferences.h"

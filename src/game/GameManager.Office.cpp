@@ -132,11 +132,11 @@ void GameManager::ShowCampaignBars() {
         if (!bar) {
             continue;
         }
-        const bool running = static_cast<std::int32_t>(i) == runningCampaign;
-        bar->SetActive(running);
+        const bool shown = static_cast<std::int32_t>(i) == runningCampaign;
+        bar->SetActive(shown);
         engine::Object* child = bar->Child(0);
         auto* progress = child ? child->GetComponent<ProgressBar>() : nullptr;
-        if (!running || !progress) {
+        if (!shown || !progress) {
             continue;
         }
         const double gone = campaignSeconds > 0.0 ? 1.0 - CampaignSecondsLeft() / campaignSeconds : 1.0;

@@ -5,6 +5,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "park/ParkController.h"
 
 #include <algorithm>

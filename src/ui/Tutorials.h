@@ -5,13 +5,16 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
 #include "profile/SavedKeys.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Text;
+} // namespace engine
 
 namespace parkhaven {
 

@@ -40,14 +40,14 @@ void GameManager::CheckCCTV() {
 void GameManager::CheckLevelParking() {
     const std::int32_t level = ReadLevel(items::parkingLot, 0);
     const Prices prices = Pricing();
-    const ExtraRow& security = prices.ParkingSecurity();
+    const ExtraRow& guards = prices.ParkingSecurity();
     const ExtraRow& cctv = prices.ParkingCctv();
-    if (level >= security.level) {
-        ShowAffordablePrice(2, security.price);
+    if (level >= guards.level) {
+        ShowAffordablePrice(2, guards.price);
     } else {
         SetRowPrice(2, "Update Level", false);
     }
-    SetRowUnlock(2, level >= security.level ? 0 : security.level);
+    SetRowUnlock(2, level >= guards.level ? 0 : guards.level);
     if (level < cctv.level) {
         SetRowPrice(3, "Update Level", false);
     } else {

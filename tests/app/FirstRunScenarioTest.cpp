@@ -122,8 +122,8 @@ TEST_P(FirstRunScenarioTest, ATapWhileAnOpeningTutorialShowsWaitsAndTheChainReac
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, FirstRunScenarioTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Case>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 } // namespace

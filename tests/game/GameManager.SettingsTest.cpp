@@ -1,5 +1,6 @@
 // The settings panel, the shell links and the close-up camera on the real "GamePlay" scene.
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
