@@ -9,6 +9,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "islands/Islands.h"
+#include "office/Campaigns.h"
 #include "park/ParkController.h"
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
@@ -46,7 +47,8 @@ class GameManager final : public engine::BehaviourOf<GameManager>,
                           public ParkController,
                           public ParkLists,
                           public StatsTabFields,
-                          public IslandsFields {
+                          public IslandsFields,
+                          public CampaignsFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -118,8 +120,7 @@ public:
     Sprite buildBtnClickedSprite, buildBtnUnclickedSprite;
     ImageRef marketingBtn;
     Sprite marketingBtnClickedSprite, marketingBtnUnclickedSprite;
-    std::vector<ObjectRef> marketingActiveBtns, marketingbars;
-    std::vector<std::int32_t> timeofBar;
+    // The campaigns' buttons, bars and lengths are CampaignsFields'.
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
@@ -488,8 +489,6 @@ private:
     bool islandBoughtInOffice = false; // closing the office then is a break for an ad
     // The ad break after an island was bought comes once the camera's flight to it is over.
     void TakeIslandBreak();
-    std::int32_t runningCampaign = -1;
-    double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);
     // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
     // 2 ticket office, and clears the others.

@@ -9,7 +9,8 @@ GameManager::Systems::Systems(GameManager& gm)
              [&gm](const std::string& balance) { gm.UpdateCoins(balance); }),
       incomes(gm.park, wallet, gm.statistics, gm.GetEngine().Store()),
       purchases(gm.park, wallet, gm.GetEngine().Store()),
-      islands(gm, gm.park, wallet, gm.GetEngine().Store()) {
+      islands(gm, gm.park, wallet, gm.GetEngine().Store()),
+      campaigns(gm, gm.park, wallet, purchases, gm.GetEngine().Store()) {
 }
 
 GameManager::SystemsHolder::SystemsHolder() = default;

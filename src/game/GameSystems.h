@@ -7,6 +7,7 @@
 #include "economy/Wallet.h"
 #include "game/GameManager.h"
 #include "islands/Islands.h"
+#include "office/Campaigns.h"
 
 namespace parkhaven {
 
@@ -17,6 +18,7 @@ struct GameManager::Systems {
     Incomes incomes;
     Purchases purchases;
     Islands islands;
+    Campaigns campaigns;
 };
 
 } // namespace parkhaven
