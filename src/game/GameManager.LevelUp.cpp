@@ -16,8 +16,6 @@
 namespace parkhaven {
 
 namespace {
-constexpr const char* rewardPerLevel = "300";
-
 // The whole level bar: the grandparent of its fill image.
 engine::Object* LevelBar(const engine::Ref<engine::Image>& fill) {
     engine::Image* image = fill.Get();
@@ -27,9 +25,7 @@ engine::Object* LevelBar(const engine::Ref<engine::Image>& fill) {
 } // namespace
 
 std::string GameManager::LevelReward(bool doubled) const {
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string plain = n.findmultiply(rewardPerLevel, std::to_string(Preferences::Instance().Level()));
-    return doubled ? n.findmultiply(plain, "2") : plain;
+    return Rewards::LevelReward(Preferences::Instance().Level(), doubled);
 }
 
 std::string GameManager::GetHtmlFromUri(const std::string& resource) {

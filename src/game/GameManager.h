@@ -13,6 +13,7 @@
 #include "park/ParkController.h"
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
+#include "rewards/Rewards.h"
 #include "stats/ParkStatistics.h"
 #include "stats/StatsTab.h"
 
@@ -256,7 +257,7 @@ public:
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
-    enum class HeliPhase { Waiting, Away, FlyingIn, Landed, OfferOpen, Leaving };
+    using HeliPhase = parkhaven::HeliPhase; // (rewards/Rewards)
     HeliPhase heliPhase = HeliPhase::Waiting;
     static const char* HeliPhaseName(HeliPhase phase);
     // Bonuses paid since the game screen started, for the dump and the scenario's tally.

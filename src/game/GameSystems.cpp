@@ -10,7 +10,7 @@ GameManager::Systems::Systems(GameManager& gm)
       incomes(gm.park, wallet, gm.statistics, gm.GetEngine().Store()),
       purchases(gm.park, wallet, gm.GetEngine().Store()),
       islands(gm, gm.park, wallet, gm.GetEngine().Store()),
-      campaigns(gm, gm.park, wallet, purchases, gm.GetEngine().Store()) {
+      campaigns(gm, gm.park, wallet, purchases, gm.GetEngine().Store()), rewards(gm.park, purchases) {
 }
 
 GameManager::SystemsHolder::SystemsHolder() = default;

@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "islands/Islands.h"
 #include "office/Campaigns.h"
+#include "rewards/Rewards.h"
 
 namespace parkhaven {
 
@@ -19,6 +20,7 @@ struct GameManager::Systems {
     Purchases purchases;
     Islands islands;
     Campaigns campaigns;
+    Rewards rewards;
 };
 
 } // namespace parkhaven
