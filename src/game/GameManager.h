@@ -16,6 +16,7 @@
 #include "rewards/Rewards.h"
 #include "stats/ParkStatistics.h"
 #include "stats/StatsTab.h"
+#include "upgrades/UpgradePanelView.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +50,8 @@ class GameManager final : public engine::BehaviourOf<GameManager>,
                           public ParkLists,
                           public StatsTabFields,
                           public IslandsFields,
-                          public CampaignsFields {
+                          public CampaignsFields,
+                          public UpgradePanelFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -85,28 +87,9 @@ public:
     engine::Ref<engine::AudioSource> musicSource;
     std::string rateusAndroid, rateUsIOS, moregameAndroid, moregameIOS;
 
-    // The item upgrade panel.
-    ObjectRef upgradePanel, camBtn;
-    TextRef itemName;
-    std::vector<std::string> itemNames;
-    ImageRef UpgradeLevelFillImage;
-    TextRef lastLevelText, NextLevelText;
-    TextRef itemLevelText; // the item's own level, over the level bar (shown also when the bar is not)
-    ImageRef itemImage;
-    std::vector<Sprite> itemImages;
-    TextRef itemDetail;
-    std::vector<std::string> itemDetails;
-    std::vector<ObjectRef> Elements;
+    // The item upgrade panel (its widgets are UpgradePanelFields', but the close-up's button).
+    ObjectRef camBtn;
     float levelPercentValue = 0.0f; // level progress 0..1, not saved
-    ImageRef UEB1icon, UEB2icon, UEB3icon;
-    TextRef UEB1title, UEB2title, UEB3title;
-    TextRef UEB1details, UEB2details, UEB3details;
-    ButtonRef UEB1upgrade, UEB2upgrade, UEB3upgrade;
-    ButtonRef UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone;
-    // Rows 2 and 3: what unlocks a row the item's level does not allow yet ("Unlocks at level 40"),
-    // empty while the row can be bought or is done.
-    TextRef UEB2lock, UEB3lock;
-    std::vector<Sprite> ElementIcons;
     // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
     // and the other settings (upgrades/GameManager.BulkBuy.cpp).
     std::vector<ButtonRef> bulkBuyButtons;
@@ -140,9 +123,8 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
-    // A short note shown when a purchase is refused (for want of coins, or a row's level), with a
-    // picture on child 0 and its line on child 1; it hides itself.
-    ObjectRef notEnoughCoins;
+    // The short note shown when a purchase is refused (for want of coins, or a row's level) is
+    // UpgradePanelFields' notEnoughCoins; it hides itself.
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
     static constexpr const char* noHigherLevelLine = "Highest level reached"; // row 1 at the largest level
 
@@ -439,13 +421,7 @@ private:
     void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
-    struct UpgradeRow {
-        ImageRef& icon;
-        TextRef& title;
-        TextRef& details;
-        ButtonRef& upgrade;
-        ButtonRef& done;
-    };
+    using UpgradeRow = UpgradePanelView::Row;
     UpgradeRow Row(int row);
     void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
     // Shows the row's done object instead of its buy button, or the other way round.
@@ -456,7 +432,7 @@ private:
     void ShowAffordablePrice(int row, const std::string& price);
     // Row 2 or 3: the level that unlocks it, on its lock line; 0 for none (on sale, or done).
     void SetRowUnlock(int row, std::int64_t level);
-    std::array<std::int64_t, 4> rowUnlocksAt{}; // by row number: the level on its lock line, 0 none
+    // (the levels on the lock lines are UpgradePanelFields' rowUnlocksAt)
     // The note of a refused purchase with this line and picture, shown again from its start.
     void ShowNote(const std::string& line, const Sprite& picture);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs

@@ -1,5 +1,6 @@
-// The item upgrade panel: opening it for a tapped item, its texts, the level bar, row 1 (the
-// item's next level) with its price and purchase, and closing it.
+// The item upgrade panel's handlers: opening it for a tapped item, its texts, the level bar, row 1
+// (the item's next level) with its price and purchase, and closing it. What the panel shows is
+// upgrades/UpgradePanelView's.
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -19,87 +20,28 @@
 
 namespace parkhaven {
 
-namespace {
-
-// The label of information group `group`, child `child` (its child 0 carries the text).
-engine::Text* InfoLabel(const std::vector<GameManager::ObjectRef>& elements, std::size_t group,
-                        std::size_t child) {
-    if (group >= elements.size()) {
-        return nullptr;
-    }
-    engine::Object* g = elements[group].Get();
-    engine::Object* c = g ? g->Child(child) : nullptr;
-    return c ? panel::ChildLabel(engine::RefBase(c), 0) : nullptr;
-}
-
-// Milestones of the level bar: a level in [from, to) fills the bar from "Level from" to "Level to".
-struct Segment {
-    std::int32_t from, to;
-};
-constexpr std::array<Segment, 9> segments{
-    {{0, 25}, {25, 50}, {50, 100}, {100, 200}, {200, 300}, {300, 400}, {400, 500}, {500, 750}, {750, 1000}}};
-
-} // namespace
-
 void GameManager::SetInfoLabel(std::size_t group, std::size_t child, std::string text) {
-    if (engine::Text* label = InfoLabel(Elements, group, child)) {
-        label->text = std::move(text);
-    }
+    UpgradePanelView(*this).SetInfoLabel(group, child, std::move(text));
 }
 
 GameManager::UpgradeRow GameManager::Row(int row) {
-    switch (row) {
-    case 1:
-        return {UEB1icon, UEB1title, UEB1details, UEB1upgrade, UEB1upgradeDone};
-    case 2:
-        return {UEB2icon, UEB2title, UEB2details, UEB2upgrade, UEB2upgradeDone};
-    default:
-        return {UEB3icon, UEB3title, UEB3details, UEB3upgrade, UEB3upgradeDone};
-    }
+    return UpgradePanelView(*this).RowOf(row);
 }
 
 void GameManager::SetRowTexts(int row, std::string title, std::string details, std::size_t icon) {
-    UpgradeRow r = Row(row);
-    panel::SetText(r.title, std::move(title));
-    panel::SetText(r.details, std::move(details));
-    panel::SetSprite(r.icon, icon < ElementIcons.size() ? ElementIcons[icon] : Sprite());
+    UpgradePanelView(*this).SetRowTexts(row, std::move(title), std::move(details), icon);
 }
 
 void GameManager::SetRowDone(int row, bool isDone) {
-    UpgradeRow r = Row(row);
-    panel::SetActive(r.done, isDone);
-    panel::SetActive(r.upgrade, !isDone);
-    if (isDone) {
-        SetRowUnlock(row, 0);
-    }
+    UpgradePanelView(*this).SetRowDone(row, isDone);
 }
 
 void GameManager::SetRowUnlock(int row, std::int64_t level) {
-    if (row < 2 || row > 3) {
-        return;
-    }
-    // A done row has nothing left to unlock (the parking lot's rows are priced also when done).
-    if (engine::Object* doneObject = Row(row).done.GetObject(); doneObject && doneObject->ActiveSelf()) {
-        level = 0;
-    }
-    level = std::clamp<std::int64_t>(level, 0, std::numeric_limits<std::int32_t>::max());
-    rowUnlocksAt[static_cast<std::size_t>(row)] = level;
-    panel::SetText(row == 2 ? UEB2lock : UEB3lock,
-                   level > 0 ? "Unlocks at level " + std::to_string(level) : "");
+    UpgradePanelView(*this).SetRowUnlock(row, level);
 }
 
 void GameManager::ShowNote(const std::string& line, const Sprite& picture) {
-    if (engine::Object* note = notEnoughCoins.Get()) {
-        if (engine::Object* p = note->Child(0)) {
-            if (auto* image = p->GetComponent<engine::Image>()) {
-                image->sprite = picture;
-            }
-        }
-        panel::SetChildLabel(notEnoughCoins, 1, line);
-        // Shown again from the start, so that a second refusal gets its full time on screen.
-        note->SetActive(false);
-        note->SetActive(true);
-    }
+    UpgradePanelView(*this).ShowNote(line, picture);
 }
 
 void GameManager::OnClickLockedRow(std::int32_t row) {
@@ -110,7 +52,7 @@ void GameManager::OnClickLockedRow(std::int32_t row) {
     if (!buy || buy->CanClick()) {
         return; // it can be pressed: its click does what it says
     }
-    if (const std::int64_t level = rowUnlocksAt[static_cast<std::size_t>(row)]; level > 0) {
+    if (const std::int64_t level = UpgradePanelView(*this).RowUnlocksAt(row); level > 0) {
         engine::Log::Info("Row " + std::to_string(row) + " unlocks at level " + std::to_string(level));
         ShowNote("Unlocks at level " + std::to_string(level), "lock");
     } else if (const int item = RowOneItem(currentItemSelected);
@@ -126,9 +68,7 @@ void GameManager::OnClickLockedRow(std::int32_t row) {
 }
 
 void GameManager::SetRowPrice(int row, const std::string& label, bool clickable) {
-    UpgradeRow r = Row(row);
-    panel::SetChildLabel(r.upgrade, 1, label);
-    panel::SetInteractable(r.upgrade, clickable);
+    UpgradePanelView(*this).SetRowPrice(row, label, clickable);
 }
 
 std::string GameManager::Balance() const {
@@ -136,8 +76,7 @@ std::string GameManager::Balance() const {
 }
 
 void GameManager::ShowAffordablePrice(int row, const std::string& price) {
-    const NumberFormatter& n = NumberFormatter::Instance();
-    SetRowPrice(row, n.shortNotation(price, false), !n.isSmaller(Balance(), price));
+    UpgradePanelView(*this).ShowAffordablePrice(row, price, Balance());
 }
 
 bool GameManager::Spend(const std::string& charge, const std::string& what, SpendKind kind) {
@@ -222,15 +161,11 @@ void GameManager::ShowKind(std::size_t kind) {
     isAnimalsPanelOpen = kind == 0;
     isParkingPanelOpen = kind == 1;
     isTicketingPanelOpen = kind == 2;
-    for (std::size_t g = 0; g < Elements.size() && g < 3; ++g) {
-        panel::SetActive(Elements[g], g == kind);
-    }
+    UpgradePanelView(*this).ShowKind(kind);
 }
 
 void GameManager::OpenUpgradePanel(std::size_t entry) {
-    panel::SetText(itemName, entry < itemNames.size() ? itemNames[entry] : std::string());
-    panel::SetSprite(itemImage, entry < itemImages.size() ? itemImages[entry] : Sprite(), true);
-    panel::SetText(itemDetail, entry < itemDetails.size() ? itemDetails[entry] : std::string());
+    UpgradePanelView(*this).ShowEntry(entry);
     isPanelOpen = true;
     panel::SetActive(upgradePanel, true);
     EnableUpgradeBar();
@@ -391,30 +326,13 @@ float GameManager::GetPercentage(float value, float maxValue) const {
 }
 
 void GameManager::itemLevelBar(std::int32_t no) {
-    // The item's own level, as its prices count it (a never-bought item is at level 1).
-    panel::SetText(itemLevelText, "Level " + std::to_string(ReadLevel(no, 1)));
-    const std::int32_t level = ReadLevel(no, 0);
-    for (const Segment& s : segments) {
-        if (level < s.to) {
-            panel::SetText(lastLevelText, "Level " + std::to_string(s.from));
-            panel::SetText(NextLevelText, "Level " + std::to_string(s.to));
-            if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
-                fill->SetFillAmount(
-                    GetPercentage(static_cast<float>(level - s.from), static_cast<float>(s.to - s.from)));
-            }
-            return;
-        }
-    }
-    // From level 1000 on the bar stays as it was.
+    // The item's own level, as its prices count it (a never-bought item is at level 1), and the bar
+    // from the level as saved.
+    UpgradePanelView(*this).ShowLevel(ReadLevel(no, 1), ReadLevel(no, 0));
 }
 
 void GameManager::EnableUpgradeBar() {
-    if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
-        if (engine::Object* bar = fill->GetObject()->Parent()) {
-            bar->SetActive(true);
-        }
-    }
-    SetRowDone(1, false);
+    UpgradePanelView(*this).ShowLevelBar(true);
 
     engine::Object* area = AreaOf(currentItemSelected);
     if (!area) {
@@ -438,12 +356,7 @@ void GameManager::EnableUpgradeBar() {
 }
 
 void GameManager::DisableUpgradeBar() {
-    if (engine::Image* fill = UpgradeLevelFillImage.Get()) {
-        if (engine::Object* bar = fill->GetObject()->Parent()) {
-            bar->SetActive(false);
-        }
-    }
-    SetRowDone(1, true);
+    UpgradePanelView(*this).ShowLevelBar(false);
 }
 
 void GameManager::OnCloseUpgradePanel() {
@@ -457,22 +370,7 @@ void GameManager::OnCloseUpgradePanel() {
     if (Tutorials* t = tutorials.Get()) {
         t->LetGo(3);
     }
-    for (std::size_t i = 0; i < Elements.size() && i < 3; ++i) {
-        panel::SetActive(Elements[i], false);
-    }
-    panel::SetText(itemName, "");
-    panel::SetText(itemDetail, "");
-    panel::SetSprite(itemImage, "");
-    for (int row = 1; row <= 3; ++row) {
-        UpgradeRow r = Row(row);
-        panel::SetText(r.title, "");
-        panel::SetText(r.details, "");
-        panel::SetChildLabel(r.upgrade, 1, "");
-        panel::SetSprite(r.icon, "");
-    }
-    panel::SetText(itemLevelText, "");
-    SetRowUnlock(2, 0);
-    SetRowUnlock(3, 0);
+    UpgradePanelView(*this).Clear();
     isPanelOpen = false;
     panel::SetActive(upgradePanel, false);
     isAnimalsPanelOpen = false;
