@@ -5,8 +5,10 @@
 
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
-#include "ui/DisableOther.h"
+#include "ui/PanelWidgets.h"
+#include "upgrades/UpgradeSystem.h"
 
 namespace parkhaven {
 
@@ -15,14 +17,17 @@ void GameManager::FlyCameraTo(engine::Object* target) {
 }
 
 void GameManager::ShowStage(engine::Object* stage) {
-    if (!stage) {
-        return;
+    UpgradeSystem::ShowStage(stage);
+}
+
+void GameManager::LookAtEnclosure(std::int32_t no) {
+    if (no < 1 || static_cast<std::size_t>(no) > animals.size()) {
+        engine::Log::Warning("Stage set " + std::to_string(no) + " has no enclosure group to look at");
+    } else if (engine::Object* group = animals[static_cast<std::size_t>(no) - 1].Get()) {
+        FlyCameraTo(group->Child(0));
     }
-    stage->SetActive(true);
-    // Also when the stage showed already: the model it replaces stays hidden.
-    if (auto* other = stage->GetComponent<DisableOther>()) {
-        other->HideObject();
-    }
+    isPanelOpen = false;
+    panel::SetActive(upgradePanel, false);
 }
 
 std::int32_t GameManager::IslandCount() const {

@@ -91,7 +91,7 @@ public:
     ObjectRef camBtn;
     float levelPercentValue = 0.0f; // level progress 0..1, not saved
     // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
-    // and the other settings (upgrades/GameManager.BulkBuy.cpp).
+    // and the other settings (game/GameManager.BulkBuy.cpp).
     std::vector<ButtonRef> bulkBuyButtons;
     glm::vec4 bulkBuyChosenColour{1.0f}, bulkBuyOtherColour{1.0f};
 
@@ -257,7 +257,7 @@ public:
     // The settings' ads switch: banners and interstitials on (profile `_showads` 0) or off (1).
     void OnClickAdsSwitch();
 
-    // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
+    // The item upgrade panel (game/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
     void OnClickitem(std::int32_t no) override;
     void OnClickUpdateItemLevel(); // row 1's buy button
@@ -274,13 +274,15 @@ public:
     void CalculateAmountOfUpdateTicket();
     void itemLevelBar(std::int32_t no);
     void EnableUpgradeBar();
-    void DisableUpgradeBar();
+    void DisableUpgradeBar() override;
+    // A stage set's new stage: the camera flies to enclosure `no`'s group, the upgrade panel closes.
+    void LookAtEnclosure(std::int32_t no) override;
     float GetPercentage(float value, float maxValue) const;
     void UpdateAnimalPriceText();
     void UpdateParkingTicketPriceText();
     void UpdateTicketPriceText();
 
-    // Row 1's bulk switch (upgrades/GameManager.BulkBuy.cpp). A bulk buy is that many single
+    // Row 1's bulk switch (game/GameManager.BulkBuy.cpp). A bulk buy is that many single
     // purchases in one frame; Max buys as many levels as the balance covers, up to the item's
     // last stage. The setting is saved.
     using BulkBuy = parkhaven::BulkBuy;
@@ -288,7 +290,7 @@ public:
     void OnSelectBulkBuy(std::int32_t mode);              // 0 x1, 1 x10, 2 x100, 3 Max
     BulkBuy BulkBuyMode() const;
 
-    // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp). The rows of a ten-stage and
+    // Enclosure rows 2 and 3 (game/GameManager.EnclosureRows.cpp). The rows of a ten-stage and
     // of a five-stage enclosure (the ...for5 handlers) both follow the rules of the enclosure's
     // stage kind in the park's table.
     void CheckQueue();
@@ -300,8 +302,8 @@ public:
     void UpdateQueueText();
     void UpdateAnimalsText();
 
-    // Parking lot and ticket office rows 2 and 3 (upgrades/GameManager.ParkingRows.cpp,
-    // upgrades/GameManager.TicketRows.cpp).
+    // Parking lot and ticket office rows 2 and 3 (game/GameManager.ParkingRows.cpp,
+    // game/GameManager.TicketRows.cpp).
     void UpdateParkingVehicleCount();
     void CheckSecurity();
     void CheckCCTV();

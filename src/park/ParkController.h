@@ -60,6 +60,11 @@ public:
     virtual void OnClickitem(std::int32_t no) = 0;
     virtual bool CloseUpShown() const = 0;
 
+    // An enclosure's stage sets: the last stage shows (row 1 of the upgrade panel is done), and a
+    // new stage reached flies the camera to enclosure `no` and closes the upgrade panel.
+    virtual void DisableUpgradeBar() = 0;
+    virtual void LookAtEnclosure(std::int32_t no) = 0;
+
     // The landed helicopter's button: shown while its propellers stand still, hidden while they turn.
     virtual void ShowHeliRewardedAdBtn() = 0;
     virtual void HideHeliRewardedAdBtn() = 0;
