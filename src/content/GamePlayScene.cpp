@@ -2,6 +2,7 @@
 // panels.
 #include "content/Builder.h"
 #include "content/GamePlayParts.h"
+#include "content/GameTick.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -81,6 +82,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
 
 std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine, const ParkTable& park) {
     auto scene = std::make_unique<engine::Scene>(gamePlayScene);
+    scene->SetTickPhases(TickPhaseOf); // the frame's order (content/GameTick.h)
     Builder b(*scene);
 
     engine::Object* controller = b.Node("GameManager");
