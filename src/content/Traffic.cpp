@@ -24,6 +24,7 @@
 #include "simulation/HumanCharacterHandler.h"
 #include "simulation/MoveTowards.h"
 #include "simulation/ParkingLot.h"
+#include "simulation/PathRole.h"
 #include "simulation/ShipHandler.h"
 #include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
@@ -50,6 +51,7 @@ engine::Object* MakePath(Builder& b, engine::Object* wm, const std::string& name
     for (std::size_t i = 0; i < points.size(); ++i) {
         b.Node("Waypoint " + std::to_string(i), path, points[i]);
     }
+    PathRole::Give(*path); // its name read once: the walkers read its role
     return path;
 }
 

@@ -361,18 +361,38 @@ void CarMoveToParkingPoint::Leave() {
     SetOff(Trip::Out, lot ? lot->TripOut(point) : std::vector<ParkingLot::RoutePtr>{});
 }
 
-std::string_view CarMoveToParkingPoint::StateName() const {
-    if (turnedAway) {
+std::string_view CarMoveToParkingPoint::StateName(State state) {
+    switch (state) {
+    case State::DrivingIn:
+        return "drivingIn";
+    case State::DrivingToPlace:
+        return "drivingToPlace";
+    case State::Parked:
+        return "parked";
+    case State::Leaving:
+        return "leaving";
+    case State::DrivingOut:
+        return "drivingOut";
+    case State::OnExitRoad:
+        return "onExitRoad";
+    case State::TurnedAway:
         return "turnedAway";
+    }
+    return "drivingIn";
+}
+
+CarMoveToParkingPoint::State CarMoveToParkingPoint::CurrentState() const {
+    if (turnedAway) {
+        return State::TurnedAway;
     }
     if (exit) {
         // In (or backing out of) its place, then on the lot's way out, then on the road.
-        return !Enabled() ? "onExitRoad" : parked ? "leaving" : "drivingOut";
+        return !Enabled() ? State::OnExitRoad : parked ? State::Leaving : State::DrivingOut;
     }
     if (arrived) {
-        return "parked";
+        return State::Parked;
     }
-    return requested ? "drivingToPlace" : "drivingIn";
+    return requested ? State::DrivingToPlace : State::DrivingIn;
 }
 
 } // namespace parkhaven

@@ -7,6 +7,7 @@
 #include "engine/paths/PathFollowerHooks.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "simulation/PathRole.h"
 
 #include <cstdint>
 #include <string>
@@ -26,9 +27,28 @@ class CharacterMovementHandler final : public engine::BehaviourOf<CharacterMovem
 public:
     static constexpr float normalSpeed = 5.0f;
 
-    // The kinds of path, by the row of the name table that a name passes first.
-    enum class Row { Arrival = 1, Approach, TicketLine, AfterCounter, Enclosure, Stands, Exit, None = 0 };
-    static Row RowOf(std::string_view pathName);
+    // The kinds of path, by the row of the name table that a name passes first (simulation/PathRole).
+    using Row = PathRow;
+    static Row RowOf(std::string_view pathName) { return PathRole::Of(pathName).row; }
+
+    // What a visitor does: the path it has taken says it (with, in the ticket line, whether it
+    // waits at the counter), or its walk to and from its car.
+    enum class State : std::uint8_t {
+        Arriving,
+        ApproachingCounter,
+        Queuing,
+        AtCounter,
+        WalkingIn,
+        GoingToEnclosure,
+        AtStands,
+        LeavingEnclosure,
+        TurnedAway,
+        LeavingPark,
+        Lost,
+        WalkingFromCar,
+        ReturningToCar,
+    };
+    static std::string_view StateName(State state);
 
     engine::PathFollower* sM = nullptr;
     std::vector<std::string> entryPathBeforeTicketsNames, PathTicketsNames, PathTicketsExitNames,
@@ -68,13 +88,20 @@ public:
     // and at its viewing place. The ticket office's shorter issuing time shortens them all.
     static std::int32_t WaitSeconds();
 
-    // What the visitor does now, for state dumps.
-    std::string_view StateName() const;
+    // What the visitor does now (the dumps show its name).
+    State CurrentState() const;
+    std::string_view StateName() const { return StateName(CurrentState()); }
 
 private:
     void Attach();
     engine::Object* PathNamed(const std::string& name) const;
     void GoTo(const std::string& name);
+    // Takes `path` (nullptr: none) as the one it walks, with its role.
+    void Take(engine::Object* path);
+    // The role of `currentMove` (none without one): read off the path once it is taken.
+    const PathRole& Taken() const;
+    mutable const engine::Object* takenPath = nullptr; // the path `taken` is the role of
+    mutable PathRole taken;
     void TakeTicketPlace();
     void TakeViewingPlace();
     void FreeViewingPlace();

@@ -1,4 +1,4 @@
-// The visitor's walk: the path-end handler's name table, ticket places, viewing places, the
+// The visitor's walk: its states as it goes, ticket places, viewing places, the
 // choice of counter and enclosure (also from a damaged save), the watch's pay and a tap's hurry.
 #include "support/TrafficFixture.h"
 
@@ -16,33 +16,38 @@ namespace {
 
 using Row = CharacterMovementHandler::Row;
 
-TEST(CharacterMovementHandlerRowTest, EachNameTakesTheFirstRowItPasses) {
-    const std::pair<const char*, Row> cases[] = {
-        {"Entry", Row::Arrival},
-        {"Parking Entry", Row::Arrival},
-        {"Character Ship Entry Path", Row::Arrival}, // also contains " Path"
-        {"Before Entry Level 2", Row::Approach},     // also contains "Entry Level "
-        {"Entry Level 3 Wait Points", Row::TicketLine},
-        {"Entry Level 3", Row::None}, // a ticket line needs " Wait Points" too
-        {"After Entry Level 1", Row::AfterCounter},
-        {"Cage 12 Path", Row::Enclosure},
-        {"Cage 12 Stop Points", Row::Stands},
-        {"Cage 12 Exit", Row::Exit},
-        {"No Ticket 2", Row::Exit},
-        {"Exit", Row::None}, // the park exit contains neither " Exit" nor "No Ticket "
-        {"exit", Row::None},
-        {"entry", Row::None}, // case counts
-    };
-    for (const auto& [name, row] : cases) {
-        EXPECT_EQ(CharacterMovementHandler::RowOf(name), row) << name;
-    }
-}
-
 class VisitorTest : public ::testing::Test, public testing::TrafficFixture {
 protected:
     using testing::TrafficFixture::Run;
     void SetUp() override { Start(); }
 };
+
+// A visitor on foot, from the entrance to the exit: what it does, step by step, as the state the
+// dumps show.
+TEST_F(VisitorTest, AVisitorsStatesFollowThePathsItTakesFromTheEntranceToTheExit) {
+    using State = CharacterMovementHandler::State;
+    CharacterMovementHandler* v = NewVisitor();
+    ASSERT_EQ(v->GetObject()->GetComponent<engine::PathFollower>()->GetPath()->Name(), "Entry");
+    EXPECT_EQ(v->CurrentState(), State::Arriving) << "made this frame: the path its follower was given";
+    std::vector<State> seen{v->CurrentState()};
+    const engine::Ref<engine::Object> visitor = v->GetObject();
+    RunUntil(
+        [&] {
+            if (!visitor.Get()) {
+                return true; // out of the park
+            }
+            if (v->CurrentState() != seen.back()) {
+                seen.push_back(v->CurrentState());
+            }
+            return false;
+        },
+        300.0);
+    EXPECT_EQ(seen, (std::vector<State>{State::Arriving, State::ApproachingCounter, State::Queuing,
+                                        State::AtCounter, State::WalkingIn, State::GoingToEnclosure,
+                                        State::AtStands, State::LeavingEnclosure, State::LeavingPark}));
+    EXPECT_EQ(visitor.Get(), nullptr) << "gone at the park's exit";
+    EXPECT_EQ(CharacterMovementHandler::StateName(State::AtCounter), "atCounter");
+}
 
 TEST_F(VisitorTest, TwelveTicketPlacesFromTheCounterBackTheThirteenthIsTurnedAwayAndASaleFreesOne) {
     std::vector<CharacterMovementHandler*> line;
