@@ -10,6 +10,7 @@
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "rewards/Rewards.h"
 #include "services/AdsSDK.h"
 #include "ui/PanelWidgets.h"
 

@@ -12,6 +12,7 @@
 #include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
 #include "upgrades/EliteUpdateSystem.h"
+#include "upgrades/UpgradePanelView.h"
 #include "upgrades/UpgradeSystem.h"
 
 #include <algorithm>

@@ -8,15 +8,15 @@
 #include "economy/Purchases.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "islands/Islands.h"
-#include "office/Campaigns.h"
+#include "islands/IslandsFields.h"
+#include "office/CampaignsFields.h"
 #include "park/ParkController.h"
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
-#include "rewards/Rewards.h"
+#include "rewards/HeliPhase.h"
 #include "stats/ParkStatistics.h"
 #include "stats/StatsTab.h"
-#include "upgrades/UpgradePanelView.h"
+#include "upgrades/UpgradePanelFields.h"
 
 #include <array>
 #include <cstdint>
@@ -239,7 +239,7 @@ public:
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
-    using HeliPhase = parkhaven::HeliPhase; // (rewards/Rewards)
+    using HeliPhase = parkhaven::HeliPhase; // (rewards/HeliPhase)
     HeliPhase heliPhase = HeliPhase::Waiting;
     static const char* HeliPhaseName(HeliPhase phase);
     // Bonuses paid since the game screen started, for the dump and the scenario's tally.
@@ -423,7 +423,7 @@ private:
     void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
-    using UpgradeRow = UpgradePanelView::Row;
+    using UpgradeRow = UpgradeRowRefs;
     UpgradeRow Row(int row);
     void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
     // Shows the row's done object instead of its buy button, or the other way round.

@@ -5,6 +5,7 @@
 
 #include "economy/Purchases.h"
 #include "park/ParkTable.h"
+#include "rewards/HeliPhase.h"
 
 #include <cstdint>
 #include <string>
@@ -14,11 +15,6 @@ class Random;
 }
 
 namespace parkhaven {
-
-// Where the helicopter is: waiting for its timer (or for the network), away for good (the probe
-// page without its marker), flying in, landed with its button, its offer open, flying off.
-enum class HeliPhase { Waiting, Away, FlyingIn, Landed, OfferOpen, Leaving };
-const char* HeliPhaseName(HeliPhase phase);
 
 class Rewards {
 public:
