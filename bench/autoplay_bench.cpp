@@ -13,6 +13,7 @@
 #include "app/runner/Runner.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"

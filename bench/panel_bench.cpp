@@ -3,6 +3,7 @@
 // re-prices row 1), and the opening of a panel with the frame after it.
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"

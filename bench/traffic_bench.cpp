@@ -14,6 +14,7 @@
 // hour waiting on name lookups, which measured the network and not the park).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/paths/Path.h"

@@ -21,6 +21,13 @@ void RotatingCamera::OnEnable() {
     if (own) {
         own->isMain = true;
     }
+    hidden.clear();
+    for (const engine::Ref<engine::Object>& control : parkControls) {
+        if (engine::Object* o = control.Get(); o && o->ActiveSelf()) {
+            o->SetActive(false);
+            hidden.push_back(control);
+        }
+    }
 }
 
 void RotatingCamera::OnDisable() {
@@ -32,6 +39,12 @@ void RotatingCamera::OnDisable() {
     }
     previous = engine::Ref<engine::Camera>();
     GetObject()->SetWorldPosition(centre);
+    for (const engine::Ref<engine::Object>& control : hidden) {
+        if (engine::Object* o = control.Get()) {
+            o->SetActive(true);
+        }
+    }
+    hidden.clear();
 }
 
 void RotatingCamera::Update() {

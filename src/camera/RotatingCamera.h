@@ -1,12 +1,14 @@
 // The close-up camera: while its object is active it is the camera the park is seen through, and
 // it circles the point it was put at, looking at it; given a target (an animal that walks), it
-// circles the target wherever it goes.
+// circles the target wherever it goes. The park's controls that act on the park's own view (Home)
+// make no sense in the close-up: they are hidden while it shows.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -20,8 +22,10 @@ public:
     float height = 9.0f;
     float degreesPerSecond = 20.0f;
     engine::Ref<engine::Object> target; // followed while it shows; none: the point it was put at
+    // Hidden while the close-up shows; those that showed before come back when it goes.
+    std::vector<engine::Ref<engine::Object>> parkControls;
 
-    void VisitRefs(engine::RefVisitor& v) override { v(target, previous); }
+    void VisitRefs(engine::RefVisitor& v) override { v(target, previous, parkControls, hidden); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -30,7 +34,8 @@ public:
 private:
     glm::vec3 centre{0.0f};
     float angle = 0.0f;
-    engine::Ref<engine::Camera> previous; // the camera that was the main one
+    engine::Ref<engine::Camera> previous;            // the camera that was the main one
+    std::vector<engine::Ref<engine::Object>> hidden; // the park's controls this close-up hid
 };
 
 } // namespace parkhaven

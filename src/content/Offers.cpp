@@ -6,6 +6,7 @@
 #include "content/GamePlayCamera.h"
 #include "content/GamePlayParts.h"
 #include "engine/Engine.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/GameManager.h"
 #include "profile/Preferences.h"
@@ -199,9 +200,13 @@ void BuildOffers(Builder& b, GameManager& gm, engine::Engine& engine, engine::Ob
     });
     Bind(*gear, "(the ads switch's label)", showAdsLabel);
 
-    // The close-up camera: from an enclosure's panel, and back; it circles the enclosure.
+    // The close-up camera: from an enclosure's panel, and back; it circles the enclosure. Home flies
+    // the park's camera, which the close-up hides, and "Back to the park" takes its place.
     if (engine::Object* rotating = gm.RCam.Get()) {
-        rotating->AddComponent<RotatingCamera>();
+        auto* circling = rotating->AddComponent<RotatingCamera>();
+        if (engine::Object* home = b.scene.FindPath("Canvas/HomeButton")) {
+            circling->parkControls.emplace_back(home);
+        }
     }
     if (engine::Object* camButton = gm.camBtn.Get()) {
         Bind(*camButton->GetComponent<engine::Button>(), "GameManager.OnClickRotatingCamera",

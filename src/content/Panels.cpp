@@ -3,6 +3,8 @@
 // tutorial panel with its pointing hands. All texts a player reads come from ParkData.h.
 #include "content/GamePlayParts.h"
 #include "content/ParkData.h"
+#include "engine/ui/BarChart.h"
+#include "engine/ui/LineChart.h"
 #include "game/GameManager.h"
 #include "ui/AutoDisable.h"
 #include "ui/PanelDim.h"

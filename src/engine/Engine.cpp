@@ -1,8 +1,11 @@
 #include "engine/Engine.h"
 
+#include "engine/EngineOptions.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/animation/Animators.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/net/HttpClient.h"
@@ -25,18 +28,23 @@ Engine* current = nullptr;
 AsyncOperation::AsyncOperation() = default;
 AsyncOperation::~AsyncOperation() = default;
 
+Engine::Engine(KeyValueStore& kv) : Engine(kv, EngineOptions{}) {
+}
+
 Engine::Engine(KeyValueStore& kv, EngineOptions engineOptions)
-    : store(kv), options(std::move(engineOptions)), timers(std::make_unique<Timers>()),
-      tweens(std::make_unique<Tweens>()), random(std::make_unique<Random>(options.seed)),
-      input(std::make_unique<Input>()), analytics(std::make_unique<Analytics>(options.dataFolder)),
+    : store(kv), options(std::make_unique<EngineOptions>(std::move(engineOptions))),
+      timers(std::make_unique<Timers>()), tweens(std::make_unique<Tweens>()),
+      random(std::make_unique<Random>(options->seed)), input(std::make_unique<Input>()),
+      analytics(std::make_unique<Analytics>(options->dataFolder)),
       pathFollowers(std::make_unique<PathFollowers>()), animators(std::make_unique<Animators>()),
-      navigation(std::make_unique<Navigation>()),
+      navigation(std::make_unique<Navigation>()), device(std::make_unique<Device>()),
+      ads(std::make_unique<AdNetworks>()),
       http(std::make_unique<HttpClient>(
           [this](const std::function<HttpResponse()>& work) { return RunBlocking(work); })) {
     current = this;
-    http->SetOffline(options.offline);
-    animators->SetPosing(options.poseFigures);
-    device.SetPackageId(options.services.packageId);
+    http->SetOffline(options->offline);
+    animators->SetPosing(options->poseFigures);
+    device->SetPackageId(options->services.packageId);
     lastCommit = CommitClock();
 }
 
@@ -46,7 +54,7 @@ Engine::~Engine() {
         tweens->KillScene(scene.get());
         scene.reset();
     }
-    if (options.commitInterval > 0.0) {
+    if (options->commitInterval > 0.0) {
         store.Commit(); // what the last frames and the scene's end wrote is not held back
     }
     if (current == this) {
@@ -60,8 +68,8 @@ Engine& Engine::Current() {
 }
 
 std::int64_t Engine::WallClock() const {
-    if (options.wallClock) {
-        return options.wallClock();
+    if (options->wallClock) {
+        return options->wallClock();
     }
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -69,8 +77,8 @@ std::int64_t Engine::WallClock() const {
 }
 
 std::int64_t Engine::CommitClock() const {
-    if (options.commitClock) {
-        return options.commitClock();
+    if (options->commitClock) {
+        return options->commitClock();
     }
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -83,7 +91,7 @@ void Engine::CommitStore() {
 }
 
 void Engine::CommitIfDue() {
-    if (options.commitInterval <= 0.0) {
+    if (options->commitInterval <= 0.0) {
         store.Commit();
         return;
     }
@@ -91,17 +99,21 @@ void Engine::CommitIfDue() {
     if (now < lastCommit) {
         lastCommit = now; // the clock went back: count the interval from here, not from the future
     }
-    if (static_cast<double>(now - lastCommit) >= options.commitInterval * 1e6) {
+    if (static_cast<double>(now - lastCommit) >= options->commitInterval * 1e6) {
         store.Commit();
         lastCommit = now;
     }
 }
 
+const ServiceSettings& Engine::Services() const {
+    return options->services;
+}
+
 bool Engine::ChangeService(std::string_view setting, std::string& error) {
-    if (!options.services.SetFromArgument(setting, error)) {
+    if (!options->services.SetFromArgument(setting, error)) {
         return false;
     }
-    device.SetPackageId(options.services.packageId);
+    device->SetPackageId(options->services.packageId);
     return true;
 }
 
@@ -197,7 +209,7 @@ void Engine::Step(double dt) {
     physicsOwed += frame;
     int steps = 0;
     while (physicsOwed >= Clock::fixedStep) {
-        if (options.maxCatchUpSteps > 0 && steps >= options.maxCatchUpSteps) {
+        if (options->maxCatchUpSteps > 0 && steps >= options->maxCatchUpSteps) {
             physicsOwed %= Clock::fixedStep; // a stall: drop the time we cannot catch up on
             break;
         }
@@ -214,7 +226,7 @@ void Engine::Step(double dt) {
     }
     animators->Run(clock.DeltaTime());
     timers->Run(clock.Now());
-    ads.Advance(clock.Time());
+    ads->Advance(clock.Time());
     if (scene) {
         scene->RunSequences();
     }

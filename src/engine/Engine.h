@@ -1,19 +1,16 @@
 // The engine: the frame, the clock and the services that behaviours use (timers, tweens, the
-// save store, random numbers, input, analytics), and the scene that is running.
+// save store, random numbers, input, analytics, the device, the ads), and the scene that is running.
 //
 // The services are declared here, not included: a file that uses one includes its header, so
-// changing one service rebuilds its users only.
+// changing one service rebuilds its users only. The options an engine is made with are in
+// EngineOptions.h.
 #pragma once
 
-#include "engine/ads/AdNetworks.h"
 #include "engine/core/Threads.h"
-#include "engine/device/Device.h"
-#include "engine/device/ServiceSettings.h"
 #include "engine/time/Clock.h"
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,8 +20,10 @@
 
 namespace engine {
 
+class AdNetworks;
 class Analytics;
 class Animators;
+class Device;
 class HttpClient;
 class Input;
 class KeyValueStore;
@@ -34,6 +33,8 @@ class Random;
 class Scene;
 class Timers;
 class Tweens;
+struct EngineOptions;
+struct ServiceSettings;
 
 // A scene load running in the background (see Engine::LoadSceneAsync).
 class AsyncOperation {
@@ -55,34 +56,12 @@ private:
     bool done = false;
 };
 
-struct EngineOptions {
-    std::uint64_t seed = 0;
-    // Physics steps a frame may catch up on after a stall; 0: as many as the time owed.
-    int maxCatchUpSteps = 0;
-    std::filesystem::path dataFolder; // where analytics.jsonl goes; empty: nowhere
-    bool offline = false;             // every HTTP request fails at once (repeatable runs)
-    ServiceSettings services;         // the addresses and ids of the services the game uses
-    // Wall-clock seconds since 1970; empty: the system clock. Headless runs give one of their own
-    // so that a run repeats exactly.
-    std::function<std::int64_t()> wallClock;
-    // Wall-clock seconds between the store's commits; 0: every frame commits what it wrote. A
-    // headless run, far faster than real time, would otherwise sync its save to disk tens of
-    // thousands of times a minute: with an interval, a kill loses at most that much wall time.
-    // Whatever is pending is committed at once before a scene switch and when the engine ends.
-    double commitInterval = 0.0;
-    // A monotonic wall clock in microseconds that paces the commits; empty: the steady system
-    // clock. Not `wallClock`: a headless run's follows game time in whole seconds.
-    std::function<std::int64_t()> commitClock;
-    // Whether the animators turn the figures' legs every frame: a run that shows nothing (headless)
-    // leaves them standing, since only a picture of the park reads them (Animators::SetPosing).
-    bool poseFigures = true;
-};
-
 class Engine {
 public:
     using SceneBuilder = std::function<std::unique_ptr<Scene>(Engine&)>;
 
-    Engine(KeyValueStore& store, EngineOptions options = {});
+    Engine(KeyValueStore& store);
+    Engine(KeyValueStore& store, EngineOptions options);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -105,9 +84,9 @@ public:
     Animators& GetAnimators() { return *animators; }
     Navigation& GetNavigation() { return *navigation; }
     HttpClient& GetHttp() { return *http; }
-    Device& GetDevice() { return device; }
-    AdNetworks& GetAds() { return ads; }
-    const ServiceSettings& Services() const { return options.services; }
+    Device& GetDevice() { return *device; }
+    AdNetworks& GetAds() { return *ads; }
+    const ServiceSettings& Services() const;
     // The wall clock (see EngineOptions::wallClock).
     std::int64_t WallClock() const;
     // Changes one service setting ("KEY=VALUE") from now on; false (with `error`) when it is bad.
@@ -162,7 +141,7 @@ private:
     std::int64_t CommitClock() const;
 
     KeyValueStore& store;
-    EngineOptions options;
+    std::unique_ptr<EngineOptions> options;
     Clock clock;
     std::unique_ptr<Timers> timers;
     std::unique_ptr<Tweens> tweens;
@@ -179,8 +158,8 @@ private:
     std::unique_ptr<Scene> pendingSwitch; // asked for during a frame: switched to at its end
     bool stepping = false;
     std::function<void()> pump;
-    Device device;
-    AdNetworks ads;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<AdNetworks> ads;
     std::unique_ptr<HttpClient> http; // last: its workers stop before anything else goes
     Micros physicsOwed = 0;
     std::uint64_t physicsSteps = 0;

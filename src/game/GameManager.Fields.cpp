@@ -2,6 +2,7 @@
 // and state dumps show under the controller. Keep it in step with VisitRefs (a test checks).
 #include "game/GameManager.h"
 
+#include "engine/scene/FieldVisitor.h"
 #include "ui/Tutorials.h"
 
 namespace parkhaven {

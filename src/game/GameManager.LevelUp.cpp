@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/PageStart.h"
 #include "engine/services/Analytics.h"

@@ -6,6 +6,7 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"

@@ -13,6 +13,7 @@
 #include "services/AdsSDK.h"
 #include "simulation/CharacterSpawner.h"
 #include "ui/ProgressBar.h"
+#include "ui/Tutorials.h"
 #include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
@@ -151,6 +152,14 @@ void GameManager::OnCloseOfficePanel() {
     isPanelOpen = false;
     isOfficePanelOpen = false;
     panel::SetActive(officePanel, false);
+    // The office's tutorial explains the office: it goes with it. The office has been opened, so the
+    // arrow that led here has done its work.
+    if (Tutorials* t = tutorials.Get()) {
+        t->LetGo(6);
+        if (t->ArrowShown() == 1) {
+            t->ActivateArrows(-1);
+        }
+    }
     // Leaving the office with a new island, a stretch of play done, is a break for a video: once
     // the camera has shown the player the island (TakeIslandBreak).
     if (islandBoughtInOffice) {

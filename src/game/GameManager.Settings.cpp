@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "profile/Preferences.h"
 #include "upgrades/PanelWidgets.h"
 

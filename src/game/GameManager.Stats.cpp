@@ -105,6 +105,12 @@ void GameManager::Update() {
     }
 }
 
+void GameManager::WriteStatistics() {
+    if (Started()) {
+        statistics.Write(GetEngine().Store());
+    }
+}
+
 void GameManager::WriteFrameTime() {
     const std::int64_t now = GetEngine().WallClock();
     if (now != lastFrameTimeWritten) {

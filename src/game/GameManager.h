@@ -3,20 +3,31 @@
 // are filled by the scene; the lists and counters here are shared by the park's behaviours.
 #pragma once
 
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/BarChart.h"
-#include "engine/ui/LineChart.h"
-#include "engine/ui/Widgets.h"
 #include "game/CoinTally.h"
 #include "game/ParkStatistics.h"
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
+
+// The widgets, charts and sources the fields refer to are only named here: a file that reaches
+// into one includes its header (engine/ui/Widgets.h, engine/ui/LineChart.h, engine/ui/BarChart.h,
+// engine/audio/AudioSource.h, engine/scene/FieldVisitor.h), so changing one rebuilds its users only.
+namespace engine {
+class AudioSource;
+class BarChart;
+class Button;
+class FieldVisitor;
+class Image;
+class LineChart;
+class Slider;
+class Text;
+class TextLabel3D;
+} // namespace engine
 
 namespace parkhaven {
 
@@ -337,6 +348,10 @@ public:
     // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
     static void VisitorArrived();
     ParkStatistics statistics;
+    // Puts the figures as they are now into the store (they go in as it commits, and a headless
+    // run commits as the wall clock says): a state dump then shows the figures of its own frame.
+    // Nothing before the start has read the saved figures, which must not be written over.
+    void WriteStatistics();
     // Refreshes the stats tab's lines and charts from the statistics.
     void UpdateStatsTab();
     // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,
@@ -412,7 +427,7 @@ private:
     UpgradeRow Row(int row);
     void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
     // Shows the row's done object instead of its buy button, or the other way round.
-    void SetRowDone(int row, bool done);
+    void SetRowDone(int row, bool isDone);
     // The row's price label (the text on child 1 of its buy button) and whether it can be clicked.
     void SetRowPrice(int row, const std::string& label, bool clickable);
     // Sets a row's price label from a price and makes it clickable when the balance covers it.

@@ -313,6 +313,12 @@ void ParkStatistics::Save(engine::KeyValueStore& store) {
     dirty = historyDirty = false;
 }
 
+void ParkStatistics::Write(engine::KeyValueStore& store) {
+    store.SetString(keys::statsTotals, TotalsText());
+    store.SetString(keys::statsHistory, HistoryText());
+    dirty = historyDirty = false;
+}
+
 void ParkStatistics::Load(engine::KeyValueStore& store) {
     *this = ParkStatistics();
     const std::string totals = store.GetString(keys::statsTotals, "");

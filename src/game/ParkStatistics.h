@@ -87,6 +87,8 @@ public:
     void Load(engine::KeyValueStore& store);
     // Writes what changed since the last Save (nothing when nothing did).
     void Save(engine::KeyValueStore& store);
+    // Writes the figures as they are now, changed or not.
+    void Write(engine::KeyValueStore& store);
     bool Dirty() const { return dirty; }
 
     // The saved texts (for tests of their size).

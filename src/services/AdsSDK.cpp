@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "profile/Preferences.h"

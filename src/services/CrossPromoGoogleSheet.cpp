@@ -3,11 +3,14 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/net/JsonView.h"
 #include "engine/net/PageStart.h"
 #include "engine/net/WebAddress.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 
 #include <algorithm>

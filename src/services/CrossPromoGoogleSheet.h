@@ -9,12 +9,15 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Sequence.h"
-#include "engine/ui/Widgets.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Image;
+} // namespace engine
 
 namespace parkhaven {
 

@@ -23,24 +23,24 @@ engine::Animator* AnimalsAnimationsHandler::Controller() {
     // Found again only when the handle names another object or an object of the scene was
     // destroyed since (the controller's among them, perhaps); parameters are never removed, so its
     // "isWalking" keeps its place for the controller's life.
-    Found& found = this->found.value;
+    Found& cache = found.value;
     const std::uint64_t destroyed = GetScene().DestroyedSoFar();
     const bool sameHandle =
-        found.of == animator.id && found.scene == animator.scene && found.serial == animator.sceneSerial;
-    if (found.controller && found.destroyed == destroyed && sameHandle) {
-        return found.controller;
+        cache.of == animator.id && cache.scene == animator.scene && cache.serial == animator.sceneSerial;
+    if (cache.controller && cache.destroyed == destroyed && sameHandle) {
+        return cache.controller;
     }
     engine::Animator* controller = animator.Get();
-    const bool slotKnown = found.slotKnown && sameHandle && controller == found.controller;
-    found.controller = controller;
-    found.destroyed = destroyed;
-    found.of = animator.id;
-    found.scene = animator.scene;
-    found.serial = animator.sceneSerial;
-    found.slotKnown = slotKnown;
+    const bool slotKnown = cache.slotKnown && sameHandle && controller == cache.controller;
+    cache.controller = controller;
+    cache.destroyed = destroyed;
+    cache.of = animator.id;
+    cache.scene = animator.scene;
+    cache.serial = animator.sceneSerial;
+    cache.slotKnown = slotKnown;
     if (controller && !slotKnown) {
-        found.walkingSlot = controller->ParameterSlot("isWalking", engine::Animator::Kind::Bool);
-        found.slotKnown = true;
+        cache.walkingSlot = controller->ParameterSlot("isWalking", engine::Animator::Kind::Bool);
+        cache.slotKnown = true;
     }
     return controller;
 }
@@ -68,9 +68,9 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {
     const glm::vec3 p = GetEngine().GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
-    glm::vec3 found;
-    if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, found)) {
-        return found;
+    glm::vec3 onMesh;
+    if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, onMesh)) {
+        return onMesh;
     }
     return glm::vec3(0.0f);
 }

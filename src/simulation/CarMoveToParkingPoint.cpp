@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Sequence.h"
 #include "game/GameManager.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarMovementHandler.h"

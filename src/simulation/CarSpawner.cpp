@@ -6,6 +6,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Sequence.h"
 #include "game/GameManager.h"
 #include "simulation/CarMovementHandler.h"
 

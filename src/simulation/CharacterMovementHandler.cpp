@@ -7,6 +7,7 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Sequence.h"
 #include "game/GameManager.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"

@@ -1,6 +1,7 @@
 #include "simulation/EmojieHandler.h"
 
 #include "engine/scene/Object.h"
+#include "engine/time/Sequence.h"
 
 namespace parkhaven {
 

@@ -25,14 +25,6 @@ bool Boxes(const glm::vec4& a, const glm::vec4& b) {
     return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
 
-// The rectangle's corners, for the separating-axis test.
-std::array<glm::vec2, 4> Corners(const ParkingLot::Footprint& f) {
-    const glm::vec2 along = f.forward * f.half.y;
-    const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
-    return {f.centre + along + side, f.centre + along - side, f.centre - along - side,
-            f.centre - along + side};
-}
-
 bool Separated(const std::array<glm::vec2, 4>& a, const std::array<glm::vec2, 4>& b, glm::vec2 axis) {
     float minA = glm::dot(a[0], axis);
     float maxA = minA;
@@ -48,6 +40,13 @@ bool Separated(const std::array<glm::vec2, 4>& a, const std::array<glm::vec2, 4>
 }
 
 } // namespace
+
+std::array<glm::vec2, 4> ParkingLot::Corners(const Footprint& f) {
+    const glm::vec2 along = f.forward * f.half.y;
+    const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
+    return {f.centre + along + side, f.centre + along - side, f.centre - along - side,
+            f.centre - along + side};
+}
 
 ParkingLot::Route::Route(const Way& way, glm::vec2 half) {
     for (const Leg& leg : way) {
@@ -180,6 +179,7 @@ void ParkingLot::AddCar(engine::Object& car) {
 
 void ParkingLot::RemoveCar(const engine::Object& car) {
     Release(car);
+    std::erase_if(waiters, [&](const Waiter& w) { return w.car.Get() == &car || !w.car.Get(); });
     std::erase_if(cars, [&](const Listed& c) { return c.car.Get() == &car || !c.car.Get(); });
     stillChanged = true;
 }
@@ -197,6 +197,7 @@ void ParkingLot::StandStill(const engine::Object& car, bool still) {
 void ParkingLot::Prune() {
     std::erase_if(cars, [](const Listed& c) { return !c.car.Get() || c.car->IsDestroyed(); });
     std::erase_if(holds, [](const Held& h) { return !h.car.Get() || h.car->IsDestroyed(); });
+    std::erase_if(waiters, [](const Waiter& w) { return !w.car.Get() || w.car->IsDestroyed(); });
     stillChanged = true;
 }
 
@@ -292,12 +293,95 @@ bool ParkingLot::Crosses(const Footprint& f, const engine::Object& car, const gl
     return false;
 }
 
+double ParkingLot::Now() const {
+    return GetObject() && GetScene().GetEngine() ? GetEngine().Time().Time() : 0.0;
+}
+
+double ParkingLot::LongestWait() const {
+    double longest = longestWaited;
+    for (const Waiter& w : waiters) {
+        if (w.car.Get()) {
+            longest = std::max(longest, Now() - w.since);
+        }
+    }
+    return longest;
+}
+
+bool ParkingLot::StoodOn(Waiter& waiter) const {
+    const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? GetEngine().Time().FrameCount() : 0;
+    if (waiter.checked == frame) {
+        return !waiter.free;
+    }
+    waiter.checked = frame;
+    const engine::Object* self = waiter.car.Get();
+    const glm::vec4& near = waiter.route->Bounds();
+    const auto onIt = [&](const Standing& other) {
+        if (other.car == self || !Boxes(near, other.at.box)) {
+            return false;
+        }
+        for (const Held& h : holds) {
+            if (h.car.Get() == other.car) {
+                return false; // it drives on, off what it holds
+            }
+        }
+        for (const Footprint& f : waiter.route->Samples()) {
+            if (Overlap(f, other.at)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    waiter.free = std::none_of(stillCars.begin(), stillCars.end(), onIt) &&
+                  std::none_of(movingCars.begin(), movingCars.end(), onIt);
+    return !waiter.free;
+}
+
+bool ParkingLot::Meet(const RoutePtr& first, const RoutePtr& second) {
+    const Route& a = *first;
+    const Route& b = *second;
+    const auto key = &a < &b ? std::pair(&a, &b) : std::pair(&b, &a);
+    if (const auto it = meetings.find(key); it != meetings.end()) {
+        return it->second.meet;
+    }
+    bool meet = false;
+    if (Boxes(a.Bounds(), b.Bounds())) {
+        for (const Footprint& f : a.Samples()) {
+            if (!Boxes(f.box, b.Bounds())) {
+                continue;
+            }
+            for (const Footprint& g : b.Samples()) {
+                if (Overlap(f, g)) {
+                    meet = true;
+                    break;
+                }
+            }
+            if (meet) {
+                break;
+            }
+        }
+    }
+    meetings.emplace(key, Meeting{meet, first, second});
+    return meet;
+}
+
 bool ParkingLot::Hold(const engine::Object& car, std::shared_ptr<const Route> route) {
     if (!route) {
         return false;
     }
     Prune();
     Refresh();
+    // Its turn: from the first time it asked for this way.
+    auto mine =
+        std::find_if(waiters.begin(), waiters.end(), [&](const Waiter& w) { return w.car.Get() == &car; });
+    const double now = Now();
+    if (mine == waiters.end()) {
+        waiters.push_back({&const_cast<engine::Object&>(car), route, nextTurn++, now});
+        mine = std::prev(waiters.end());
+    } else if (mine->route != route) {
+        *mine = {&const_cast<engine::Object&>(car), route, nextTurn++, now};
+    }
+    const std::uint64_t turn = mine->turn;
+    const double since = mine->since;
     // What stands or is held near the way at all, then each of its footprints against that.
     const glm::vec4& near = route->Bounds();
     std::vector<const Footprint*> nearby;
@@ -329,6 +413,16 @@ bool ParkingLot::Hold(const engine::Object& car, std::shared_ptr<const Route> ro
             }
         }
     }
+    // A car that has waited long enough for a way crossing this one goes first, unless something
+    // stands on its way (this car, say): then it could not go, and this one need not wait for it.
+    for (Waiter& w : waiters) {
+        if (w.turn < turn && now - w.since >= patience && w.car.Get() && Meet(w.route, route) &&
+            !StoodOn(w)) {
+            return false;
+        }
+    }
+    longestWaited = std::max(longestWaited, now - since);
+    std::erase_if(waiters, [&](const Waiter& w) { return w.car.Get() == &car; });
     Release(car);
     holds.push_back({&const_cast<engine::Object&>(car), std::move(route), 0.0f});
     return true;

@@ -7,13 +7,16 @@
 // stretch behind it as it goes. A car on a road keeps out of what stands or is held ahead of it.
 // So no two cars ever take the same space, whatever the lot's layout did meanwhile. No car waits
 // where another's way runs on from where that one waits, so two waiting cars never wait for each
-// other.
+// other. A car that has waited a while goes before those that asked after it: none sets off on a
+// way that crosses its way while nothing stands on that way (only ways being driven keep it
+// waiting), so no car waits for ever behind later ones.
 #pragma once
 
 #include "engine/paths/Path.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -84,6 +87,9 @@ public:
     float speed = 8.0f;          // world units a second, forwards
     float backingSpeed = 3.0f;
     float acceleration = 8.0f;
+    // A car that has waited this long (seconds) for its way goes before those that asked later
+    // (until then the first whose way is clear goes: the lot serves more cars so).
+    float patience = 10.0f;
 
     // The lot of `scene` (on its "Parking Points"), or null.
     static ParkingLot* Of(const engine::Scene& scene);
@@ -114,9 +120,13 @@ public:
     std::size_t CarCount() const { return cars.size(); }
     Footprint FootprintOf(const engine::Object& car) const;
 
-    // Gives `car` the whole of `route` when no other car stands on it and no other car's way
-    // crosses it; false (nothing held) otherwise.
+    // Gives `car` the whole of `route` when no other car stands on it, no other car's way crosses
+    // it, and no car that asked before it and has waited `patience` waits for a way that crosses
+    // it with nothing standing on that way; false (nothing held, `car` waits its turn) otherwise.
     bool Hold(const engine::Object& car, std::shared_ptr<const Route> route);
+    std::size_t WaitingCars() const { return waiters.size(); }
+    // The longest any car has waited for a way (seconds), those waiting now included.
+    double LongestWait() const;
     // `car` has driven `distance` along its way: the stretch behind it is free again.
     void Passed(const engine::Object& car, float distance);
     void Release(const engine::Object& car);
@@ -127,6 +137,8 @@ public:
 
     // Whether two footprints overlap (touching is not overlapping).
     static bool Overlap(const Footprint& a, const Footprint& b);
+    // A footprint's corners.
+    static std::array<glm::vec2, 4> Corners(const Footprint& f);
     // A footprint of `half` at `centre`, facing `forward` (a unit vector).
     static Footprint At(glm::vec2 centre, glm::vec2 forward, glm::vec2 half, float distance = 0.0f);
 
@@ -159,6 +171,30 @@ private:
     mutable bool stillChanged = true;
     mutable std::uint64_t movingFrame = UINT64_MAX;
     std::vector<Held> holds;
+    // The cars that asked for a way and wait for it, with the turn they began to wait in.
+    struct Waiter {
+        engine::Ref<engine::Object> car;
+        RoutePtr route;
+        std::uint64_t turn = 0;
+        double since = 0.0;                 // game time
+        std::uint64_t checked = UINT64_MAX; // the frame `free` was found in
+        bool free = false;                  // no car but those driving their ways stands on it
+    };
+    std::vector<Waiter> waiters;
+    std::uint64_t nextTurn = 0;
+    double longestWaited = 0.0; // by the cars that have set off
+    double Now() const;
+    // Whether a car other than `waiter`'s, and not driving a way it holds, stands on its way
+    // (found once a frame).
+    bool StoodOn(Waiter& waiter) const;
+    // Whether two ways cross (found once for each two, which are kept so that their addresses
+    // stay theirs).
+    bool Meet(const RoutePtr& a, const RoutePtr& b);
+    struct Meeting {
+        bool meet;
+        RoutePtr a, b;
+    };
+    std::map<std::pair<const Route*, const Route*>, Meeting> meetings;
     // Made when first driven, by the list they come from and the index in it.
     std::map<std::pair<int, std::int32_t>, RoutePtr> routes;
     RoutePtr Made(int list, std::int32_t index, const Way* way);

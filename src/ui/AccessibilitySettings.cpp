@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Widgets.h"
 #include "profile/SavedKeys.h"
 
 #include <algorithm>

@@ -6,11 +6,15 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
 
 namespace parkhaven {
 

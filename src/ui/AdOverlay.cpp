@@ -1,9 +1,12 @@
 #include "ui/AdOverlay.h"
 
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Widgets.h"
 #include "profile/Preferences.h"
 
 #include <algorithm>

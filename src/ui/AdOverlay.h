@@ -8,7 +8,11 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
+
+namespace engine {
+class Canvas;
+class Text;
+} // namespace engine
 
 namespace parkhaven {
 

@@ -4,13 +4,13 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
-#include "engine/ui/Widgets.h"
 
 #include <string>
 
 namespace engine {
 class AsyncOperation;
-}
+class Image;
+} // namespace engine
 
 namespace parkhaven {
 

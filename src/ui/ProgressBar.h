@@ -6,9 +6,12 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
 
 #include <cstdint>
+
+namespace engine {
+class Image;
+} // namespace engine
 
 namespace parkhaven {
 

@@ -5,6 +5,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "simulation/CarSpawner.h"
 
@@ -65,6 +66,10 @@ bool Tutorials::Request(std::int32_t index, std::optional<TutorialFlag> flag) {
     }
     if (flag) {
         SavedProgress::Current().MarkTutorialSeen(*flag);
+    }
+    // A new tutorial takes its own flag; its next lines (shown through here too) keep it.
+    if (flag || !GetObject()->ActiveSelf()) {
+        shownFor = flag;
     }
     Show(index);
     return true;
@@ -127,6 +132,7 @@ void Tutorials::OnClose() {
     }
     ActivateHands(-1);
     currentIndex = 0;
+    shownFor.reset();
     GetObject()->SetActive(false);
     switch (Index) {
     case 0:
@@ -166,8 +172,16 @@ void Tutorials::LetGo(std::int32_t index) {
     }
     ActivateHands(-1);
     currentIndex = 0;
+    shownFor.reset();
     GetObject()->SetActive(false);
     ShowNextWaiting();
+}
+
+void Tutorials::Update() {
+    const GameManager* gm = gameManager.Get();
+    if (shownFor && gm && !gm->TutorialStillDue(*shownFor)) {
+        LetGo(Index);
+    }
 }
 
 void Tutorials::ActivateHands(std::int32_t y) {

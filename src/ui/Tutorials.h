@@ -5,13 +5,16 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
 #include "profile/SavedKeys.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Text;
+} // namespace engine
 
 namespace parkhaven {
 
@@ -56,6 +59,10 @@ public:
     // the line it has reached, its hands hidden and no end action run, and the next waiting one
     // comes.
     void LetGo(std::int32_t index);
+    // A tutorial shown once for something on screen (a panel, an offer's button) is let go in the
+    // frame that something goes, however it goes (closed, hidden by a stage's flight, its offer
+    // opened, its vehicle gone).
+    void Update() override;
     // Shows hand `y` only; -1 hides every hand.
     void ActivateHands(std::int32_t y);
     // Shows arrow `y` only and flies the camera to it; -1 hides every arrow.
@@ -72,6 +79,8 @@ public:
     std::int32_t ArrowShown() const;
 
 private:
+    std::optional<TutorialFlag> shownFor; // the flag of the tutorial on screen, if it has one
+
     std::size_t LineCount(std::int32_t index) const;
     bool Request(std::int32_t index, std::optional<TutorialFlag> flag);
     // Puts the tutorial on screen at line `currentIndex`, with what comes with that line.

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Widgets.h"
 
 namespace parkhaven {
 

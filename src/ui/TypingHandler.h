@@ -4,10 +4,13 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h"
 
 #include <cstdint>
 #include <string>
+
+namespace engine {
+class Text;
+} // namespace engine
 
 namespace parkhaven {
 

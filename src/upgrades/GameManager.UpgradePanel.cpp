@@ -64,11 +64,11 @@ void GameManager::SetRowTexts(int row, std::string title, std::string details, s
     panel::SetSprite(r.icon, icon < ElementIcons.size() ? ElementIcons[icon] : Sprite());
 }
 
-void GameManager::SetRowDone(int row, bool done) {
+void GameManager::SetRowDone(int row, bool isDone) {
     UpgradeRow r = Row(row);
-    panel::SetActive(r.done, done);
-    panel::SetActive(r.upgrade, !done);
-    if (done) {
+    panel::SetActive(r.done, isDone);
+    panel::SetActive(r.upgrade, !isDone);
+    if (isDone) {
         SetRowUnlock(row, 0);
     }
 }
@@ -78,7 +78,7 @@ void GameManager::SetRowUnlock(int row, std::int64_t level) {
         return;
     }
     // A done row has nothing left to unlock (the parking lot's rows are priced also when done).
-    if (engine::Object* done = Row(row).done.GetObject(); done && done->ActiveSelf()) {
+    if (engine::Object* doneObject = Row(row).done.GetObject(); doneObject && doneObject->ActiveSelf()) {
         level = 0;
     }
     level = std::clamp<std::int64_t>(level, 0, std::numeric_limits<std::int32_t>::max());

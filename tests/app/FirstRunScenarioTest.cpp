@@ -122,8 +122,8 @@ TEST_P(FirstRunScenarioTest, ATapWhileAnOpeningTutorialShowsWaitsAndTheChainReac
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, FirstRunScenarioTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Case>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 } // namespace
@@ -174,20 +174,30 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
     fs::remove_all(dir);
 }
 
-// The README's walk of a new player, clicks at screen positions only, buys the first island.
+// The README's walk of a new player, clicks at screen positions only, buys the first island: its
+// last click goes down at 88.6 s and buys the island as it comes up, in the frame that ends at
+// 88.64 s. Once bought, the office closes with its tutorial and the arrow that led to it.
 TEST(FirstRunWayTest, TheDocumentedWalkBuysTheFirstIslandWithClicksAtScreenPositions) {
     const fs::path out =
         fs::temp_directory_path() / ("parkhaven-first-island-" + std::to_string(::getpid()) + ".json");
-    const std::string command = std::string(PARKHAVEN_EXE) +
-                                " --headless --fresh --seed 1 --offline --script '" + PARKHAVEN_SOURCE_DIR +
-                                "/docs/first-island.script' --state-out '" + out.string() +
-                                "' > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream in(out);
-    const nlohmann::json end = nlohmann::json::parse(in);
-    fs::remove(out);
+    const auto play = [&](const char* seconds) {
+        const std::string command =
+            std::string(PARKHAVEN_EXE) + " --headless --fresh --seed 1 --offline --script '" +
+            PARKHAVEN_SOURCE_DIR + "/docs/first-island.script' --state-out '" + out.string() + "'" +
+            (*seconds ? std::string(" --seconds ") + seconds : "") + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(out);
+        nlohmann::json state = nlohmann::json::parse(in);
+        fs::remove(out);
+        return state;
+    };
+    EXPECT_EQ(play("88.62")["keys"]["_LevelUnlock"]["value"], 1) << "the click is still down";
+    EXPECT_EQ(play("88.64")["keys"]["_LevelUnlock"]["value"], 2);
+    const nlohmann::json end = play("");
     EXPECT_EQ(end["keys"]["_LevelUnlock"]["value"], 2);
     EXPECT_EQ(end["keys"]["1"]["value"], 2) << "the enclosure's first level";
     EXPECT_LT(std::stod(end["time"].get<std::string>()), 180.0) << "within three minutes";
+    EXPECT_TRUE(end["tutorial"].is_null());
+    EXPECT_TRUE(end["tutorialArrow"].is_null());
 }

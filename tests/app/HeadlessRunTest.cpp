@@ -900,8 +900,8 @@ const OpenFailure kOpenFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, OpenFailureTest, ::testing::ValuesIn(kOpenFailures),
-                         [](const ::testing::TestParamInfo<OpenFailure>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<OpenFailure>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 TEST_F(HeadlessRunTest, FreshKeepsACopyOfTheOldSaveBesideIt) {

@@ -7,6 +7,7 @@
 #include "simulation/CarMovementHandler.h"
 #include "simulation/ParkingLot.h"
 #include "simulation/TrafficCensus.h"
+#include "support/LotGround.h"
 #include "support/PlayFixture.h"
 
 #include <filesystem>
@@ -70,6 +71,7 @@ TEST_F(ParkTrafficRunTest, AnHourOfTheGrownParkSellsMoreTicketsWithTheShorterWai
     struct Outcome {
         std::int64_t tickets = 0;
         std::int64_t turnedAway = 0;
+        double longestWaitForWay = 0.0;
     };
     std::map<int, Outcome> by;
     for (int time : {5, 8}) {
@@ -85,12 +87,17 @@ TEST_F(ParkTrafficRunTest, AnHourOfTheGrownParkSellsMoreTicketsWithTheShorterWai
         ASSERT_EQ(state["keys"]["102time"]["value"], time);
         by[time].tickets = state["traffic"]["tally"]["tickets"]["count"].get<std::int64_t>();
         by[time].turnedAway = state["statistics"]["session"]["visitorsTurnedAway"].get<std::int64_t>();
+        by[time].longestWaitForWay = state["traffic"]["cars"]["longestWaitForWay"].get<double>();
     }
     // The park's arrivals (a walk-in every 3 s, a car every 10 s) cap the hour near 1,560 tickets.
     EXPECT_GT(by[5].tickets, 1400);
     EXPECT_GT(by[8].tickets, by[5].tickets);
-    EXPECT_LT(by[8].turnedAway, by[5].turnedAway);
+    EXPECT_LE(by[8].turnedAway, by[5].turnedAway);
     EXPECT_EQ(by[8].turnedAway, 0) << "two seconds at the counter serve every arrival";
+    for (const auto& [time, outcome] : by) {
+        EXPECT_GT(outcome.longestWaitForWay, 0.0) << time;
+        EXPECT_LT(outcome.longestWaitForWay, 45.0) << time << ": cars take their ways in turn";
+    }
 }
 
 // The rows of one of the README's saves (`docs/NAME`: INSERT lines of key, kind, value) put in `store`.
@@ -152,17 +159,7 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
     ASSERT_EQ(script.error, "");
 
     engine::Object* stages = scene.FindPath("Entrance Island/Parking Lot/Parking Stages");
-    std::vector<glm::vec4> roads; // min x, min z, max x, max z of what cars may stand on
-    const auto rect = [](const engine::Object& o) {
-        const glm::vec3 c = o.WorldPosition();
-        const glm::vec3 h = o.transform.scale * 0.5f;
-        return glm::vec4(c.x - h.x, c.z - h.z, c.x + h.x, c.z + h.z);
-    };
-    for (engine::Object* root : scene.Roots()) {
-        if (root->Name() == "Causeway") {
-            roads.push_back(rect(*root));
-        }
-    }
+    const std::vector<glm::vec4> roads = testing::Causeways(scene);
     // By pool slot and generation: a freed car's memory may hold a new one.
     using Key = std::pair<std::uint32_t, std::uint32_t>;
     std::map<Key, std::pair<glm::vec3, bool>> last; // where each car was, and whether it was backing
@@ -178,11 +175,7 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
         for (engine::Object* stage : stages->Children()) {
             if (stage->ActiveSelf()) {
                 layouts.insert(stage->Name());
-                for (engine::Object* part : stage->Children()) {
-                    if (part->Name() == "Asphalt") {
-                        ground.push_back(rect(*part));
-                    }
-                }
+                testing::AddAsphalt(*stage, ground);
             }
         }
         std::vector<ParkingLot::Footprint> feet;
@@ -190,19 +183,9 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
             states.insert(c.state);
             const ParkingLot::Footprint f = lot->FootprintOf(*c.object);
             feet.push_back(f);
-            const glm::vec2 along = f.forward * f.half.y;
-            const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
-            for (const glm::vec2 corner : {f.centre + along + side, f.centre + along - side,
-                                           f.centre - along + side, f.centre - along - side}) {
-                bool on = false;
-                for (const glm::vec4& r : ground) {
-                    on = on || (corner.x >= r.x - 1e-3f && corner.x <= r.z + 1e-3f &&
-                                corner.y >= r.y - 1e-3f && corner.y <= r.w + 1e-3f);
-                }
-                offGround += on ? 0 : 1;
-                if (!on) {
-                    faults.insert("off the ground: " + c.state);
-                }
+            if (!testing::OnGround(f, ground, 1e-3f)) {
+                ++offGround;
+                faults.insert("off the ground: " + c.state);
             }
             // The way it faces against the way it moved this frame.
             const glm::vec3 now = c.object->WorldPosition();

@@ -94,8 +94,8 @@ TEST_P(RunScriptTest, WithoutADisplayTheGamePlaysByItselfOnASaveOfItsOwn) {
 
 // No display at all, and a display named that cannot be used (the window exits with code 3).
 INSTANTIATE_TEST_SUITE_P(Displays, RunScriptTest, ::testing::Values("", ":7357"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(*info.param ? "UnusableDisplay" : "NoDisplay");
+                         [](const ::testing::TestParamInfo<const char*>& paramInfo) {
+                             return std::string(*paramInfo.param ? "UnusableDisplay" : "NoDisplay");
                          });
 
 } // namespace

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {Finger(0, {0, 0}, {0.5f, 0}, TouchPhase::Moved)},
                 false,
                 {-510.0f, 94.0f, 230.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace parkhaven::test

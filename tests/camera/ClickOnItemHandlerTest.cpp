@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClickOnItemHandlerTest,
                                            TapCase{"FarOffTheItem", {200.0f, 300.0f}, false, false, false},
                                            TapCase{"PanelOpen", {0.0f, 0.0f}, true, false, false},
                                            TapCase{"CloseUpCameraOn", {0.0f, 0.0f}, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace parkhaven::test

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Finger(1, {300, 500}, {-30, 0}, TouchPhase::Moved),
                   Finger(2, {400, 500}, {0, 0}, TouchPhase::Stationary)},
                  45.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Where the ray through a screen point meets the ground (y = 0).
 glm::vec3 GroundUnder(const engine::Camera& camera, glm::vec2 screen, glm::vec2 point) {

@@ -42,5 +42,38 @@ TEST(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
     EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
 }
 
+// The park's controls it is given are hidden while it shows; only those it hid come back.
+TEST(RotatingCameraTest, HidesTheParksControlsWhileItShows) {
+    engine::MemoryStore store;
+    engine::Engine engine(store);
+    auto scene = std::make_unique<engine::Scene>("test");
+    content::Builder b(*scene);
+    b.Node("Main Camera")->AddComponent<engine::Camera>();
+    engine::Object* shown = b.Node("Home");
+    engine::Object* away = b.Node("Hidden already");
+    away->SetActive(false);
+    engine::Object* closeUp = b.Node("Close-up");
+    closeUp->AddComponent<engine::Camera>()->isMain = false;
+    auto* circling = closeUp->AddComponent<RotatingCamera>();
+    circling->parkControls = {shown, away};
+    closeUp->SetActive(false);
+    engine.LoadScene(std::move(scene));
+    engine.Step(0.02);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        closeUp->SetActive(true);
+        engine.Step(0.02);
+        EXPECT_FALSE(shown->ActiveSelf());
+        EXPECT_FALSE(away->ActiveSelf());
+        closeUp->SetActive(false);
+        engine.Step(0.02);
+        EXPECT_TRUE(shown->ActiveSelf());
+        EXPECT_FALSE(away->ActiveSelf()) << "not shown by the close-up";
+    }
+    closeUp->SetActive(true); // and the scene ends while it shows
+    engine.Step(0.02);
+}
+
 } // namespace
 } // namespace parkhaven

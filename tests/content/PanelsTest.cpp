@@ -48,7 +48,7 @@ bool IsUnder(const engine::Object* o, const engine::Object* ancestor) {
 // what an opaque panel drawn later covers whole is hidden and counts for nothing.
 class ScreenLayout {
 public:
-    ScreenLayout(glm::vec2 screen, float textScale) : screen(screen), textScale(textScale) {}
+    ScreenLayout(glm::vec2 size, float scale) : screen(size), textScale(scale) {}
 
     void Add(const engine::Object& root) {
         if (auto placement = engine::CanvasLayout::Place(root, screen)) {

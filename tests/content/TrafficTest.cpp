@@ -10,6 +10,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarMovementHandler.h"
@@ -23,6 +24,7 @@
 #include "simulation/MoveTowards.h"
 #include "simulation/ParkingLot.h"
 #include "simulation/ShipHandler.h"
+#include "support/LotGround.h"
 #include "ui/ProgressBar.h"
 
 #include <cmath>
@@ -186,44 +188,14 @@ TEST_F(TrafficContentTest, TheLotsWaysKeepClearOfTheOtherPlacesAndToTheRoadsAndT
     auto* lot = points->GetComponent<ParkingLot>();
     engine::Object* largest = points->Child(4);
     // The ground under the ways: the causeways, and the lot's asphalt at each stage.
-    using Rect = glm::vec4; // min x, min z, max x, max z
-    const auto rect = [](const engine::Object& o) {
-        const glm::vec3 c = o.WorldPosition();
-        const glm::vec3 h = o.transform.scale * 0.5f;
-        return Rect(c.x - h.x, c.z - h.z, c.x + h.x, c.z + h.z);
-    };
-    std::vector<Rect> roads;
-    for (engine::Object* root : scene->Roots()) {
-        if (root->Name() == "Causeway") {
-            roads.push_back(rect(*root));
-        }
-    }
+    const std::vector<glm::vec4> roads = testing::Causeways(*scene);
     ASSERT_EQ(roads.size(), 3u);
     engine::Object* stages = scene->FindPath("Entrance Island/Parking Lot/Parking Stages");
     ASSERT_EQ(stages->ChildCount(), 5u);
-    std::vector<std::vector<Rect>> ground(5, roads);
+    std::vector<std::vector<glm::vec4>> ground(5, roads);
     for (std::size_t s = 0; s < 5; ++s) {
-        for (engine::Object* part : stages->Child(s)->Children()) {
-            if (part->Name() == "Asphalt") {
-                ground[s].push_back(rect(*part));
-            }
-        }
+        testing::AddAsphalt(*stages->Child(s), ground[s]);
     }
-    const auto onGround = [](const ParkingLot::Footprint& f, const std::vector<Rect>& under) {
-        const glm::vec2 along = f.forward * f.half.y;
-        const glm::vec2 side = glm::vec2(-f.forward.y, f.forward.x) * f.half.x;
-        for (const glm::vec2 corner : {f.centre + along + side, f.centre + along - side,
-                                       f.centre - along + side, f.centre - along - side, f.centre}) {
-            bool in = false;
-            for (const Rect& r : under) {
-                in = in || (corner.x >= r.x && corner.x <= r.z && corner.y >= r.y && corner.y <= r.w);
-            }
-            if (!in) {
-                return false;
-            }
-        }
-        return true;
-    };
     const auto firstStage = [&](std::size_t place) {
         std::size_t s = 0;
         while (points->Child(s)->ChildCount() <= place) {
@@ -235,7 +207,7 @@ TEST_F(TrafficContentTest, TheLotsWaysKeepClearOfTheOtherPlacesAndToTheRoadsAndT
     // waiting for ever) against every place but `own`, and the car's own footprints on `under`.
     std::set<std::string> reported;
     const auto check = [&](const std::string& what, const ParkingLot::Route& route, std::size_t own,
-                           const std::vector<Rect>& under) {
+                           const std::vector<glm::vec4>& under) {
         for (const ParkingLot::Footprint& held : route.Samples()) {
             const ParkingLot::Footprint f = ParkingLot::At(held.centre, held.forward, lot->carHalf);
             for (std::size_t j = 0; j < largest->ChildCount(); ++j) {
@@ -245,7 +217,7 @@ TEST_F(TrafficContentTest, TheLotsWaysKeepClearOfTheOtherPlacesAndToTheRoadsAndT
                                   << " (" << held.distance << " along it)";
                 }
             }
-            if (!onGround(f, under) && reported.insert(what + " off the ground").second) {
+            if (!testing::OnGround(f, under) && reported.insert(what + " off the ground").second) {
                 ADD_FAILURE() << what << " off the roads and the lot at " << f.centre.x << ", " << f.centre.y
                               << " (" << held.distance << " along it)";
             }

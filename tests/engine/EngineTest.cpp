@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, PhysicsStepTest,
                                            PhysicsCase{"AStallKeepsThePartStep", 5, {1.01, 0.01}, 6},
                                            PhysicsCase{"ABoundNotReachedChangesNothing", 5, {0.05, 0.05}, 5},
                                            PhysicsCase{"NegativeFramesOweNothing", 0, {-1.0, 0.02}, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A running scene "Test" with the recorder "Old", and a scene "Next" the engine can build.
 class SceneSwitchTest : public SceneFixture {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, CommitPacingCaseTest,
                                            PacingCase{"FastFramesShareACommit", 0.02, 5'000, 100, 25},
                                            PacingCase{"SlowFramesEachCommit", 0.02, 50'000, 10, 10},
                                            PacingCase{"AFrozenClockHoldsEveryWriteBack", 0.02, 0, 100, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CommitPacingTest, TheEngineEndCommitsWhatIsPending) {
     Start(0.02);

@@ -4,6 +4,7 @@
 // several frames in one commit (as a headless run does).
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreTestSupport.h"
@@ -178,12 +179,12 @@ constexpr const char* earning = "100000";
 // in the same frame as the purchase.
 template <typename Count>
 void BuyExtra(engine::KeyValueStore& store, GameManager& gm, void (GameManager::*click)(), Count count,
-              long long price) {
+              long long extraPrice) {
     const SavedProgress progress(store);
     const auto before = count(progress);
     (gm.*click)();
     if (count(progress) != before) {
-        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + price));
+        store.SetString(extrasKey, std::to_string(std::stoll(store.GetString(extrasKey, "0")) + extraPrice));
     }
 }
 
@@ -295,7 +296,7 @@ TEST_P(CrashSafetyTest, KilledBuyersLeaveSavesWhoseCoinsAddUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, CrashSafetyTest, ::testing::Values(0, 4),
-                         [](const auto& info) { return info.param > 0 ? "Paced" : "EveryFrame"; });
+                         [](const auto& paramInfo) { return paramInfo.param > 0 ? "Paced" : "EveryFrame"; });
 
 } // namespace
 } // namespace parkhaven

@@ -4,7 +4,9 @@
 #include "profile/SavedKeys.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
+#include "ui/Tutorials.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace parkhaven {
@@ -48,6 +50,41 @@ TEST(OfficeTest, OpeningShowsTheBuildTabAndTheHintOnce) {
     park.HideTutorial();
     gm.OnClickitem(103);
     EXPECT_EQ(park.TutorialShown(), -1);
+}
+
+// The office's tutorial explains the office: however the office closes (its close button, the back
+// key, a campaign or an island bought), the dialog goes with it, and so does the arrow that led
+// there. It is not shown again.
+TEST(OfficeTest, TheOfficesTutorialAndArrowGoWithTheOffice) {
+    const struct Case {
+        const char* how;
+        std::function<void(GameManager&)> close;
+    } cases[] = {
+        {"its close button", [](GameManager& gm) { gm.OnCloseOfficePanel(); }},
+        {"the back key", [](GameManager& gm) { gm.OnBackKey(); }},
+        {"a campaign bought", [](GameManager& gm) { gm.OnClickActivateMarketing(0); }},
+        {"an island bought", [](GameManager& gm) { gm.OnClickBuyIsland(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing::PlayFixture park;
+        park.own.SetInt(SavedProgress::FlagKey(TutorialFlag::Opening), 1);
+        park.own.SetString(keys::profileScore, "100000");
+        park.Start();
+        GameManager& gm = *park.gm;
+        Tutorials& tutorials = *gm.tutorials;
+        gm.OnClickitem(items::office);
+        ASSERT_EQ(tutorials.Index, 6);
+        ASSERT_EQ(tutorials.ArrowShown(), 1);
+        c.close(gm);
+        ASSERT_FALSE(gm.isOfficePanelOpen);
+        park.Run(0.1);
+        EXPECT_FALSE(tutorials.IsShowing());
+        EXPECT_EQ(tutorials.ArrowShown(), -1);
+        EXPECT_EQ(park.own.GetInt(SavedProgress::FlagKey(TutorialFlag::OfficePanel)), 1);
+        gm.OnClickitem(items::office);
+        EXPECT_FALSE(tutorials.IsShowing()) << "shown once";
+    }
 }
 
 TEST(OfficeTest, CampaignsArePricedFromTheTicketPrice) {

@@ -1,5 +1,6 @@
 // The settings panel, the shell links and the close-up camera on the real "GamePlay" scene.
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -90,6 +91,35 @@ TEST(SettingsTest, TheCloseUpCameraSitsAtTheEnclosureWhosePanelIsOpen) {
         << "it walks";
     const glm::vec3 toAnimal = glm::normalize(animal->WorldPosition() - play.gm->RCam->WorldPosition());
     EXPECT_GT(glm::dot(engine::CameraMath::Forward(*play.gm->RCam.Get()), toAnimal), 0.999f);
+}
+
+// Home flies the park's camera, which the close-up hides: in the close-up it is hidden (it lay
+// under "Back to the park", its shadow showing), and it is back with the park, whichever way the
+// player leaves the close-up.
+TEST(SettingsTest, HomeIsHiddenInTheCloseUpAndBackWithThePark) {
+    const struct Case {
+        const char* how;
+        void (*leave)(GameManager&);
+    } cases[] = {
+        {"Back to the park", [](GameManager& gm) { gm.OnClickCloseRotatingCamera(); }},
+        {"the back key", [](GameManager& gm) { EXPECT_TRUE(gm.OnBackKey()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        PlayFixture play;
+        play.Start();
+        const engine::Object* home = play.Path("Canvas/HomeButton");
+        ASSERT_TRUE(home->ActiveInHierarchy());
+        play.gm->OnClickitem(1);
+        play.gm->OnClickRotatingCamera();
+        play.Run(0.1);
+        EXPECT_FALSE(home->ActiveInHierarchy());
+        EXPECT_TRUE(play.gm->closeCam->ActiveInHierarchy());
+        c.leave(*play.gm);
+        play.Run(0.1);
+        EXPECT_TRUE(home->ActiveInHierarchy());
+        EXPECT_FALSE(play.gm->closeCam->ActiveInHierarchy());
+    }
 }
 
 // A drag or a pinch while the close-up shows moves nothing the player cannot see: back in the park,

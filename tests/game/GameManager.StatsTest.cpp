@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Timers.h"
+#include "engine/ui/BarChart.h"
+#include "engine/ui/LineChart.h"
 #include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"

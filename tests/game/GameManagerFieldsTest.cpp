@@ -2,6 +2,8 @@
 // names are the fields' own.
 #include "game/GameManager.h"
 
+#include "engine/scene/FieldVisitor.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <set>

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "a_stored_amount_is_used_as_stored", {{"101", 5}}, {{"101LA", "7"}}, 0, Income::Car, "5007"},
         IncomeCase{"visit_of_enclosure_5_at_level_4", {{"5", 4}}, {}, 5, Income::Visit, "5240"},
         IncomeCase{"visit_of_enclosure_5_at_level_1", {}, {}, 5, Income::Visit, "5060"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(IncomeBurstTest, EveryIncomeRefreshesTheDisplayOnce) {
     PlayFixture play;

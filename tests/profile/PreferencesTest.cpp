@@ -93,7 +93,7 @@ TEST_P(PreferencesTest, ResetDeletesEveryKeyAndLoadsTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Sqlite" : "Memory"; });
 
 TEST(BalanceTest, DamagedBalancesAreMendedOrReplaced) {
     struct Case {

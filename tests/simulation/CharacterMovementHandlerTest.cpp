@@ -280,9 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, 1, 2},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
                       ChoiceCase{"damaged: negative values", -3, -1, {0}, {0}}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) {
-        return "counters" + std::to_string(info.param.extraCounters + 3) + "islands" +
-               std::to_string(info.param.unlocked + 1);
+    [](const ::testing::TestParamInfo<ChoiceCase>& paramInfo) {
+        return "counters" + std::to_string(paramInfo.param.extraCounters + 3) + "islands" +
+               std::to_string(paramInfo.param.unlocked + 1);
     });
 
 TEST_F(VisitorTest, ATapHurriesAVisitorOnceUntilTheEndOfItsPath) {

@@ -59,8 +59,8 @@ TEST_P(PropellerTest, ToldToStopTheMainPropellerReachesExactlyZeroAndTheHelicopt
 }
 
 INSTANTIATE_TEST_SUITE_P(TopSpeeds, PropellerTest, ::testing::Values(1500.0f, 1495.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             return "max" + std::to_string(static_cast<int>(info.param));
+                         [](const ::testing::TestParamInfo<float>& paramInfo) {
+                             return "max" + std::to_string(static_cast<int>(paramInfo.param));
                          });
 
 TEST_P(PropellerTest, TheTailPropellerLeavesTheTargetAndTheButtonAlone) {

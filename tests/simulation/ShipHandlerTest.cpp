@@ -58,8 +58,8 @@ TEST_P(ShipTest, TheShipWaitsTwoSecondsAVisitorWhileTheGroupGetsOffOneEveryTwoSe
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, ShipTest, ::testing::Values(10, 70),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "visitors" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& paramInfo) {
+                             return "visitors" + std::to_string(paramInfo.param);
                          });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "camera/LookAtObjects.h"
 #include "content/Builder.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"

@@ -3,8 +3,10 @@
 
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 
 #include <functional>

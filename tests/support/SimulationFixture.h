@@ -4,6 +4,7 @@
 
 #include "content/Builder.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/store/MemoryStore.h"
 
 #include <memory>

@@ -333,8 +333,8 @@ TEST(UpgradePanelTest, ClosingEmptiesThePanelAndClearsItsFlags) {
 }
 
 // The enclosure's tutorial explains its panel and points at its buttons: however the panel goes
-// (its close button, the back key, the close-up camera), the dialog and its hand go with it, and
-// the tutorial is not shown again.
+// (its close button, the back key, the close-up camera, hidden by the flight to a stage reached),
+// the dialog and its hand go with it, and the tutorial is not shown again.
 TEST(UpgradePanelTest, TheEnclosuresTutorialGoesWithItsPanel) {
     const struct Case {
         const char* how;
@@ -343,11 +343,14 @@ TEST(UpgradePanelTest, TheEnclosuresTutorialGoesWithItsPanel) {
         {"its close button", [](GameManager& gm) { gm.OnCloseUpgradePanel(); }},
         {"the back key", [](GameManager& gm) { gm.OnBackKey(); }},
         {"the close-up camera", [](GameManager& gm) { gm.OnClickRotatingCamera(); }},
+        {"a stage reached", [](GameManager& gm) { gm.OnClickUpdateItemLevel(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         testing::PlayFixture park;
         park.own.SetInt(SavedProgress::FlagKey(TutorialFlag::Opening), 1);
+        park.own.SetInt("1", 24); // the next level reaches a stage
+        park.own.SetString(keys::profileScore, "100000");
         park.Start();
         GameManager& gm = *park.gm;
         Tutorials& tutorials = *gm.tutorials;

@@ -36,7 +36,7 @@ double ParseShownAmount(std::string_view text);
 
 class Autoplay {
 public:
-    explicit Autoplay(AutoplayPolicy policy) : policy(policy) {}
+    explicit Autoplay(AutoplayPolicy chosen) : policy(chosen) {}
 
     // Before every frame: carries out the steps of its plan that are due. False (with `error`)
     // when a script action failed.

@@ -1,5 +1,6 @@
 #include "app/runner/ControllerFields.h"
 
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 

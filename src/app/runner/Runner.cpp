@@ -94,7 +94,7 @@ namespace {
 
 class ProgressBar {
 public:
-    explicit ProgressBar(double total) : total(total), enabled(total > 0 && isatty(STDERR_FILENO)) {}
+    explicit ProgressBar(double seconds) : total(seconds), enabled(seconds > 0 && isatty(STDERR_FILENO)) {}
     ~ProgressBar() { End(); }
     void Show(double now) {
         if (!enabled) {

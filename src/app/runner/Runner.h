@@ -5,6 +5,7 @@
 #include "app/runner/Options.h"
 #include "app/runner/Script.h"
 #include "app/runner/Session.h"
+#include "engine/EngineOptions.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include "app/runner/Options.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <memory>

@@ -26,7 +26,10 @@
 #include "upgrades/EliteUpdateSystem.h"
 #include "upgrades/UpgradeSystem.h"
 
+#include "engine/device/Device.h"
+#include "engine/device/ServiceSettings.h"
 #include "engine/input/Input.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/SafeArea.h"
@@ -568,6 +571,10 @@ std::string StateJson(engine::Engine& engine) {
     state["time"] = Fixed(engine.Time().Time(), 3);
     state["frames"] = engine.Time().FrameCount();
     state["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+    // The game's figures as of this frame, whenever the store last committed.
+    if (parkhaven::GameManager* gm = parkhaven::GameManager::_instance; gm && &gm->GetEngine() == &engine) {
+        gm->WriteStatistics();
+    }
     state["keys"] = nlohmann::json::object();
     engine.Store().ForEach([&](const std::string& key, const engine::StoredValue& value) {
         nlohmann::json entry;

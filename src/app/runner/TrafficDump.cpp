@@ -5,9 +5,11 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "simulation/CharacterSpawner.h"
 #include "simulation/HelicopterPropellersHandler.h"
+#include "simulation/ParkingLot.h"
 #include "simulation/ShipHandler.h"
 #include "simulation/TrafficCensus.h"
 #include "ui/ProgressBar.h"
@@ -123,6 +125,10 @@ void AddTraffic(const engine::Scene& scene, nlohmann::json& state) {
     }
     traffic["cars"] = {
         {"total", census.cars.size()}, {"byState", census.CarsByState()}, {"coinsFlying", coins}};
+    if (const ParkingLot* lot = ParkingLot::Of(scene)) {
+        traffic["cars"]["waitingForWay"] = lot->WaitingCars();
+        traffic["cars"]["longestWaitForWay"] = Rounded(lot->LongestWait());
+    }
 
     nlohmann::json tally;
     for (CoinSource s : {CoinSource::Parking, CoinSource::Tickets, CoinSource::Visits, CoinSource::Rewards,

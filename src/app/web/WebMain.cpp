@@ -11,8 +11,10 @@
 #include "app/web/WebLocate.h"
 #include "app/window/Window.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
 

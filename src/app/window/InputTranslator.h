@@ -22,7 +22,7 @@ namespace parkhaven {
 
 class InputTranslator {
 public:
-    explicit InputTranslator(SDL_Window* window) : window(window) {}
+    explicit InputTranslator(SDL_Window* sdlWindow) : window(sdlWindow) {}
 
     void Handle(const SDL_Event& event, engine::Engine& engine, const std::function<void()>& onBack);
     // Before a frame's step: the frame's touches, the pointer and the screen size go to the engine.

@@ -82,14 +82,14 @@ std::size_t Animator::ParameterSlot(std::string_view name, Kind kind) {
     return parameters.size() - 1;
 }
 
-void Animator::SetBoolAt(std::size_t slot, bool value) {
-    if (slot >= parameters.size()) {
+void Animator::SetBoolAt(std::size_t index, bool value) {
+    if (index >= parameters.size()) {
         return;
     }
-    Parameter& p = parameters[slot];
+    Parameter& p = parameters[index];
     p.kind = Kind::Bool;
     p.value = value ? 1 : 0;
-    if (walkSlotKnown && slot == walkSlot) {
+    if (walkSlotKnown && index == walkSlot) {
         walking = value;
     }
 }
@@ -114,9 +114,9 @@ float Animator::LegAngle(std::size_t index) const {
 }
 
 void Animator::ForgetLegObjectsIfDestroyed() {
-    Found& found = this->found.value;
-    if (found.destroyed != found.scene->DestroyedSoFar()) {
-        found.destroyed = found.scene->DestroyedSoFar();
+    Found& cache = found.value;
+    if (cache.destroyed != cache.scene->DestroyedSoFar()) {
+        cache.destroyed = cache.scene->DestroyedSoFar();
         Leg* states = LegStates();
         for (std::size_t i = 0; i < legCount; ++i) {
             states[i].object = nullptr; // found again as they are used
@@ -138,8 +138,8 @@ void Animator::FindWalkSlot() {
 
 Object* Animator::LegObject(std::size_t index) {
     const Ref<Object>& ref = legs[index];
-    Found& found = this->found.value;
-    if (ref.scene != found.scene) {
+    Found& cache = found.value;
+    if (ref.scene != cache.scene) {
         return ref.Get(); // a leg in another scene (or none): not kept
     }
     ForgetLegObjectsIfDestroyed();
@@ -165,10 +165,10 @@ void Animator::OnDisable() {
 }
 
 void Animator::Animate(float dt) {
-    Found& found = this->found.value;
-    if (!found.scene) {
-        found.scene = &GetScene();
-        found.destroyed = found.scene->DestroyedSoFar();
+    Found& cache = found.value;
+    if (!cache.scene) {
+        cache.scene = &GetScene();
+        cache.destroyed = cache.scene->DestroyedSoFar();
         Leg* states = LegStates();
         for (std::size_t i = 0; i < legCount; ++i) {
             states[i].object = nullptr;

@@ -36,7 +36,7 @@ public:
     // ParameterSlot finds it (adding it, false, when missing); parameters are never removed, so
     // the place stays good for the controller's life.
     std::size_t ParameterSlot(std::string_view name, Kind kind);
-    void SetBoolAt(std::size_t slot, bool value);
+    void SetBoolAt(std::size_t index, bool value);
     void SetInteger(std::string_view name, int value) { Set(name, Kind::Integer, value); }
     // A missing parameter reads false or 0.
     bool GetBool(std::string_view name) const { return Get(name) != 0; }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Sequence.h"
 #include "engine/time/Timers.h"
 
 namespace engine {

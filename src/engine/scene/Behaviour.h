@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/time/Sequence.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,7 @@ namespace engine {
 
 class Engine;
 class Scene;
+class Sequence;
 
 class Behaviour : public Component {
 public:

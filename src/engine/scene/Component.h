@@ -2,7 +2,7 @@
 // of behaviours.
 #pragma once
 
-#include "engine/scene/SceneHeap.h"
+#include "engine/scene/InSceneHeap.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class Component : public InSceneHeap {
 public:
     virtual ~Component() = default;
 
-    Object* GetObject() const { return object; }
+    Object* GetObject() const { return attachedTo; }
 
     // A copy of this component for a copied template; the scene attaches it to the copy's object.
     virtual std::unique_ptr<Component> Clone() const = 0;
@@ -38,7 +38,9 @@ protected:
 private:
     friend class Object;
     friend class Scene;
-    Object* object = nullptr;
+    // The object this is a part of, under a name that the components' own locals (`object`,
+    // `owner`) do not hide.
+    Object* attachedTo = nullptr;
 };
 
 // Gives a component type its Clone() by copy construction: `class Text : public ComponentOf<Text>`.

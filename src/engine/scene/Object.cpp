@@ -151,7 +151,7 @@ void Object::SetWorldRotation(const glm::quat& world) {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
-    component->object = this;
+    component->attachedTo = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
     scene->ComponentAdded(*raw);

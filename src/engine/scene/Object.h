@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/InSceneHeap.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/SceneHeap.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>

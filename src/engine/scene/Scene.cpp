@@ -1,11 +1,20 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/Engine.h"
+#include "engine/time/Sequence.h"
 #include "engine/time/Timers.h"
 
 #include <algorithm>
 
 namespace engine {
+
+struct Scene::RunningSequence {
+    Behaviour* owner;
+    Sequence sequence;
+    std::int64_t resumeAt;     // game time in microseconds
+    std::uint64_t resumeFrame; // for next-frame waits
+    bool nextFrame;
+};
 
 namespace {
 // The scenes alive now: rarely more than two (the one running and one loading).

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Engine;
+class Sequence;
 
 class Scene {
 public:
@@ -186,13 +187,7 @@ private:
         std::uint32_t generation = 0;
         bool live = false; // holds an object that is not destroyed: handles resolve without reading it
     };
-    struct RunningSequence {
-        Behaviour* owner;
-        Sequence sequence;
-        std::int64_t resumeAt;     // game time in microseconds
-        std::uint64_t resumeFrame; // for next-frame waits
-        bool nextFrame;
-    };
+    struct RunningSequence; // a sequence waiting to go on (Scene.cpp)
 
     void UpdateEnabled(Behaviour& behaviour);
     void Joined(Behaviour& behaviour); // it became enabled on an active object

@@ -1,9 +1,12 @@
 #include "engine/scene/SceneHeap.h"
 
+#include "engine/scene/InSceneHeap.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #if defined(__linux__)
@@ -13,6 +16,18 @@
 namespace engine::sceneheap {
 
 namespace {
+
+// The ordinary heap's aligned delete, told the size where the compiler has sized deallocation, so
+// that AddressSanitizer checks it against the allocation. Clang before 19 has it only with
+// -fsized-deallocation, and without it the standard library does not declare the sized form.
+void OrdinaryDelete(void* block, std::size_t size, std::align_val_t align) noexcept {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size, align);
+#else
+    static_cast<void>(size);
+    ::operator delete(block, align);
+#endif
+}
 
 // Under AddressSanitizer every block comes from the ordinary heap, whose every use it checks.
 #if defined(__SANITIZE_ADDRESS__)
@@ -133,3 +148,28 @@ Usage CurrentUsage() {
 }
 
 } // namespace engine::sceneheap
+
+namespace engine {
+
+void* InSceneHeap::operator new(std::size_t size) {
+    return sceneheap::Allocate(size);
+}
+
+void* InSceneHeap::operator new(std::size_t size, std::align_val_t align) {
+    return static_cast<std::size_t>(align) <= sceneheap::blockAlignment ? sceneheap::Allocate(size)
+                                                                        : ::operator new(size, align);
+}
+
+void InSceneHeap::operator delete(void* block, std::size_t size) noexcept {
+    sceneheap::Free(block, size);
+}
+
+void InSceneHeap::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (static_cast<std::size_t>(align) <= sceneheap::blockAlignment) {
+        sceneheap::Free(block, size);
+    } else {
+        sceneheap::OrdinaryDelete(block, size, align);
+    }
+}
+
+} // namespace engine

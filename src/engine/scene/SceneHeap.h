@@ -6,10 +6,12 @@
 // to one, kept on a free list per size for the next object of that size. Blocks of more than a few
 // kilobytes come from the ordinary heap. Builds with AddressSanitizer use the ordinary heap for
 // all, so that its checks see every object.
+//
+// Objects and components reach it through their base InSceneHeap (InSceneHeap.h); this header is
+// for the heap's own code and its tests.
 #pragma once
 
 #include <cstddef>
-#include <new>
 
 namespace engine::sceneheap {
 
@@ -30,45 +32,4 @@ struct Usage {
 };
 Usage CurrentUsage();
 
-// The ordinary heap's aligned delete, told the size where the compiler has sized deallocation, so
-// that AddressSanitizer checks it against the allocation. Clang before 19 has it only with
-// -fsized-deallocation, and without it the standard library does not declare the sized form.
-inline void OrdinaryDelete(void* block, std::size_t size, std::align_val_t align) noexcept {
-#if defined(__cpp_sized_deallocation)
-    ::operator delete(block, size, align);
-#else
-    static_cast<void>(size);
-    ::operator delete(block, align);
-#endif
-}
-
 } // namespace engine::sceneheap
-
-namespace engine {
-
-// A base whose derived types' objects live in the scene heap (Object, and Component with all that
-// derive from it). The sized delete frees the block of the size it is given, so every one of
-// these must be deleted as its own type: through a virtual destructor (Component's) or as a type
-// nothing derives from (Object is final), never through this base, whose destructor is protected.
-class InSceneHeap {
-public:
-    static void* operator new(std::size_t size) { return sceneheap::Allocate(size); }
-    static void* operator new(std::size_t size, std::align_val_t align) {
-        return static_cast<std::size_t>(align) <= sceneheap::blockAlignment ? sceneheap::Allocate(size)
-                                                                            : ::operator new(size, align);
-    }
-    static void operator delete(void* block, std::size_t size) noexcept { sceneheap::Free(block, size); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        if (static_cast<std::size_t>(align) <= sceneheap::blockAlignment) {
-            sceneheap::Free(block, size);
-        } else {
-            sceneheap::OrdinaryDelete(block, size, align);
-        }
-    }
-
-protected:
-    InSceneHeap() = default;
-    ~InSceneHeap() = default;
-};
-
-} // namespace engine

@@ -47,7 +47,7 @@ const char* KindName(ValueType type);
 // be used with any number of stores: it resolves again whenever the store differs.
 class StoreKey {
 public:
-    explicit StoreKey(std::string text) : text(std::move(text)) {}
+    explicit StoreKey(std::string keyText) : text(std::move(keyText)) {}
     const std::string& Text() const { return text; }
 
 private:

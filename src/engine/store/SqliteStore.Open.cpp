@@ -82,7 +82,7 @@ using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // A file descriptor that is closed unless released.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd(fd) {}
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {

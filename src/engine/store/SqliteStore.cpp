@@ -22,10 +22,10 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
 }
 } // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, std::filesystem::path realFile,
-                         std::filesystem::path lockFile, int lockFd, int fileFd, sqlite3* db)
-    : file(std::move(file)), realFile(std::move(realFile)), lockFile(std::move(lockFile)), lockFd(lockFd),
-      fileFd(fileFd), db(db) {
+SqliteStore::SqliteStore(std::filesystem::path named, std::filesystem::path real, std::filesystem::path lock,
+                         int lockDescriptor, int fileDescriptor, sqlite3* handle)
+    : file(std::move(named)), realFile(std::move(real)), lockFile(std::move(lock)), lockFd(lockDescriptor),
+      fileFd(fileDescriptor), db(handle) {
 }
 
 bool SqliteStore::PrepareStatements() {

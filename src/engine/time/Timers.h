@@ -18,8 +18,8 @@ class Object;
 
 // Who a timer belongs to: the key it is cancelled by, and the object it serves (may be null).
 struct TimerOwner {
-    TimerOwner(const void* key) : key(key) {} // NOLINT: a bare key is an owner with no object
-    TimerOwner(const void* key, const Object* object) : key(key), object(object) {}
+    TimerOwner(const void* ownerKey) : key(ownerKey) {} // NOLINT: a bare key is an owner with no object
+    TimerOwner(const void* ownerKey, const Object* served) : key(ownerKey), object(served) {}
     const void* key;
     const Object* object = nullptr;
 };

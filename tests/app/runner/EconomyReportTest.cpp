@@ -4,6 +4,7 @@
 #include "app/runner/EconomyReport.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/store/MemoryStore.h"
 
 #include <algorithm>

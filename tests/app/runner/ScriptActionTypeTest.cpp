@@ -3,6 +3,7 @@
 
 #include "app/runner/Script.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/store/MemoryStore.h"
 
 #include <fstream>

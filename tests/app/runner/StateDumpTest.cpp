@@ -117,7 +117,7 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
         EXPECT_EQ(a.at("allowed"), c.allowed) << c.enclosure;
         EXPECT_EQ(a.at("shown"), c.shown) << c.enclosure;
         int byState = 0;
-        for (const auto& [state, n] : a.at("byState").items()) {
+        for (const auto& [name, n] : a.at("byState").items()) {
             byState += n.get<int>();
         }
         EXPECT_EQ(byState, c.shown) << "every shown animal has a state, " << c.enclosure;
@@ -129,6 +129,35 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
     }
     EXPECT_GE(swinging, 4u) << "the shown animals";
     EXPECT_EQ(state.at("walkers").at("animators").get<std::size_t>(), swinging);
+}
+
+// A dump shows the same saved keys whenever the store last committed: a headless run's commits
+// are paced by the wall clock, which a busy machine slows, and the statistics go into the store
+// only as it commits.
+TEST(StateDumpTest, TheKeysAreTheSameWhetherTheStoreCommittedEveryFrameOrNotSinceTheStart) {
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        engine::MemoryStore store;
+        store.SetInt("t0", 1);
+        store.SetInt("101", 30);
+        engine::EngineOptions options;
+        options.seed = 5;
+        options.offline = true;
+        options.wallClock = [] { return std::int64_t{1767225600}; }; // a repeatable run's own
+        options.commitInterval = 1.0;
+        std::int64_t wall = 0;
+        // Two seconds a frame: every frame commits; or a clock that stands still: none does.
+        options.commitClock = [&wall, i] { return wall += i == 0 ? 2'000'000 : 0; };
+        engine::Engine engine(store, options);
+        engine.LoadScene(content::BuildGamePlay(engine));
+        for (int frame = 0; frame < 50 * 41 + 7; ++frame) {
+            engine.Step(testing::PlayFixture::frame);
+        }
+        dumps[i] = app::StateJson(engine);
+        const nlohmann::json keys = nlohmann::json::parse(dumps[i]).at("keys");
+        ASSERT_TRUE(keys.contains("_statsTotals")) << i;
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 // The analytics file as a tester checks it: where it is, what it holds against its limit, the fresh

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"the road, area 1", {26, 0, 0}, 1, 1u << 1, true, {26, 0, 0}, 0.3f},
         SampleCase{"the road, ground only", {26, 0, 0}, 1, 1u << 0, false, {}, 0},
         SampleCase{"the island", {-80, 0, 5}, 1, 1u, true, {-80, 0, 5}, 0.3f}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& paramInfo) {
+        std::string name = paramInfo.param.what;
         std::replace_if(
             name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;

@@ -3,6 +3,7 @@
 // come back on the main thread at the start of a frame.
 #include "engine/net/HttpClient.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "support/net/TestHttpServer.h"
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"RefusedPort", "refused", HttpOutcome::ConnectFailed, 0, ""},
         GetCase{"FileAddress", "file:///etc/passwd", HttpOutcome::BadAddress, 0, ""},
         GetCase{"NoScheme", "127.0.0.1/good", HttpOutcome::BadAddress, 0, ""}),
-    [](const testing::TestParamInfo<GetCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GetCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(HttpClient, HttpsChecksTheServersCertificate) {
     parkhaven::testing::TestTlsServer tls(page);

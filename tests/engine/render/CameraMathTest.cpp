@@ -64,7 +64,9 @@ TEST_P(CameraMathTest, PointsAboveAndRightOfCentreLandAboveAndRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, CameraMathTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& paramInfo) {
+                             return paramInfo.param ? "Orthographic" : "Perspective";
+                         });
 
 TEST(CameraMathOrthographic, RaysRunParallelFromTheNearPlane) {
     Scene scene("Ortho");

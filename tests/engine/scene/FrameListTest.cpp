@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {"A.Update", "B.Update", "C.Update"},
                                {"Late.Start", "A.Update", "B.Update", "C.Update", "Late.Update"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // An earlier one whose entry was already tidied away (it was disabled a frame before) comes back
 // at a new place ahead of the one being called: the walk goes on after the caller, which is not

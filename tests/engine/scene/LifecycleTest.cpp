@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Recorder&, Recorder& c, Recorder&, Object& off) { c.GetObject()->SetParent(&off); },
                    [](Recorder&, Recorder&, Recorder&, Object& off) { off.SetActive(true); },
                    {"C.OnEnable", "G.OnEnable"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Behaviours made inside a frame, wherever in it, are enabled at once and start and update from
 // the next frame.
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Places, JoinTest,
                                                     [](Recorder& host, std::function<void()> spawn) {
                                                         host.Invoke("spawn", 0.0, [spawn] { spawn(); });
                                                     }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace engine::test

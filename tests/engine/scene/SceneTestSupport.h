@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"

@@ -2,6 +2,7 @@
 // appended across runs and kept under a size limit, and only a count when there is no folder.
 #include "engine/services/Analytics.h"
 #include "engine/Engine.h"
+#include "engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }, false},
         StoreMaker{"Sqlite", [](const fs::path& file) { return SqliteStore::Open(file); }, true}),
-    [](const ::testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreMaker>& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace engine::test

@@ -1,5 +1,6 @@
 // Timed sequences: run at once up to the first wait, resumed when the wait is over in game time
 // or in the next frame, and stopped for good when the owner's object is destroyed or deactivated.
+#include "engine/time/Sequence.h"
 #include "engine/scene/SceneTestSupport.h"
 
 namespace engine::test {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       StopCase{"StoppedByItsBehaviour", [](Recorder& r) { r.StopAllSequences(); }, false},
                       StopCase{"BehaviourDisabledOnly", [](Recorder& r) { r.SetEnabled(false); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 Sequence DestroysItsOwner(Recorder* owner, bool* alive, int* after) {
     Alive guard{alive};

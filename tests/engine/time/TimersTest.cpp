@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"BehindFiresOncePerPeriod", 1.0, 0.5, {{3.0, 5}, {3.2, 5}, {3.5, 6}}},
                       RepeatCase{"NoFirstDelay", 0.0, 0.25, {{0.0, 1}, {0.2, 1}, {0.25, 2}}},
                       RepeatCase{"NegativeDelayIsNow", -1.0, 0.0, {{0.0, 1}, {1.0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TimersTest, DueTimersFireEarliestFirstAndTiesInTheOrderSet) {
     timers.After(&a, "late", 0.3, Note("late"));
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         }
                                     };
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace engine::test

@@ -158,29 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenKindTest,
     ::testing::Values(
         KindCase{"Move",
-                 [](Tweens& t, Object& o, Tweens::Callback done) { return t.Move(o, target, 1.0, done); },
+                 [](Tweens& tweens, Object& o, Tweens::Callback done) {
+                     return tweens.Move(o, target, 1.0, done);
+                 },
                  // From (10, 0, 0), through fractional positions (nothing is snapped).
                  [](const Object& o) {
                      const glm::vec3 from{10, 0, 0};
                      ExpectNear(o.WorldPosition(), from + (target - from) * 0.75f);
                  },
                  [](const Object& o) { ExpectNear(o.WorldPosition(), target); }},
-        KindCase{"Rotate",
-                 [](Tweens& t, Object& o, Tweens::Callback done) {
-                     return t.Rotate(o, glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)), 1.0, done);
-                 },
-                 // From +90 to -30 degrees about y: at 75% of the way, 0.
-                 [](const Object& o) {
-                     ExpectNear(CameraMath::Forward(o), {0, 0, -1});
-                 },
-                 [](const Object& o) {
-                     ExpectNear(CameraMath::Forward(o),
-                                glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)) *
-                                    glm::vec3(0, 0, -1));
-                 }},
+        KindCase{
+            "Rotate",
+            [](Tweens& tweens, Object& o, Tweens::Callback done) {
+                return tweens.Rotate(o, glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)), 1.0, done);
+            },
+            // From +90 to -30 degrees about y: at 75% of the way, 0.
+            [](const Object& o) {
+                ExpectNear(CameraMath::Forward(o), {0, 0, -1});
+            },
+            [](const Object& o) {
+                ExpectNear(CameraMath::Forward(o),
+                           glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, -1));
+            }},
         KindCase{"LookAt",
-                 [](Tweens& t, Object& o, Tweens::Callback done) {
-                     return t.LookAt(o, {10, 10, 10}, 1.0, done);
+                 [](Tweens& tweens, Object& o, Tweens::Callback done) {
+                     return tweens.LookAt(o, {10, 10, 10}, 1.0, done);
                  },
                  [](const Object& o) {
                      const glm::vec3 forward = CameraMath::Forward(o);
@@ -193,12 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_NEAR((o.WorldRotation() * glm::vec3(1, 0, 0)).y, 0.0f, 1e-5f);
                  }},
         KindCase{"FieldOfView",
-                 [](Tweens& t, Object& o, Tweens::Callback done) {
-                     return t.FieldOfView(*o.GetComponent<Camera>(), 60.0f, 1.0, done);
+                 [](Tweens& tweens, Object& o, Tweens::Callback done) {
+                     return tweens.FieldOfView(*o.GetComponent<Camera>(), 60.0f, 1.0, done);
                  },
                  [](const Object& o) { EXPECT_NEAR(o.GetComponent<Camera>()->fieldOfView, 55.0f, 1e-4f); },
                  [](const Object& o) { EXPECT_EQ(o.GetComponent<Camera>()->fieldOfView, 60.0f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TweensTest, TypingKeepsTagsWholeAndEndsOnTheFullText) {
     Text* label = Make("Label")->AddComponent<Text>();

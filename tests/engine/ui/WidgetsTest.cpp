@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"Inactive", [](Button& b) { b.GetObject()->SetActive(false); }, false},
         ClickCase{"ParentInactive", [](Button& b) { b.GetObject()->Parent()->SetActive(false); }, false},
         ClickCase{"Destroyed", [](Button& b) { b.GetObject()->GetScene().Destroy(b.GetObject()); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ButtonTest, ListenersRunInOrderAndCanBeRemoved) {
     const int first = button->AddListener([&] { calls.push_back("first"); });
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
             "StretchedWithAMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {120, 60, 960, 380}},
         LayoutCase{"StretchedAcrossTheTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {100, 370, 1000, 80}},
         LayoutCase{"StretchedLeftHalf", {0, 0}, {0.5f, 1}, {0, 0}, {20, 0}, {-20, 0}, {120, 50, 480, 400}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace engine
