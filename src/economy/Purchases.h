@@ -25,6 +25,13 @@ enum class Purchase {
 // Row 1's switch: one level a press, ten, a hundred, or as many as the balance covers.
 enum class BulkBuy { One, Ten, Hundred, Max };
 
+// How many levels a press of row 1 buys, what they cost together, and whether the balance covers it.
+struct PurchaseQuote {
+    std::int64_t count = 0;
+    std::string total = "0";
+    bool affordable = false;
+};
+
 class Purchases {
 public:
     Purchases(const ParkTable& park, Wallet& wallet, engine::KeyValueStore& store);
@@ -43,11 +50,7 @@ public:
     // What row 1 sells in a bulk setting: `count` levels for `total` coins, and whether the
     // balance covers them. Max sells as many as the balance covers. `lastLevel` is the level of
     // the item's last stage (-1 for none: then at most `maxLevels` a press).
-    struct Quote {
-        std::int64_t count = 0;
-        std::string total = "0";
-        bool affordable = false;
-    };
+    using Quote = PurchaseQuote;
     Quote QuoteLevels(int item, BulkBuy mode, std::int64_t lastLevel, std::int64_t maxLevels) const;
 
     // Rows 2 and 3: a queue place and an animal at enclosure n; the parking lot's guards and

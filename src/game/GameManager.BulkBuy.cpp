@@ -58,7 +58,7 @@ void GameManager::ShowBulkBuyChoice() {
     }
 }
 
-Purchases::Quote GameManager::QuoteRowOne(int item) const {
+PurchaseQuote GameManager::QuoteRowOne(int item) const {
     std::int64_t lastLevel = -1; // the level at which the item shows its last stage; -1 none
     if (item == items::parkingLot) {
         engine::Object* area = AreaOf(ParkingPanelItem());

@@ -4,8 +4,6 @@
 #pragma once
 
 #include "economy/CoinTally.h"
-#include "economy/Prices.h"
-#include "economy/Purchases.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "islands/IslandsFields.h"
@@ -42,8 +40,12 @@ class TextLabel3D;
 
 namespace parkhaven {
 
+class Prices;
 class Tutorials;
+enum class BulkBuy;
+enum class Purchase;
 enum class TutorialFlag;
+struct PurchaseQuote;
 
 class GameManager final : public engine::BehaviourOf<GameManager>,
                           public ParkController,
@@ -384,7 +386,7 @@ public:
     std::string LevelProgressText() const;
 
     // The prices of this park (economy/Prices).
-    Prices Pricing() const { return Prices(park); }
+    Prices Pricing() const;
 
     // The cross-promotion slots' picks and this app's store id, for the slots.
     std::int32_t PromoIcon(std::int32_t slot) const override;
@@ -450,7 +452,7 @@ private:
     std::string LevelPrice(int item) const;
     // The level item (an enclosure, 101 or 102) that panel item k's row 1 sells, 0 for none.
     int RowOneItem(std::int32_t k) const;
-    Purchases::Quote QuoteRowOne(int item) const;
+    PurchaseQuote QuoteRowOne(int item) const;
     void ShowRowOnePrice(int item);
     // One row-1 purchase of `item`, as the buy button makes it; `flyToStage` lets a stage
     // reached exactly fly the camera, `stageReached` (if given) is set when one was.

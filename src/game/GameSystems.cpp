@@ -13,6 +13,10 @@ GameManager::Systems::Systems(GameManager& gm)
       campaigns(gm, gm.park, wallet, purchases, gm.GetEngine().Store()), rewards(gm.park, purchases) {
 }
 
+Prices GameManager::Pricing() const {
+    return Prices(park);
+}
+
 GameManager::SystemsHolder::SystemsHolder() = default;
 GameManager::SystemsHolder::SystemsHolder(const SystemsHolder&) {
 }
