@@ -18,8 +18,9 @@ pixels:
   game's safe-area fitting;
 - a reload keeps the balance and the level (the save lives in the browser's storage);
 - the connectivity check waits without blocking the page: while a slow probe page of a local
-  server (its own, on 127.0.0.1) holds the answer back, the page answers at once and the park is
-  drawn again and again while the game stands still; the check reads only the start of the
+  server (its own, on 127.0.0.1) holds the answer back, the page answers at once and runs its
+  display frames while the game stands still, and the phone turned meanwhile gets the park drawn
+  at its new size (a still park is not drawn again); the check reads only the start of the
   page, which goes on for seconds, and stops; then the cross-promotion feed and its picture
   arrive through the browser's fetch and the slot shows the picture;
 - a second tab of the game is refused while the first holds the save;
@@ -219,6 +220,12 @@ class Game:
         time.sleep(0.1)
         self.touch("touchEnd", [])
 
+    def screen(self, width, height):
+        """The phone's screen at `width` x `height` CSS pixels and its pixel ratio (on its side when
+        wider than high). Clearing the override instead would leave a desktop's window, no phone."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True})
+
     def key(self, state, name):
         entry = state["keys"].get(name)
         return entry["value"] if entry else None
@@ -312,8 +319,7 @@ def check_rotation_and_safe_area(game, results):
     """The phone turned on its side and back: the canvas follows at the pixel ratio and the game's
     screen with it; the page's safe area (a notch and a home bar) reaches the game."""
     def turn(width, height, insets=None):
-        game.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True})
+        game.screen(width, height)
         if insets is not None:
             game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": insets})
         w, h = width * 3, height * 3
@@ -328,8 +334,10 @@ def check_rotation_and_safe_area(game, results):
                       else None)(numbers(game.state()["screen"]["safeArea"])), 10)
     if safe != [0, 102, 1170, 2532 - 141 - 102]:
         raise Failure(f"the safe area is {safe}, not the page's insets of 47 and 34 CSS pixels")
-    game.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+    # The phone as it was, for the checks after this one.
+    if game.driver.execute_script("return [innerWidth, innerHeight, devicePixelRatio]") != [PHONE["width"], PHONE["height"], 3]:
+        raise Failure("the phone's screen did not come back upright")
     results.note(f"safe area {safe}")
 
 
@@ -352,35 +360,54 @@ def check_reload(game, results):
 
 
 def check_network(game, results):
+    """While the connectivity check waits on a slow probe page, the page is not blocked: it answers
+    at once and its display frames run on, and the game, which stands still meanwhile, draws what
+    changes on the screen (the phone turned on its side: the park at the new size). The park
+    shows nothing new while the game stands still, and is then not drawn again."""
     services = Services(probe_delay=1.5)
     try:
         query = "?seed=1" + "".join(f"&service={setting}" for setting in (
             f"probeAddress={services.address}/probe", "feedSheetId=sheet1",
             f"feedBaseAddress={services.address}/feeds/"))
         game.open(query)
-        # Count the page's draws from here on.
+        # Count the page's display frames and the game's draws from here on.
         wait_until("the page's script", lambda: game.driver.execute_script("return !!window.Module"), 30)
         game.driver.execute_script("""
             window.parkhavenDraws = 0;
+            window.parkhavenDisplayFrames = 0;
             const p = WebGL2RenderingContext.prototype;
             for (const name of ["drawArrays", "drawElements", "drawElementsInstanced", "drawArraysInstanced"]) {
               const draw = p[name];
               p[name] = function () { window.parkhavenDraws++; return draw.apply(this, arguments); };
-            }""")
+            }
+            const tick = () => { window.parkhavenDisplayFrames++; requestAnimationFrame(tick); };
+            requestAnimationFrame(tick);""")
         if not services.probe_asked.wait(90):
             raise Failure("the game never asked for its probe page")
-        # The probe's answer is held back: the page must answer, and draw, meanwhile.
+        # The probe's answer is held back: the page must answer, and run its frames, meanwhile.
+        sample = "return [window.parkhavenDraws, window.parkhavenDisplayFrames, Module.parkhavenState().time, Module.canvas.width]"
         start = time.time()
-        first = game.driver.execute_script("return [window.parkhavenDraws, Module.parkhavenState().time]")
+        first = game.driver.execute_script(sample)
         answered = time.time() - start
-        time.sleep(0.6)
-        second = game.driver.execute_script("return [window.parkhavenDraws, Module.parkhavenState().time]")
         if answered > 0.5:
             raise Failure(f"the page took {answered:.2f} s to answer while the game waited")
-        if second[0] <= first[0]:
-            raise Failure(f"the park was not drawn while the game waited ({first[0]} -> {second[0]} draws)")
-        if second[1] != first[1]:
-            raise Failure(f"the game ran on while it waited (game time {first[1]} -> {second[1]})")
+        # The phone turns while the game waits: the canvas follows and the park is drawn at its new size.
+        game.screen(PHONE["height"], PHONE["width"])
+        try:
+            turned = wait_until("the park drawn at the turned phone's size while the game waits", lambda: (
+                lambda s: s if s[3] == 844 * 3 and s[0] > first[0] else None)(game.driver.execute_script(sample)), 0.8, step=0.05)
+        finally:
+            game.screen(PHONE["width"], PHONE["height"])
+        time.sleep(max(0.0, 0.6 - (time.time() - start)))
+        second = game.driver.execute_script(sample)
+        waited = time.time() - start
+        if second[2] != first[2]:
+            raise Failure(f"the game ran on while it waited (game time {first[2]} -> {second[2]}), "
+                          "so what it drew does not show that a wait draws")
+        if second[1] - first[1] < 3:
+            raise Failure(f"the page ran {second[1] - first[1]} display frames in {waited:.2f} s while the game waited")
+        wait_until("the canvas back at the phone's size", lambda: game.driver.execute_script(
+            "return Module.canvas.width") == first[3], 10)
         try:
             slots = wait_until("the cross-promotion picture", lambda: (lambda s: s if any(
                 slot["state"] in ("picture", "shown") for slot in s) else None)(game.state()["crossPromo"]["slots"]), 30)
@@ -393,9 +420,15 @@ def check_network(game, results):
         feed = next(t for t, path in services.requests if path.startswith("/feeds/"))
         if feed - probe > services.probe_delay + 1.5:
             raise Failure(f"the check took {feed - probe:.1f} s: it did not stop after the page's start")
-        results.note(f"page answered in {answered * 1000:.0f} ms, {second[0] - first[0]} draws in 0.6 s of waiting, "
-                     f"the check done {feed - probe:.1f} s after its request, slots {[slot['state'] for slot in slots]}")
+        results.note(f"page answered in {answered * 1000:.0f} ms, {second[1] - first[1]} display frames in "
+                     f"{waited:.1f} s of waiting, the turned park drawn ({turned[0] - first[0]} draws) at game time "
+                     f"{second[2]} s, the check done {feed - probe:.1f} s after its request, "
+                     f"slots {[slot['state'] for slot in slots]}")
     finally:
+        # The page may still ask the services (a check cut short while the game waits): it goes
+        # back to the game's own settings before they close.
+        game.open()
+        wait_until("the park on the game's own settings", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
         services.shutdown()
         services.server_close()
 
