@@ -234,6 +234,12 @@ class Game:
     def open(self, query="?seed=1"):
         self.driver.get(self.url + "index.html" + query)
 
+    def home(self):
+        """The game on its own site and settings again, before a server of a check closes: a page
+        left on it could still ask it for something."""
+        self.open()
+        wait_until("the park on the game's own site and settings", lambda: (self.state() or {}).get("scene") == "GamePlay", 90)
+
     def logs(self):
         """The console's lines since the last call (and keeps them all)."""
         fresh = self.driver.get_log("browser")
@@ -488,6 +494,7 @@ def check_full_storage(game, results):
             raise Failure("a file removed from the save's folder came back from the storage")
         results.note(f"said: {said.split('(')[0].strip()}; the first tutorial's close kept over a reload")
     finally:
+        game.home()
         server.terminate()
         server.wait(timeout=10)
 
@@ -558,10 +565,7 @@ def check_network(game, results):
                      f"{second[2]} s, the check done {feed - probe:.1f} s after its request, "
                      f"slots {[slot['state'] for slot in slots]}")
     finally:
-        # The page may still ask the services (a check cut short while the game waits): it goes
-        # back to the game's own settings before they close.
-        game.open()
-        wait_until("the park on the game's own settings", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+        game.home()
         services.shutdown()
         services.server_close()
 
@@ -589,8 +593,7 @@ def check_back_while_waiting(game, results):
             "return window.parkhavenSamePage !== true"), 15)
         results.note(f"held at game time {before} s, taken after the wait")
     finally:
-        game.open()
-        wait_until("the park on the game's own settings", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+        game.home()
         services.shutdown()
         services.server_close()
 
@@ -731,6 +734,7 @@ def check_update(game, results):
         results.note(f"starts after the new build (page, code, WebAssembly new?): {starts}; offline {offline}")
     finally:
         game.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+        game.home()
         site.close()
 
 
