@@ -12,15 +12,8 @@ namespace parkhaven {
 void RotatingCamera::OnEnable() {
     centre = GetObject()->WorldPosition();
     angle = 0.0f;
-    auto* own = GetObject()->GetComponent<engine::Camera>();
-    engine::Camera* main = engine::CameraMath::Main(GetScene());
-    if (own && main && main != own) {
-        previous = main;
-        main->isMain = false;
-    }
-    if (own) {
-        own->isMain = true;
-    }
+    previous.clear();
+    TakeTheView();
     hidden.clear();
     for (const engine::Ref<engine::Object>& control : parkControls) {
         if (engine::Object* o = control.Get(); o && o->ActiveSelf()) {
@@ -34,10 +27,12 @@ void RotatingCamera::OnDisable() {
     if (auto* own = GetObject()->GetComponent<engine::Camera>()) {
         own->isMain = false;
     }
-    if (engine::Camera* main = previous.Get()) {
-        main->isMain = true;
+    for (const engine::Ref<engine::Camera>& camera : previous) {
+        if (engine::Camera* main = camera.Get()) {
+            main->isMain = true;
+        }
     }
-    previous = engine::Ref<engine::Camera>();
+    previous.clear();
     GetObject()->SetWorldPosition(centre);
     for (const engine::Ref<engine::Object>& control : hidden) {
         if (engine::Object* o = control.Get()) {
@@ -47,7 +42,24 @@ void RotatingCamera::OnDisable() {
     hidden.clear();
 }
 
+void RotatingCamera::TakeTheView() {
+    auto* own = GetObject()->GetComponent<engine::Camera>();
+    if (!own) {
+        return;
+    }
+    own->isMain = true;
+    // Another camera marked main that comes first in the scene would be the one seen.
+    for (engine::Camera* main = engine::CameraMath::Main(GetScene()); main && main != own && main->isMain;
+         main = engine::CameraMath::Main(GetScene())) {
+        previous.emplace_back(main);
+        main->isMain = false;
+    }
+}
+
 void RotatingCamera::Update() {
+    // A camera shown while the close-up shows (the first run's car camera, which comes before
+    // the others) would take the view from under "Back to the park".
+    TakeTheView();
     if (const engine::Object* followed = target.Get(); followed && followed->ActiveInHierarchy()) {
         centre = followed->WorldPosition();
     }

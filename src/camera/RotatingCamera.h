@@ -34,7 +34,13 @@ public:
 private:
     glm::vec3 centre{0.0f};
     float angle = 0.0f;
-    engine::Ref<engine::Camera> previous;            // the camera that was the main one
+    // Takes the view from the camera that is the main one now (shown before it, or since), to
+    // hand it back when the close-up goes.
+    void TakeTheView();
+
+    // The cameras that were the main one while it showed (the park's; a camera shown after it,
+    // as the first run's car camera).
+    std::vector<engine::Ref<engine::Camera>> previous;
     std::vector<engine::Ref<engine::Object>> hidden; // the park's controls this close-up hid
 };
 

@@ -174,6 +174,28 @@ TEST(FirstRunWayTest, TheArrowsLeadToTheEnclosureAndAfterItsFirstLevelToTheOffic
     fs::remove_all(dir);
 }
 
+// The close-up opened from the first enclosure's panel in the moment before the first car's camera
+// shows (tutorial 0 is closed, the car comes): that camera, which comes first in the park, takes
+// the view only once the close-up goes ("Back to the park").
+TEST(FirstRunWayTest, TheCloseUpKeepsTheViewWhenTheFirstCarsCameraShowsAfterIt) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("parkhaven-firstrun-closeup-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto dump = [&](const char* name) { return "dump " + (dir / name).string() + "\n"; };
+    std::string script = "wait 4\n" + std::string(next) + next + "wait 1\ntap 1\nwait 0.5\n";
+    script += "click GameManager.camBtn\n" + dump("opened.json") + "wait 2\n" + dump("close-up.json");
+    script += "click Canvas/CloseCamButton\nwait 0.1\n" + dump("back.json");
+    ASSERT_TRUE(PlayFromAFreshPark(dir, script));
+    const auto read = [&](const char* name) { return ReadJson(dir / name); };
+    EXPECT_EQ(read("opened.json")["camera"]["path"], "Rotating Camera");
+    const nlohmann::json closeUp = read("close-up.json");
+    EXPECT_EQ(closeUp["camera"]["path"], "Rotating Camera") << "the car's camera came meanwhile";
+    EXPECT_TRUE(closeUp["buttons"]["Canvas/CloseCamButton"]["active"]);
+    EXPECT_EQ(read("back.json")["camera"]["path"], "Follow Camera") << "the first car's drive, as before";
+    fs::remove_all(dir);
+}
+
 // The README's walk of a new player, clicks at screen positions only, buys the first island: its
 // last click goes down at 88.6 s and buys the island as it comes up, in the frame that ends at
 // 88.64 s. Once bought, the office closes with its tutorial and the arrow that led to it.

@@ -42,6 +42,40 @@ TEST(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
     EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
 }
 
+// A camera marked main that is shown while the close-up shows, and comes first in the scene (the
+// first run's car camera), does not take the view from it; both cameras it took the view from
+// have it back when it goes, the first of them seen.
+TEST(RotatingCameraTest, KeepsTheViewFromACameraShownAfterIt) {
+    engine::MemoryStore store;
+    engine::Engine engine(store);
+    auto scene = std::make_unique<engine::Scene>("test");
+    content::Builder b(*scene);
+    engine::Object* car = b.Node("Car Camera");
+    car->AddComponent<engine::Camera>();
+    car->SetActive(false);
+    engine::Object* main = b.Node("Main Camera");
+    main->AddComponent<engine::Camera>();
+    engine::Object* closeUp = b.Node("Close-up", nullptr, {5.0f, 0.0f, 5.0f});
+    closeUp->AddComponent<engine::Camera>()->isMain = false;
+    closeUp->AddComponent<RotatingCamera>();
+    closeUp->SetActive(false);
+    engine::Scene* running = scene.get();
+    engine.LoadScene(std::move(scene));
+    engine.Step(0.02);
+
+    closeUp->SetActive(true);
+    engine.Step(0.02);
+    car->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        engine.Step(0.02);
+        EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), closeUp) << i;
+    }
+    closeUp->SetActive(false);
+    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), car);
+    car->SetActive(false);
+    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+}
+
 // The park's controls it is given are hidden while it shows; only those it hid come back.
 TEST(RotatingCameraTest, HidesTheParksControlsWhileItShows) {
     engine::MemoryStore store;

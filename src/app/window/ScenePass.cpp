@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <numbers>
 
 namespace parkhaven {
 
@@ -162,6 +163,89 @@ bool ScenePass::LiesFlat(const ShapeInstance& shape) {
     return height < 0.12f * std::min(across, along);
 }
 
+namespace {
+
+// A flat solid's box in the world: its centre, its half widths across and along, its bottom and top.
+struct WorldBox {
+    glm::vec3 centre;
+    glm::vec2 half;
+    float bottom;
+    float top;
+};
+
+WorldBox BoxOf(const ScenePass::FlatSolid& solid) {
+    const glm::mat4& m = solid.shape->model;
+    // A plane's unit square has no height of its own: its y column places nothing.
+    const float up = solid.kind == engine::ShapeKind::Plane ? 0.0f : 1.0f;
+    const glm::vec3 half =
+        0.5f * (glm::abs(glm::vec3(m[0])) + up * glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
+    const glm::vec3 centre(m[3]);
+    return {centre, {half.x, half.z}, centre.y - half.y, centre.y + half.y};
+}
+
+// Whether the world point's place across lies within the footprint of `support`'s unit solid.
+bool WithinFootprint(engine::ShapeKind kind, const glm::mat4& toLocal, glm::vec3 world) {
+    const glm::vec3 p(toLocal * glm::vec4(world, 1.0f));
+    constexpr float slack = 1e-3f;
+    if (kind == engine::ShapeKind::Cylinder) {
+        return p.x * p.x + p.z * p.z <= 0.25f + slack;
+    }
+    return std::abs(p.x) <= 0.5f + slack && std::abs(p.z) <= 0.5f + slack;
+}
+
+} // namespace
+
+void ScenePass::RestingOnGround(const std::vector<FlatSolid>& flat, std::vector<char>& resting) {
+    resting.assign(flat.size(), 0);
+    std::vector<WorldBox> boxes;
+    boxes.reserve(flat.size());
+    for (const FlatSolid& solid : flat) {
+        boxes.push_back(BoxOf(solid));
+    }
+    // How near a bottom must come to a top to stand on it (world units).
+    constexpr float touch = 0.02f;
+    // The points of a round solid's rim tried against the footprint under it.
+    constexpr int rimPoints = 16;
+    constexpr float rimStep = 2.0f * std::numbers::pi_v<float> / static_cast<float>(rimPoints);
+    for (std::size_t j = 0; j < flat.size(); ++j) {
+        // What bears the others: boxes, planes and cylinders (a flat sphere or cone has no flat top).
+        const engine::ShapeKind kind = flat[j].kind;
+        if (kind != engine::ShapeKind::Box && kind != engine::ShapeKind::Plane &&
+            kind != engine::ShapeKind::Cylinder) {
+            continue;
+        }
+        const WorldBox& under = boxes[j];
+        bool inverted = false;
+        glm::mat4 toLocal(1.0f);
+        for (std::size_t i = 0; i < flat.size(); ++i) {
+            const WorldBox& on = boxes[i];
+            // Its bottom at or below the other's top and its top not below it, and near it across.
+            if (i == j || resting[i] || on.bottom > under.top + touch || on.top < under.top - touch ||
+                std::abs(on.centre.x - under.centre.x) > under.half.x + on.half.x ||
+                std::abs(on.centre.z - under.centre.z) > under.half.y + on.half.y) {
+                continue;
+            }
+            if (!inverted) {
+                toLocal = glm::inverse(flat[j].shape->model);
+                inverted = true;
+            }
+            // Its footprint's outline (a box's corners, points round a round solid's rim) within
+            // the other's footprint.
+            const bool round =
+                flat[i].kind != engine::ShapeKind::Box && flat[i].kind != engine::ShapeKind::Plane;
+            const float base = flat[i].kind == engine::ShapeKind::Plane ? 0.0f : -0.5f;
+            const glm::mat4& own = flat[i].shape->model;
+            bool within = true;
+            for (int c = 0; c < (round ? rimPoints : 4) && within; ++c) {
+                const glm::vec2 p = round ? 0.5f * glm::vec2(std::cos(c * rimStep), std::sin(c * rimStep))
+                                          : glm::vec2((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f);
+                within = WithinFootprint(kind, toLocal, glm::vec3(own * glm::vec4(p.x, base, p.y, 1.0f)));
+            }
+            resting[i] = within ? 1 : 0;
+        }
+    }
+}
+
 void ScenePass::DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull,
                          FrameStats& stats) {
     if (count == 0) {
@@ -200,7 +284,7 @@ void ScenePass::DrawShadows(const FrameContents& contents, const SceneView& view
             const std::size_t count =
                 opaqueCounts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
             // What lies flat on the ground (the water, lawns, roads) casts nothing worth a pass
-            // over the map.
+            // over the map (RestingOnGround).
             if (group < detailLevels && static_cast<engine::ShapeKind>(kind) != engine::ShapeKind::Plane) {
                 DrawKind(kind, group, offset, count, true, stats);
             }
@@ -258,6 +342,17 @@ void ScenePass::Prepare(FrameContents& contents, const SceneView& view) {
         return;
     }
     instances->Begin(uploaded);
+    // The solids that lie flat, and of them those on the ground (left out of the shadow map).
+    flatSolids.clear();
+    for (int kind = 0; kind < shapeKindCount; ++kind) {
+        for (const ShapeInstance& shape : contents.opaque[static_cast<std::size_t>(kind)]) {
+            if (LiesFlat(shape)) {
+                flatSolids.push_back({static_cast<engine::ShapeKind>(kind), &shape});
+            }
+        }
+    }
+    RestingOnGround(flatSolids, onGround);
+    std::size_t nextFlat = 0;
     std::size_t offset = 0;
     for (int kind = 0; kind < shapeKindCount; ++kind) {
         const auto& list = contents.opaque[static_cast<std::size_t>(kind)];
@@ -268,7 +363,11 @@ void ScenePass::Prepare(FrameContents& contents, const SceneView& view) {
         }
         for (const ShapeInstance& shape : list) {
             const int level = levels ? DetailLevelFor(PixelsAcross(shape, view)) : 0;
-            byGroup[static_cast<std::size_t>(Group(level, LiesFlat(shape)))].push_back(shape);
+            bool resting = false;
+            if (nextFlat < flatSolids.size() && flatSolids[nextFlat].shape == &shape) {
+                resting = onGround[nextFlat++] != 0;
+            }
+            byGroup[static_cast<std::size_t>(Group(level, resting))].push_back(shape);
         }
         for (std::size_t group = 0; group < byGroup.size(); ++group) {
             instances->Write(offset, byGroup[group].data(), byGroup[group].size());

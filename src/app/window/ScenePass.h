@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace parkhaven {
 
@@ -40,16 +41,27 @@ public:
 
     // How many pixels across `shape` shows from where `view` looks.
     static float PixelsAcross(const ShapeInstance& shape, const SceneView& view);
-    // Whether `shape` lies flat on the ground (a lawn, a road, a deck): what it would cast falls
-    // round its own edge, and leaving it out of the shadow map spares most of the map's drawing.
+    // Whether `shape` is flat: many times wider than it is high either way (a lawn, a road, a
+    // deck, a roof), not a fence or a car.
     static bool LiesFlat(const ShapeInstance& shape);
+    // A solid that lies flat, and its kind (which says its footprint).
+    struct FlatSolid {
+        engine::ShapeKind kind;
+        const ShapeInstance* shape;
+    };
+    // Which of `flat` rest on the ground, one flag each in `resting`: on another of them (or sunk
+    // into it), within its footprint (a lawn on its island, a road on a lawn, an island's shore in
+    // the sea). What those would cast falls round their own edge, so they are left out of the
+    // shadow map, which spares most of its drawing. One that lies flat in the air (a roof on its
+    // walls, an awning, a deck or a pier over the water) casts.
+    static void RestingOnGround(const std::vector<FlatSolid>& flat, std::vector<char>& resting);
 
 private:
     void DrawSky(const SceneView& view, glm::vec3 zenith, glm::vec3 horizon, FrameStats& stats);
     void DrawShadows(const FrameContents& contents, const SceneView& view, FrameStats& stats);
     void DrawKind(int kind, int level, std::size_t first, std::size_t count, bool cull, FrameStats& stats);
     // The solids of a kind go in groups: each level of detail, first those that cast a shadow,
-    // then those that lie flat.
+    // then those that lie flat on the ground.
     static constexpr int groupsPerKind = 2 * detailLevels;
     static constexpr int Group(int level, bool flat) { return level + (flat ? detailLevels : 0); }
 
@@ -63,6 +75,8 @@ private:
     std::unique_ptr<gl::InstanceBuffer> instances;
     GLuint emptyVao = 0;
     std::vector<std::pair<float, std::uint32_t>> order; // for sorting the see-through shapes
+    std::vector<FlatSolid> flatSolids;                  // this frame's solids that lie flat
+    std::vector<char> onGround;                         // of them, those on the ground
     std::vector<ShapeInstance> sorted;
     std::size_t uploaded = 0; // instances in the buffer this frame
 };

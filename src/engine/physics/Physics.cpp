@@ -34,7 +34,10 @@ bool Physics::Raycast(const BoxCollider& collider, const Ray& given, RaycastHit&
             1e-4f;
         const glm::vec3 toCentre = centre - ray.origin;
         const float along = glm::dot(toCentre, ray.direction);
-        const float across = glm::dot(toCentre, toCentre) - along * along;
+        // The miss's square from what lies across the ray itself: the difference of the squares
+        // of the distance and of `along` loses all its digits for a small box far off.
+        const glm::vec3 aside = toCentre - ray.direction * along;
+        const float across = glm::dot(aside, aside);
         if (across > radius * radius * 1.001f || along < -radius || along - radius > maxDistance) {
             return false;
         }

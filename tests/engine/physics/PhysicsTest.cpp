@@ -131,4 +131,31 @@ TEST_F(PhysicsTest, EveryRayTowardAPointInsideABoxHitsItHoweverItIsTurnedOrStret
     }
 }
 
+// Small boxes far off (as far as a camera sees, and farther): a ray aimed at a box's centre hits
+// it, and one aimed a little wide of it misses, wherever the box lies round the ray's origin. The
+// quick test of the sphere round each box must not lose a hit to rounding over the distance.
+TEST_F(PhysicsTest, ARayAimedAtASmallBoxFarOffHitsIt) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const glm::vec3 origin{3.0f, 40.0f, -7.0f};
+    for (const float size : {0.1f, 0.3f}) {
+        for (const float distance : {100.0f, 1000.0f, 3000.0f}) {
+            for (int i = 0; i < 50; ++i) {
+                SCOPED_TRACE(::testing::Message() << size << " at " << distance << ", " << i);
+                Scene one("Far");
+                Object* box = one.Create("Box");
+                const glm::vec3 way = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)));
+                box->transform.position = origin + way * distance;
+                box->transform.scale = glm::vec3(size);
+                box->AddComponent<BoxCollider>();
+                RaycastHit got;
+                EXPECT_TRUE(Physics::Raycast(one, Ray{origin, box->transform.position - origin}, got, 1e5f));
+                const glm::vec3 aside = glm::normalize(glm::cross(way, glm::vec3(0.3f, 1.0f, 0.2f)));
+                EXPECT_FALSE(Physics::Raycast(
+                    one, Ray{origin, box->transform.position + aside * size * 2.0f - origin}, got, 1e5f));
+            }
+        }
+    }
+}
+
 } // namespace
