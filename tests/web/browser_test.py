@@ -473,6 +473,8 @@ def check_full_storage(game, results):
                 "const n = document.getElementById('notice');"
                 "return n && getComputedStyle(n).display !== 'none' && /cannot save/.test(n.textContent) ? n.textContent : null"),
                 15)
+            if ": )" in said:
+                raise Failure(f"the notice names the error with an empty reason: {said!r}")
             # Played meanwhile: the first tutorial closed.
             game.tap("Canvas/TutorialPanel/NextButton")
             wait_until("the first tutorial to close", lambda: game.key(game.state(), "t0") is not None, 10)

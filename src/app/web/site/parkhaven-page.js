@@ -108,7 +108,7 @@
       writings--;
       if (error) {
         save.failures++;
-        save.error = error && error.name ? error.name + ": " + error.message : String(error);
+        save.error = error && error.name ? error.name + (error.message ? ": " + error.message : "") : String(error);
         const kept = save.lastSync ? " The park is kept as it was at " + new Date(save.lastSync).toLocaleTimeString() + "." : "";
         notice("storage", "Parkhaven cannot save to this browser's storage (" + save.error + ")." + kept +
                " It tries again every second; what you play meanwhile is lost if this page closes.");
