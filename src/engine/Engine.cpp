@@ -5,6 +5,7 @@
 #include "engine/animation/Animators.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Threads.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
@@ -103,6 +104,13 @@ void Engine::CommitIfDue() {
         store.Commit();
         lastCommit = now;
     }
+}
+
+void Engine::RunBlockingErased(const std::function<void()>& work) {
+    if (!stepping) {
+        CommitStore(); // the frames played so far are not held back for the whole wait
+    }
+    RunBlockingWork(work, pump);
 }
 
 const ServiceSettings& Engine::Services() const {

@@ -6,7 +6,6 @@
 // EngineOptions.h.
 #pragma once
 
-#include "engine/core/Threads.h"
 #include "engine/time/Clock.h"
 
 #include <chrono>
@@ -123,17 +122,17 @@ public:
     // browser (see RunBlockingWork).
     template <typename Work>
     auto RunBlocking(Work&& work) -> decltype(work()) {
-        if (!stepping) {
-            CommitStore(); // the frames played so far are not held back for the whole wait
-        }
         std::optional<decltype(work())> result;
-        RunBlockingWork([&] { result.emplace(work()); }, pump);
+        RunBlockingErased([&] { result.emplace(work()); });
         return std::move(*result);
     }
     // Set by a front end; empty for headless runs.
     void SetPump(std::function<void()> frontEndPump) { pump = std::move(frontEndPump); }
 
 private:
+    // RunBlocking's work with its result type taken out, so that this header needs nothing of how
+    // a platform waits (engine/core/Threads.h).
+    void RunBlockingErased(const std::function<void()>& work);
     void SwitchTo(std::unique_ptr<Scene> next);
     void AdvanceSceneLoad();
     // The end of a frame's commit: every frame, or once the commit interval has passed.

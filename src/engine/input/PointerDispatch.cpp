@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 
@@ -63,6 +64,14 @@ bool PointerDispatch::SameScene(const Scene& scene) {
         return false;
     }
     return true;
+}
+
+Button* PointerDispatch::PressedButton() const {
+    return pressedButton.Get();
+}
+
+Slider* PointerDispatch::DraggedSlider() const {
+    return draggedSlider.Get();
 }
 
 void PointerDispatch::Reset() {

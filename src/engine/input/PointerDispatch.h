@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "engine/scene/Ref.h"
-#include "engine/ui/Widgets.h" // the inline accessors below read Ref<Button> and Ref<Slider>
 
 #include <glm/vec2.hpp>
 
@@ -33,8 +32,8 @@ public:
 
     // What the press in progress landed on (empty when nothing is held).
     Object* PressedObject() const { return pressedObject.Get(); }
-    Button* PressedButton() const { return pressedButton.Get(); }
-    Slider* DraggedSlider() const { return draggedSlider.Get(); }
+    Button* PressedButton() const;
+    Slider* DraggedSlider() const;
 
 private:
     bool SameScene(const Scene& scene);
