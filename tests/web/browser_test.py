@@ -13,18 +13,27 @@ pixels:
   the canvas fills the screen at the device's pixel ratio;
 - touches play the first run's chain of tutorials (the sound starts with the first touch, not
   before) and buy the first level of the first enclosure; the back gesture closes its panel;
-- a pinch of two fingers changes the camera's zoom;
+- two fingers that move apart zoom in (the camera's field of view narrows);
 - the canvas follows a rotation, and the page's safe area (a notch and a home bar) reaches the
   game's safe-area fitting;
-- a reload keeps the balance and the level (the save lives in the browser's storage);
+- a reload keeps the balance and the level (the save lives in the browser's storage), and a
+  setting changed just before a reload; the save's log stays small (the page writes it whole);
+- a storage that refuses the save (full) is said over the game until the save is written again,
+  and what was played meanwhile is kept;
 - the connectivity check waits without blocking the page: while a slow probe page of a local
-  server (its own, on 127.0.0.1) holds the answer back, the page answers at once and the park is
-  drawn again and again while the game stands still; the check reads only the start of the
+  server (its own, on 127.0.0.1) holds the answer back, the page answers at once and runs its
+  display frames while the game stands still, and the phone turned meanwhile gets the park drawn
+  at its new size (a still park is not drawn again); the check reads only the start of the
   page, which goes on for seconds, and stops; then the cross-promotion feed and its picture
   arrive through the browser's fetch and the slot shows the picture;
+- a back gesture while the game waits is taken after the wait, not inside the frame that waits;
+- a WebGL context that the browser takes away and gives back: the game starts again on its save;
 - a second tab of the game is refused while the first holds the save;
-- a wrong option in the page's address stops the game with a message that names it;
-- with the network gone, a reload starts the game from the service worker's copy.
+- a wrong option in the page's address stops the game with a message that names it, and so does a
+  browser that keeps no storage;
+- with the network gone, a reload starts the game from the service worker's copy;
+- a new build on a server that lets the browser keep files an hour is taken whole (page, code and
+  WebAssembly of one build), also offline.
 
 Prints one line a check and closes with "N passed, N failed"; exits 1 when one failed.
 """
@@ -140,10 +149,63 @@ class ServicesHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class KeptSite(http.server.ThreadingHTTPServer):
+    """A copy of the site on 127.0.0.1 served as many web servers serve files: the browser may
+    keep each answer for an hour without asking again."""
+
+    def __init__(self, site):
+        self.folder = tempfile.mkdtemp(prefix="parkhaven-site-")
+        shutil.copytree(site, self.folder, dirs_exist_ok=True)
+        folder = self.folder
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def end_headers(self):
+                self.send_header("Cache-Control", "max-age=3600")
+                super().end_headers()
+
+            def log_message(self, format, *args):  # noqa: A002 - the base class's name
+                pass
+
+        super().__init__(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/"
+
+    def publish_new_build(self):
+        """What a new build changes: the game's code (a mark in parkhaven.js and a custom section
+        of parkhaven.wasm that reads "parkhaven-new"), the page's script and the service worker's
+        version."""
+        with open(os.path.join(self.folder, "parkhaven.js"), "a") as f:
+            f.write('\n;window.parkhavenNewCode = true;\n')
+        with open(os.path.join(self.folder, "parkhaven-page.js"), "a") as f:
+            f.write('\nwindow.parkhavenNewPage = true;\n')
+        name = b"parkhaven-new"
+        section = bytes([len(name)]) + name + b"!"
+        with open(os.path.join(self.folder, "parkhaven.wasm"), "ab") as f:
+            f.write(b"\x00" + bytes([len(section)]) + section)
+        worker = os.path.join(self.folder, "service-worker.js")
+        text = open(worker).read()
+        version = text.split('"parkhaven-', 1)[1].split('"', 1)[0]
+        open(worker, "w").write(text.replace(version, "0" * len(version)))
+
+    def close(self):
+        self.shutdown()
+        self.server_close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class Game:
     """One browser and the page of the game in it."""
 
     def __init__(self, site):
+        self.site = site
         self.server = subprocess.Popen(["/usr/bin/python3", SERVER, site, "0"], stdout=subprocess.PIPE, text=True)
         line = self.server.stdout.readline()
         self.url = line.split(": ", 1)[1].strip()
@@ -171,6 +233,12 @@ class Game:
 
     def open(self, query="?seed=1"):
         self.driver.get(self.url + "index.html" + query)
+
+    def home(self):
+        """The game on its own site and settings again, before a server of a check closes: a page
+        left on it could still ask it for something."""
+        self.open()
+        wait_until("the park on the game's own site and settings", lambda: (self.state() or {}).get("scene") == "GamePlay", 90)
 
     def logs(self):
         """The console's lines since the last call (and keeps them all)."""
@@ -218,6 +286,12 @@ class Game:
             self.touch("touchMove", fingers(start + (end - start) * i / steps))
         time.sleep(0.1)
         self.touch("touchEnd", [])
+
+    def screen(self, width, height):
+        """The phone's screen at `width` x `height` CSS pixels and its pixel ratio (on its side when
+        wider than high). Clearing the override instead would leave a desktop's window, no phone."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True})
 
     def key(self, state, name):
         entry = state["keys"].get(name)
@@ -296,10 +370,12 @@ def check_buy_first_level(game, results):
 
 
 def check_pinch(game, results):
+    """Two fingers that move apart zoom in: the camera's field of view narrows (a camera that only
+    moves, as a drag or a flight moves it, is no zoom)."""
     before = game.state()["camera"]
     game.pinch(195, 560, 60, 260)
-    after = wait_until("the zoom to change", lambda: (lambda c: c if c["fieldOfView"] != before["fieldOfView"]
-                       or c["position"] != before["position"] else None)(game.state()["camera"]), 10)
+    after = wait_until("the zoom to change", lambda: (lambda c: c if float(c["fieldOfView"]) < float(before["fieldOfView"])
+                       else None)(game.state()["camera"]), 10)
     results.note(f"field of view {before['fieldOfView']} -> {after['fieldOfView']}")
 
 
@@ -312,8 +388,7 @@ def check_rotation_and_safe_area(game, results):
     """The phone turned on its side and back: the canvas follows at the pixel ratio and the game's
     screen with it; the page's safe area (a notch and a home bar) reaches the game."""
     def turn(width, height, insets=None):
-        game.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True})
+        game.screen(width, height)
         if insets is not None:
             game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": insets})
         w, h = width * 3, height * 3
@@ -328,12 +403,19 @@ def check_rotation_and_safe_area(game, results):
                       else None)(numbers(game.state()["screen"]["safeArea"])), 10)
     if safe != [0, 102, 1170, 2532 - 141 - 102]:
         raise Failure(f"the safe area is {safe}, not the page's insets of 47 and 34 CSS pixels")
-    game.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     game.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+    # The phone as it was, for the checks after this one.
+    if game.driver.execute_script("return [innerWidth, innerHeight, devicePixelRatio]") != [PHONE["width"], PHONE["height"], 3]:
+        raise Failure("the phone's screen did not come back upright")
     results.note(f"safe area {safe}")
 
 
 def check_reload(game, results):
+    # A minute and more of play: the save's log stays small, as the page writes it whole to the
+    # browser's storage every second (folded into the save every 32 pages).
+    log = game.driver.execute_script("return Module.FS.stat('/parkhaven/save.db-wal').size")
+    if log > 40 * 4096:
+        raise Failure(f"the save's log has grown to {log} bytes, all of it written to the storage every second")
     state = game.state()
     balance, level = game.key(state, "_score"), game.key(state, "1")
     # The page writes the save to the browser's storage at least every second: wait for a
@@ -348,39 +430,126 @@ def check_reload(game, results):
         raise Failure(f"the level went from {level} to {game.key(again, '1')} over the reload")
     if int(game.key(again, "_score")) < int(balance):
         raise Failure(f"the balance went from {balance} to {game.key(again, '_score')} over the reload")
-    results.note(f"level {level}, balance {balance} -> {game.key(again, '_score')}")
+    # A setting changed just before a reload (no writing every second in between) is kept too:
+    # the page writes the save as it goes.
+    game.tap("Canvas/SettingsButton")
+    wait_until("the settings", lambda: game.locate("Canvas/SettingsPanel/AdsSwitch").get("shown"), 10)
+    ads = game.key(game.state(), "_showads")
+    game.tap("Canvas/SettingsPanel/AdsSwitch")
+    wait_until("the ads switch", lambda: game.key(game.state(), "_showads") != ads, 10)
+    switched = game.key(game.state(), "_showads")
+    game.driver.execute_script("location.reload()")
+    wait_until("the park after the reload", lambda: (game.driver.execute_script("return document.readyState") == "complete"
+                                                     and (game.state() or {}).get("scene") == "GamePlay"), 90)
+    if game.key(game.state(), "_showads") != switched:
+        raise Failure(f"the ads switch changed just before a reload went back from {switched} to "
+                      f"{game.key(game.state(), '_showads')}")
+    results.note(f"level {level}, balance {balance} -> {game.key(again, '_score')}, the log at {log} bytes, "
+                 f"the ads switch {ads} -> {switched} kept over an instant reload")
+
+
+def check_full_storage(game, results):
+    """The browser's storage refuses the save (it is full): the page says so over the game and
+    keeps trying; once there is room the save is written again, and what was played meanwhile is
+    kept over a reload. On a site of its own (another port), so that the browser grants it only
+    24 MB from its first visit on."""
+    server = subprocess.Popen(["/usr/bin/python3", SERVER, game.site, "0"], stdout=subprocess.PIPE, text=True)
+    try:
+        url = server.stdout.readline().split(": ", 1)[1].strip()
+        origin = url.rstrip("/")
+        game.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 24000000})
+        try:
+            game.driver.get(url + "index.html?seed=1")
+            wait_until("the first tutorial", lambda: game.locate("Canvas/TutorialPanel/NextButton").get("shown")
+                       if (game.state() or {}).get("scene") == "GamePlay" else None, 90)
+            # The save's folder outgrows that: 32 MB that do not compress.
+            game.driver.execute_script("""
+                const bytes = new Uint8Array(32000000);
+                for (let at = 0; at < bytes.length; at += 65536) {
+                  crypto.getRandomValues(bytes.subarray(at, Math.min(bytes.length, at + 65536)));
+                }
+                Module.FS.writeFile('/parkhaven/filler', bytes);""")
+            said = wait_until("the page to say that the storage refuses the save", lambda: game.driver.execute_script(
+                "const n = document.getElementById('notice');"
+                "return n && getComputedStyle(n).display !== 'none' && /cannot save/.test(n.textContent) ? n.textContent : null"),
+                15)
+            if ": )" in said:
+                raise Failure(f"the notice names the error with an empty reason: {said!r}")
+            # Played meanwhile: the first tutorial closed.
+            game.tap("Canvas/TutorialPanel/NextButton")
+            wait_until("the first tutorial to close", lambda: game.key(game.state(), "t0") is not None, 10)
+            failures = game.driver.execute_script("return Module.parkhavenSave.failures")
+            time.sleep(2.5)
+            if game.driver.execute_script("return Module.parkhavenSave.failures") <= failures:
+                raise Failure("the page stopped trying to write the save after the storage refused it")
+            game.driver.execute_script("Module.FS.unlink('/parkhaven/filler')")
+            wait_until("the notice to go once the save is written again", lambda: game.driver.execute_script(
+                "return getComputedStyle(document.getElementById('notice')).display === 'none'"), 15)
+        finally:
+            game.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+        game.driver.refresh()
+        wait_until("the park after the reload", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+        state = game.state()
+        if game.key(state, "t0") is None:
+            raise Failure("what was played while the storage refused the save was lost over the reload")
+        if game.driver.execute_script("try { Module.FS.stat('/parkhaven/filler'); return true; } catch (e) { return false; }"):
+            raise Failure("a file removed from the save's folder came back from the storage")
+        results.note(f"said: {said.split('(')[0].strip()}; the first tutorial's close kept over a reload")
+    finally:
+        game.home()
+        server.terminate()
+        server.wait(timeout=10)
 
 
 def check_network(game, results):
+    """While the connectivity check waits on a slow probe page, the page is not blocked: it answers
+    at once and its display frames run on, and the game, which stands still meanwhile, draws what
+    changes on the screen (the phone turned on its side: the park at the new size). The park
+    shows nothing new while the game stands still, and is then not drawn again."""
     services = Services(probe_delay=1.5)
     try:
         query = "?seed=1" + "".join(f"&service={setting}" for setting in (
             f"probeAddress={services.address}/probe", "feedSheetId=sheet1",
             f"feedBaseAddress={services.address}/feeds/"))
         game.open(query)
-        # Count the page's draws from here on.
+        # Count the page's display frames and the game's draws from here on.
         wait_until("the page's script", lambda: game.driver.execute_script("return !!window.Module"), 30)
         game.driver.execute_script("""
             window.parkhavenDraws = 0;
+            window.parkhavenDisplayFrames = 0;
             const p = WebGL2RenderingContext.prototype;
             for (const name of ["drawArrays", "drawElements", "drawElementsInstanced", "drawArraysInstanced"]) {
               const draw = p[name];
               p[name] = function () { window.parkhavenDraws++; return draw.apply(this, arguments); };
-            }""")
+            }
+            const tick = () => { window.parkhavenDisplayFrames++; requestAnimationFrame(tick); };
+            requestAnimationFrame(tick);""")
         if not services.probe_asked.wait(90):
             raise Failure("the game never asked for its probe page")
-        # The probe's answer is held back: the page must answer, and draw, meanwhile.
+        # The probe's answer is held back: the page must answer, and run its frames, meanwhile.
+        sample = "return [window.parkhavenDraws, window.parkhavenDisplayFrames, Module.parkhavenState().time, Module.canvas.width]"
         start = time.time()
-        first = game.driver.execute_script("return [window.parkhavenDraws, Module.parkhavenState().time]")
+        first = game.driver.execute_script(sample)
         answered = time.time() - start
-        time.sleep(0.6)
-        second = game.driver.execute_script("return [window.parkhavenDraws, Module.parkhavenState().time]")
         if answered > 0.5:
             raise Failure(f"the page took {answered:.2f} s to answer while the game waited")
-        if second[0] <= first[0]:
-            raise Failure(f"the park was not drawn while the game waited ({first[0]} -> {second[0]} draws)")
-        if second[1] != first[1]:
-            raise Failure(f"the game ran on while it waited (game time {first[1]} -> {second[1]})")
+        # The phone turns while the game waits: the canvas follows and the park is drawn at its new size.
+        game.screen(PHONE["height"], PHONE["width"])
+        try:
+            turned = wait_until("the park drawn at the turned phone's size while the game waits", lambda: (
+                lambda s: s if s[3] == 844 * 3 and s[0] > first[0] else None)(game.driver.execute_script(sample)), 0.8, step=0.05)
+        finally:
+            game.screen(PHONE["width"], PHONE["height"])
+        time.sleep(max(0.0, 0.6 - (time.time() - start)))
+        second = game.driver.execute_script(sample)
+        waited = time.time() - start
+        if second[2] != first[2]:
+            raise Failure(f"the game ran on while it waited (game time {first[2]} -> {second[2]}), "
+                          "so what it drew does not show that a wait draws")
+        if second[1] - first[1] < 3:
+            raise Failure(f"the page ran {second[1] - first[1]} display frames in {waited:.2f} s while the game waited")
+        wait_until("the canvas back at the phone's size", lambda: game.driver.execute_script(
+            "return Module.canvas.width") == first[3], 10)
         try:
             slots = wait_until("the cross-promotion picture", lambda: (lambda s: s if any(
                 slot["state"] in ("picture", "shown") for slot in s) else None)(game.state()["crossPromo"]["slots"]), 30)
@@ -393,11 +562,68 @@ def check_network(game, results):
         feed = next(t for t, path in services.requests if path.startswith("/feeds/"))
         if feed - probe > services.probe_delay + 1.5:
             raise Failure(f"the check took {feed - probe:.1f} s: it did not stop after the page's start")
-        results.note(f"page answered in {answered * 1000:.0f} ms, {second[0] - first[0]} draws in 0.6 s of waiting, "
-                     f"the check done {feed - probe:.1f} s after its request, slots {[slot['state'] for slot in slots]}")
+        results.note(f"page answered in {answered * 1000:.0f} ms, {second[1] - first[1]} display frames in "
+                     f"{waited:.1f} s of waiting, the turned park drawn ({turned[0] - first[0]} draws) at game time "
+                     f"{second[2]} s, the check done {feed - probe:.1f} s after its request, "
+                     f"slots {[slot['state'] for slot in slots]}")
     finally:
+        game.home()
         services.shutdown()
         services.server_close()
+
+
+def check_back_while_waiting(game, results):
+    """The back gesture while the game waits on the connectivity check (in the middle of a frame):
+    nothing happens until the wait is over (no game code runs inside the frame that waits), then
+    it is taken: with no panel open, the page is left."""
+    services = Services(probe_delay=2.5)
+    try:
+        # The cross-promotion slots check the network as the park starts.
+        game.open("?seed=1" + "".join(f"&service={setting}" for setting in (
+            f"probeAddress={services.address}/probe", "feedSheetId=sheet1", f"feedBaseAddress={services.address}/feeds/")))
+        if not services.probe_asked.wait(90):
+            raise Failure("the game never asked for its probe page")
+        game.driver.execute_script("window.parkhavenSamePage = true")
+        before = game.state()["time"]
+        game.driver.execute_script("history.back()")
+        time.sleep(0.6)
+        if not game.driver.execute_script("return window.parkhavenSamePage === true"):
+            raise Failure("the back gesture left the page in the middle of the frame that waits")
+        if game.state()["time"] != before:
+            raise Failure(f"the game ran on while it waited (game time {before} -> {game.state()['time']})")
+        wait_until("the page to be left once the wait is over", lambda: game.driver.execute_script(
+            "return window.parkhavenSamePage !== true"), 15)
+        results.note(f"held at game time {before} s, taken after the wait")
+    finally:
+        game.home()
+        services.shutdown()
+        services.server_close()
+
+
+def check_lost_picture(game, results):
+    """The browser takes the game's WebGL away (a phone short of memory) and gives it back: the
+    page says so meanwhile, then the game starts again on its save and draws."""
+    game.open()
+    wait_until("the park", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+    state = game.state()
+    balance, level = int(game.key(state, "_score") or 0), game.key(state, "1")
+    game.driver.execute_script("""
+        window.parkhavenSamePage = true;
+        window.parkhavenLose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+        parkhavenLose.loseContext();""")
+    wait_until("the page to say that the picture went", lambda: game.driver.execute_script(
+        "const n = document.getElementById('notice'); return !!n && getComputedStyle(n).display !== 'none'"), 10)
+    game.driver.execute_script("parkhavenLose.restoreContext()")
+    wait_until("the game to start again", lambda: game.driver.execute_script(
+        "return window.parkhavenSamePage !== true && document.readyState === 'complete'"), 30)
+    wait_until("the park", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+    if game.driver.execute_script("return Module.canvas.getContext('webgl2').isContextLost()"):
+        raise Failure("the game started again without its picture")
+    again = game.state()
+    if game.key(again, "1") != level or int(game.key(again, "_score") or 0) < balance:
+        raise Failure(f"the first enclosure went from level {level} to {game.key(again, '1')}, the balance from "
+                      f"{balance} to {game.key(again, '_score')}")
+    results.note(f"started again with the first enclosure at level {level}, balance {balance} -> {game.key(again, '_score')}")
 
 
 def check_second_tab(game, results):
@@ -431,6 +657,22 @@ def check_bad_option(game, results):
     results.note(text.splitlines()[0])
 
 
+def check_no_storage(game, results):
+    """A browser that gives the page no storage (a private window that keeps none): the page says
+    so and starts no game that could not be kept."""
+    script = game.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "Object.defineProperty(window, 'indexedDB', { get: () => undefined });"})
+    try:
+        game.open()
+        text = wait_until("the page's message", lambda: game.driver.execute_script(
+            "const s = document.getElementById('status'); return s && /storage/.test(s.textContent) ? s.textContent : null"), 60)
+        if game.state() is not None:
+            raise Failure("the game started with no storage to keep it")
+        results.note(text.splitlines()[0][:90])
+    finally:
+        game.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+
+
 def check_offline(game, results):
     wait_until("the service worker", lambda: game.driver.execute_script(
         "return !!navigator.serviceWorker.controller"), 30)
@@ -443,6 +685,59 @@ def check_offline(game, results):
     finally:
         game.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+def check_update(game, results):
+    """A new build on a server that lets the browser keep its files an hour: the installed game
+    takes it whole (its page, code and WebAssembly of one build, at every start), and starts
+    offline from the new copy."""
+    site = KeptSite(game.site)
+    # Which build the page's script, parkhaven.js and parkhaven.wasm of each start came from.
+    script = game.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = function (bytes, imports) {
+          return instantiate.call(this, bytes, imports).then((result) => {
+            window.parkhavenNewWasm = WebAssembly.Module.customSections(result.module, "parkhaven-new").length > 0;
+            return result;
+          });
+        };"""})
+    try:
+        def start():
+            wait_until("the park", lambda: (game.state() or {}).get("scene") == "GamePlay", 90)
+            return game.driver.execute_script(
+                "return [!!window.parkhavenNewPage, !!window.parkhavenNewCode, !!window.parkhavenNewWasm]")
+
+        game.driver.get(site.url + "index.html?seed=1")
+        start()
+        wait_until("the service worker", lambda: game.driver.execute_script("return !!navigator.serviceWorker.controller"), 30)
+        site.publish_new_build()
+        starts = []
+        for _ in range(4):
+            game.driver.refresh()
+            starts.append(start())
+            if starts[-1][0] and starts[-1][1] and starts[-1][2]:
+                break
+        mixed = [s for s in starts if len(set(s)) > 1]
+        if mixed:
+            raise Failure(f"a start mixed two builds (page, code, WebAssembly new?): {starts}")
+        if starts[-1] != [True, True, True]:
+            raise Failure(f"the new build never took over: {starts}")
+        game.driver.execute_cdp_cmd("Network.enable", {})
+        game.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            game.driver.refresh()
+            offline = start()
+        finally:
+            game.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        if offline != [True, True, True]:
+            raise Failure(f"offline, the game started from the old build: {offline}")
+        results.note(f"starts after the new build (page, code, WebAssembly new?): {starts}; offline {offline}")
+    finally:
+        game.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+        game.home()
+        site.close()
 
 
 class Results:
@@ -483,10 +778,15 @@ def main():
                  ("a pinch zooms", check_pinch),
                  ("the canvas follows a rotation, the game the page's safe area", check_rotation_and_safe_area),
                  ("a reload keeps the balance and the level", check_reload),
+                 ("a full storage is said, and the save is written again once there is room", check_full_storage),
                  ("the network waits without blocking the page", check_network),
+                 ("a back gesture while the game waits is taken after the wait", check_back_while_waiting),
+                 ("a picture the browser takes away comes back", check_lost_picture),
                  ("a second tab is refused", check_second_tab),
                  ("a wrong option in the address is said, not played", check_bad_option),
-                 ("offline, the game starts from its offline copy", check_offline)]
+                 ("a browser that keeps no storage is said, not played", check_no_storage),
+                 ("offline, the game starts from its offline copy", check_offline),
+                 ("a new build is taken whole, also offline", check_update)]
         for name, check in steps:
             ok = results.run(name, check, game)
             if shots:

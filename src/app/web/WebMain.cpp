@@ -149,8 +149,13 @@ EMSCRIPTEN_KEEPALIVE const char* parkhaven_locate(const char* what) {
 }
 
 // The browser's back gesture: closes the panel on top; 0 when none was open (the page then lets
-// the browser go back).
+// the browser go back). While the game waits on blocking work it is in the middle of a frame, and
+// no game code may run: -1, and the page asks again after the wait, as a key pressed meanwhile
+// in the window waits for the next frame.
 EMSCRIPTEN_KEEPALIVE int parkhaven_back() {
+    if (engine::BlockingWorkUnderWay()) {
+        return -1;
+    }
     return parkhaven::GameManager::_instance && parkhaven::GameManager::_instance->OnBackKey() ? 1 : 0;
 }
 

@@ -8,14 +8,12 @@
 
 namespace engine {
 
-namespace {
-HttpResponse Failure(HttpOutcome outcome, std::string error) {
+HttpResponse HttpResponse::Failure(HttpOutcome outcome, std::string error) {
     HttpResponse response;
     response.outcome = outcome;
     response.error = std::move(error);
     return response;
 }
-} // namespace
 
 std::string_view ToString(HttpOutcome outcome) {
     switch (outcome) {
@@ -57,7 +55,7 @@ HttpResponse HttpClient::Get(const std::string& address) {
 
 HttpResponse HttpClient::Get(const std::string& address, const HttpLimits& bounds) {
     if (offline) {
-        return Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
+        return HttpResponse::Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
     }
     auto work = [address, bounds] { return Fetch(address, bounds, bounds.maxBodyBytes); };
     HttpResponse response = runner ? runner(work) : work();
@@ -68,6 +66,22 @@ HttpResponse HttpClient::Get(const std::string& address, const HttpLimits& bound
                   "; what came is the answer");
     }
     return response;
+}
+
+DownloadHandle HttpClient::List(const std::string& address, bool isImage,
+                                std::function<void(const Download&)> onDone, bool& handedBack) {
+    auto download = std::make_shared<Download>();
+    download->address = address;
+    download->isImage = isImage;
+    download->onDone = std::move(onDone);
+    all.push_back(download);
+    handedBack = offline || closing;
+    if (handedBack) {
+        download->response =
+            HttpResponse::Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
+        ready.push_back(download);
+    }
+    return download;
 }
 
 DownloadHandle HttpClient::DownloadText(const std::string& address,
@@ -94,7 +108,7 @@ void HttpClient::DeliverFinished() {
         auto callback = std::move(d->onDone);
         if (d->cancelled) {
             // Done, so that nobody waits on it, but with nothing in it and no callback.
-            d->response = Failure(HttpOutcome::Cancelled, "cancelled");
+            d->response = HttpResponse::Failure(HttpOutcome::Cancelled, "cancelled");
             d->image.reset();
             d->imageError.clear();
             continue;

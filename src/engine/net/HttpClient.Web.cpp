@@ -27,13 +27,6 @@ namespace engine {
 
 namespace {
 
-HttpResponse Failure(HttpOutcome outcome, std::string error) {
-    HttpResponse response;
-    response.outcome = outcome;
-    response.error = std::move(error);
-    return response;
-}
-
 // The transfers the browser runs, by their number: who waits for each end, and the flag that
 // cancels it. The owner is the client that started it (null for a bare Fetch), so that a client
 // that goes drops its own.
@@ -120,7 +113,8 @@ namespace engine {
 HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& limits, std::size_t maxBody,
                                const std::atomic<bool>* cancel) {
     if (!WebAddress::IsWebAddress(address)) {
-        return Failure(HttpOutcome::BadAddress, "not an http or https address: " + address.substr(0, 200));
+        return HttpResponse::Failure(HttpOutcome::BadAddress,
+                                     "not an http or https address: " + address.substr(0, 200));
     }
     bool finished = false;
     HttpResponse response;
@@ -172,21 +166,15 @@ HttpClient::~HttpClient() {
 
 DownloadHandle HttpClient::Start(const std::string& address, bool isImage,
                                  std::function<void(const Download&)> onDone) {
-    auto download = std::make_shared<Download>();
-    download->address = address;
-    download->isImage = isImage;
-    download->onDone = std::move(onDone);
     std::lock_guard lock(mutex);
-    all.push_back(download);
-    if (offline || closing) {
-        // Failed at once, but still handed back at a frame's start like every other download.
-        download->response = Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
-        ready.push_back(download);
+    bool handedBack = false;
+    DownloadHandle download = List(address, isImage, std::move(onDone), handedBack);
+    if (handedBack) {
         return download;
     }
     if (!WebAddress::IsWebAddress(address)) {
-        download->response =
-            Failure(HttpOutcome::BadAddress, "not an http or https address: " + address.substr(0, 200));
+        download->response = HttpResponse::Failure(HttpOutcome::BadAddress,
+                                                   "not an http or https address: " + address.substr(0, 200));
         ready.push_back(download);
         return download;
     }

@@ -92,24 +92,18 @@ HttpOutcome OutcomeOf(CURLcode code, const Sink& sink) {
     }
 }
 
-HttpResponse Failure(HttpOutcome outcome, std::string error) {
-    HttpResponse response;
-    response.outcome = outcome;
-    response.error = std::move(error);
-    return response;
-}
-
 } // namespace
 
 HttpResponse HttpClient::Fetch(const std::string& address, const HttpLimits& limits, std::size_t maxBody,
                                const std::atomic<bool>* cancel) {
     if (!WebAddress::IsWebAddress(address)) {
-        return Failure(HttpOutcome::BadAddress, "not an http or https address: " + address.substr(0, 200));
+        return HttpResponse::Failure(HttpOutcome::BadAddress,
+                                     "not an http or https address: " + address.substr(0, 200));
     }
     GlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
-        return Failure(HttpOutcome::Failed, "the HTTP client could not start");
+        return HttpResponse::Failure(HttpOutcome::Failed, "the HTTP client could not start");
     }
     Sink sink;
     sink.cap = maxBody;
@@ -185,16 +179,10 @@ HttpClient::~HttpClient() {
 
 DownloadHandle HttpClient::Start(const std::string& address, bool isImage,
                                  std::function<void(const Download&)> onDone) {
-    auto download = std::make_shared<Download>();
-    download->address = address;
-    download->isImage = isImage;
-    download->onDone = std::move(onDone);
     std::lock_guard lock(mutex);
-    all.push_back(download);
-    if (offline || closing) {
-        // Failed at once, but still handed back at a frame's start like every other download.
-        download->response = Failure(HttpOutcome::Offline, "offline: " + address.substr(0, 200));
-        ready.push_back(download);
+    bool handedBack = false;
+    DownloadHandle download = List(address, isImage, std::move(onDone), handedBack);
+    if (handedBack) {
         return download;
     }
     queued.push_back(download);
@@ -222,7 +210,7 @@ void HttpClient::WorkerLoop() {
         std::optional<Texture> image;
         std::string imageError;
         if (d->cancelled) {
-            response = Failure(HttpOutcome::Cancelled, "cancelled");
+            response = HttpResponse::Failure(HttpOutcome::Cancelled, "cancelled");
         } else {
             response = Fetch(d->address, bounds, d->isImage ? bounds.maxImageBytes : bounds.maxBodyBytes,
                              &d->cancelled);

@@ -73,6 +73,8 @@ struct HttpResponse {
     bool partial = false;
 
     bool Ok() const { return outcome == HttpOutcome::Ok; }
+    // A response that failed with `outcome`, and why.
+    static HttpResponse Failure(HttpOutcome outcome, std::string error);
 };
 
 // One download in flight or finished. It turns done only on the main thread, when the client
@@ -151,6 +153,11 @@ public:
 private:
     DownloadHandle Start(const std::string& address, bool isImage,
                          std::function<void(const Download&)> onDone);
+    // With the mutex held: a new download, listed among those not yet delivered. Offline or
+    // closing, it has failed at once and is `handedBack` for the next frame's start, like every
+    // other download; otherwise the platform starts its transfer.
+    DownloadHandle List(const std::string& address, bool isImage, std::function<void(const Download&)> onDone,
+                        bool& handedBack);
     void WorkerLoop();
 
     BlockingRunner runner;

@@ -49,56 +49,154 @@
     progress((wasmDone + dataDone) / Math.max(1, wasmBytes + dataBytes));
   }
 
-  // The save: a folder of the browser's IndexedDB, loaded before the game starts, written back
-  // at least every second and whenever the page is hidden or left. A closed tab or a reload loses
-  // at most the last second.
-  const save = { syncs: 0, lastSync: 0, failures: 0 };
-  function keepInStep() {
-    let busy = false;
-    let again = false;
-    const sync = () => {
-      if (busy) {
-        again = true;
+  // The save: a folder of the browser's IndexedDB (Emscripten's IDBFS), read before the game
+  // starts and written back at least every second and at once whenever the page is hidden or
+  // left, so that a closed tab or a reload loses at most the last second. A writing takes the
+  // folder as it is at one moment (its files are read in one go, with no frame in between), so
+  // that the save and its log always go to the storage as one commit left them, in one
+  // transaction. When the storage refuses it (full, or not allowed), the page says so, and says
+  // when the park was last kept, until a writing succeeds again.
+  const folder = "/parkhaven";
+  const save = { syncs: 0, lastSync: 0, failures: 0, error: null, lastBytes: 0 };
+  let stored = {};     // what the storage holds: each file's modification time, by path
+  let writings = 0;    // writings under way
+  let writingSince = 0;
+
+  // The folder's files now. The log's index (-shm) stays out: SQLite makes it again from the log.
+  function localFiles(withIndex) {
+    const files = {};
+    for (const name of Module.FS.readdir(folder)) {
+      const path = folder + "/" + name;
+      if (name === "." || name === ".." || (name.endsWith("-shm") && !withIndex)) {
+        continue;
+      }
+      const stat = Module.FS.stat(path);
+      if (Module.FS.isFile(stat.mode)) {
+        files[path] = stat;
+      }
+    }
+    return files;
+  }
+  function modified(files, takenAt) {
+    // A file written in the very millisecond it was read may be written again with the same
+    // time: it counts as changed at the next writing.
+    const times = {};
+    for (const [path, stat] of Object.entries(files)) {
+      times[path] = stat.mtime.getTime() >= takenAt ? -1 : stat.mtime.getTime();
+    }
+    return times;
+  }
+  // `then` (if any) is called with the writing's error, or null, once it is over.
+  function writeSave(then) {
+    const idbfs = Module.FS.filesystems.IDBFS;
+    const takenAt = Date.now();
+    const files = localFiles();
+    const puts = [];
+    let bytes = 0;
+    for (const [path, stat] of Object.entries(files)) {
+      if (stored[path] !== stat.mtime.getTime()) {
+        const contents = Module.FS.readFile(path);
+        bytes += contents.length;
+        puts.push([path, { timestamp: stat.mtime, mode: stat.mode, contents: contents }]);
+      }
+    }
+    const removed = Object.keys(stored).filter((path) => !files[path]);
+    const times = modified(files, takenAt);
+    writings++;
+    writingSince = takenAt;
+    const finished = (error) => {
+      writings--;
+      if (error) {
+        save.failures++;
+        save.error = error && error.name ? error.name + (error.message ? ": " + error.message : "") : String(error);
+        const kept = save.lastSync ? " The park is kept as it was at " + new Date(save.lastSync).toLocaleTimeString() + "." : "";
+        notice("storage", "Parkhaven cannot save to this browser's storage (" + save.error + ")." + kept +
+               " It tries again every second; what you play meanwhile is lost if this page closes.");
+        console.warn("Parkhaven: the save could not be written to the browser's storage: " + save.error);
+      } else {
+        stored = times;
+        save.syncs++;
+        save.lastSync = takenAt;
+        save.lastBytes = bytes;
+        save.error = null;
+        notice("storage", null);
+      }
+      if (then) {
+        then(error);
+      }
+    };
+    if (!puts.length && !removed.length) {
+      finished(null);
+      return;
+    }
+    idbfs.getDB(folder, (error, db) => {
+      if (error) {
+        finished(error);
         return;
       }
-      busy = true;
-      const started = Date.now();
-      Module.FS.syncfs(false, (error) => {
-        busy = false;
-        if (error) {
-          save.failures++;
-          console.warn("Parkhaven: the save could not be written to the browser's storage: " + error);
-        } else {
-          save.syncs++;
-          save.lastSync = started;
+      let transaction;
+      try {
+        transaction = db.transaction([idbfs.DB_STORE_NAME], "readwrite");
+        const files = transaction.objectStore(idbfs.DB_STORE_NAME);
+        puts.forEach(([path, entry]) => files.put(entry, path));
+        removed.forEach((path) => files.delete(path));
+      } catch (e) {
+        delete idbfs.dbs[folder]; // a connection the browser closed: opened again next time
+        if (transaction) {
+          try {
+            transaction.abort();
+          } catch (ignored) {
+            // it ended already
+          }
         }
-        if (again) {
-          again = false;
-          sync();
-        }
-      });
-    };
-    setInterval(sync, 1000);
-    document.addEventListener("visibilitychange", () => {
-      if (document.visibilityState === "hidden") {
-        sync();
+        finished(e);
+        return;
+      }
+      transaction.oncomplete = () => finished(null);
+      transaction.onabort = () => finished(transaction.error || new Error("the writing was given up"));
+      if (transaction.commit) {
+        transaction.commit(); // all of it is asked for now: a page that goes may still see it done
       }
     });
-    window.addEventListener("pagehide", sync);
-    save.sync = sync;
+  }
+  function keepInStep() {
+    // As the storage gave them (an index kept there by an older page goes at the first writing).
+    stored = modified(localFiles(true), Date.now() + 1);
+    // One writing at a time, unless one has hung for ten seconds.
+    setInterval(() => {
+      if (!writings || Date.now() - writingSince > 10000) {
+        writeSave(null);
+      }
+    }, 1000);
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") {
+        writeSave(null);
+      }
+    });
+    window.addEventListener("pagehide", () => writeSave(null));
+    save.sync = writeSave;
   }
   function openSave(ready) {
-    const folder = "/parkhaven";
     Module.FS.mkdir(folder);
     Module.FS.mount(Module.FS.filesystems.IDBFS, {}, folder);
     Module.FS.syncfs(true, (error) => {
       if (error) {
-        fail("Parkhaven cannot read its save from this browser's storage (" + error + ").");
+        fail("Parkhaven cannot open its save in this browser's storage (" + error + ").\n" +
+             "A private window may keep no storage: open the game in an ordinary one.");
         return;
       }
       keepInStep();
       ready();
     });
+  }
+  // Lines over the game, one of each kind (the storage refuses the save, say); null takes one away.
+  const notices = {};
+  function notice(kind, text) {
+    notices[kind] = text;
+    const lines = Object.values(notices).filter((line) => line);
+    const shown = document.getElementById("notice");
+    shown.textContent = lines.join("\n");
+    shown.style.display = lines.length ? "block" : "none";
   }
   // One game per save: a second tab of the same game is refused, as a second game on a save is,
   // before it loads anything more. The first holds the save as long as it lives.
@@ -166,15 +264,21 @@
   }
 
   // The browser's back gesture closes the panel on top first; with none open it leaves the page.
+  // One that comes while the game waits (in the middle of a frame) is taken after the wait.
+  let backLater = false;
+  function takeBack() {
+    const answer = Module._parkhaven_back();
+    if (answer < 0) {
+      backLater = true;
+    } else if (answer > 0) {
+      history.pushState({ parkhaven: true }, "");
+    } else {
+      history.back();
+    }
+  }
   function catchBack() {
     history.pushState({ parkhaven: true }, "");
-    window.addEventListener("popstate", () => {
-      if (Module._parkhaven_back()) {
-        history.pushState({ parkhaven: true }, "");
-      } else {
-        history.back();
-      }
-    });
+    window.addEventListener("popstate", takeBack);
   }
 
   window.Module = {
@@ -232,6 +336,10 @@
       }
       const frame = () => {
         requestAnimationFrame(frame);
+        if (backLater) {
+          backLater = false;
+          takeBack();
+        }
         Module._parkhaven_frame();
       };
       requestAnimationFrame(frame);
@@ -254,6 +362,25 @@
     },
   };
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  // A phone short of memory may take the game's WebGL away (the renderer's textures and buffers
+  // go with it): the page asks for it back, keeps the save, and once the browser gives it back
+  // starts the game again on the save, as it was.
+  // The page starts again only once the save is in the storage as the game left it (a writing
+  // still under way when a page goes may not end).
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    notice("picture", "The browser has taken the game's picture away; the game comes back as soon as it gives it back.");
+    if (save.sync) {
+      save.sync(null);
+    }
+  });
+  canvas.addEventListener("webglcontextrestored", () => {
+    if (save.sync) {
+      save.sync(() => location.reload());
+    } else {
+      location.reload();
+    }
+  });
   holdTheSave(() => {
     const game = document.createElement("script");
     game.src = "parkhaven.js";

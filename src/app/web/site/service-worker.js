@@ -7,8 +7,13 @@ const kept = [
   "./",
 @PARKHAVEN_SITE_FILES@];
 
+// The files come from the server itself, never from the browser's own cache of pages, which may
+// still hold the last build's (a server that lets files be kept an hour, say): the copy is one
+// build's, whole.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(version).then((cache) => cache.addAll(kept)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(version)
+    .then((cache) => cache.addAll(kept.map((file) => new Request(file, { cache: "reload" }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
