@@ -4,12 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/ServiceSettings.h"
-#include "engine/net/HttpClient.h"
-#include "engine/net/PageStart.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "rewards/OfferProbe.h"
 #include "rewards/Rewards.h"
 #include "services/AdsSDK.h"
 #include "ui/PanelWidgets.h"
@@ -31,25 +30,14 @@ std::string GameManager::LevelReward(bool doubled) const {
 
 std::string GameManager::GetHtmlFromUri(const std::string& resource) {
     engine::Engine& engine = GetEngine();
-    engine::HttpClient& http = engine.GetHttp();
-    const std::uint64_t frame = engine.Time().FrameCount();
-    if (probeAnswer.valid && probeAnswer.frame == frame && probeAnswer.offline == http.Offline() &&
-        probeAnswer.address == resource) {
-        ++probeShared;
-        return probeAnswer.page;
-    }
-    ++probeRequests;
-    probeAnswer = {true, frame, http.Offline(), resource, engine::PageStart(http, resource, 80)};
-    return probeAnswer.page;
+    return OfferProbe(*this, engine.GetHttp()).Page(resource, engine.Time().FrameCount());
 }
 
 GameManager::Connection GameManager::CheckConnection() {
-    const engine::ServiceSettings& services = GetEngine().Services();
-    const std::string page = GetHtmlFromUri(services.probeAddress);
-    if (page.empty()) {
-        return Connection::Offline;
-    }
-    return page.find(services.probeMarker) != std::string::npos ? Connection::Online : Connection::NoMarker;
+    engine::Engine& engine = GetEngine();
+    const engine::ServiceSettings& services = engine.Services();
+    return OfferProbe(*this, engine.GetHttp())
+        .Check(services.probeAddress, services.probeMarker, engine.Time().FrameCount());
 }
 
 void GameManager::OnClickUpdateLevel() {

@@ -12,6 +12,7 @@
 #include "park/ParkLists.h"
 #include "park/ParkTable.h"
 #include "rewards/HeliPhase.h"
+#include "rewards/OfferProbeFields.h"
 #include "stats/ParkStatistics.h"
 #include "stats/StatsTab.h"
 #include "upgrades/UpgradePanelFields.h"
@@ -53,7 +54,8 @@ class GameManager final : public engine::BehaviourOf<GameManager>,
                           public StatsTabFields,
                           public IslandsFields,
                           public CampaignsFields,
-                          public UpgradePanelFields {
+                          public UpgradePanelFields,
+                          public OfferProbeFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -210,10 +212,9 @@ public:
     // at most 3 s. Checks of one address within a frame share one request (the cross-promotion
     // slots all start in the same frame), so a frame waits for the network once.
     std::string GetHtmlFromUri(const std::string& resource) override;
-    // The checks that went out to the network, and those answered by the frame's earlier one.
-    std::int32_t probeRequests = 0, probeShared = 0;
+    // The check's counts and the frame's answer are OfferProbeFields' (rewards/OfferProbe).
     // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
-    enum class Connection { Offline, Online, NoMarker };
+    using Connection = OfferConnection;
     Connection CheckConnection();
     // At start: a level-up whose reward was not taken (the game closed first) is offered again,
     // and the level tick waits until it is taken.
@@ -498,13 +499,6 @@ private:
 
     std::string investorRewardedCoins = "0";
     ParkTable park;
-    // The frame's connectivity check, for the checks after it in the same frame.
-    struct ProbeAnswer {
-        bool valid = false;
-        std::uint64_t frame = 0;
-        bool offline = false;
-        std::string address, page;
-    } probeAnswer;
 };
 
 } // namespace parkhaven
