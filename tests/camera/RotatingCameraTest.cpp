@@ -11,27 +11,46 @@
 namespace parkhaven {
 namespace {
 
-TEST(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
+// A scene of cameras: a test makes the nodes it needs, then LoadWithCloseUp adds the close-up after
+// them (at (5, 0, 5), put away, with a camera that is not main and the circling behaviour) and
+// loads the scene.
+class RotatingCameraTest : public ::testing::Test {
+protected:
     engine::MemoryStore store;
-    engine::Engine engine(store);
-    auto scene = std::make_unique<engine::Scene>("test");
-    content::Builder b(*scene);
-    engine::Object* main = b.Node("Main Camera");
-    main->AddComponent<engine::Camera>();
-    engine::Object* closeUp = b.Node("Close-up", nullptr, {5.0f, 0.0f, 5.0f});
-    closeUp->AddComponent<engine::Camera>()->isMain = false;
-    closeUp->AddComponent<RotatingCamera>();
-    closeUp->SetActive(false);
+    engine::Engine engine{store};
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>("test");
+    content::Builder b{*scene};
     engine::Scene* running = scene.get();
-    engine.LoadScene(std::move(scene));
-    engine.Step(0.02);
-    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+    engine::Object* closeUp = nullptr;
+
+    engine::Object* CameraNode(const char* name) {
+        engine::Object* node = b.Node(name);
+        node->AddComponent<engine::Camera>();
+        return node;
+    }
+
+    void LoadWithCloseUp(std::vector<engine::Ref<engine::Object>> parkControls = {}) {
+        closeUp = b.Node("Close-up", nullptr, {5.0f, 0.0f, 5.0f});
+        closeUp->AddComponent<engine::Camera>()->isMain = false;
+        closeUp->AddComponent<RotatingCamera>()->parkControls = std::move(parkControls);
+        closeUp->SetActive(false);
+        engine.LoadScene(std::move(scene));
+        engine.Step(0.02);
+    }
+
+    engine::Object* Main() { return engine::CameraMath::Main(*running)->GetObject(); }
+};
+
+TEST_F(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
+    engine::Object* main = CameraNode("Main Camera");
+    LoadWithCloseUp();
+    EXPECT_EQ(Main(), main);
 
     closeUp->SetActive(true);
     for (int i = 0; i < 100; ++i) {
         engine.Step(0.02);
     }
-    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), closeUp);
+    EXPECT_EQ(Main(), closeUp);
     EXPECT_NEAR(glm::distance(closeUp->WorldPosition(), glm::vec3(5.0f, 0.0f, 5.0f)),
                 std::sqrt(16.0f * 16.0f + 81.0f), 1e-3f);
     const glm::vec3 ahead = engine::CameraMath::Forward(*closeUp);
@@ -39,60 +58,38 @@ TEST(RotatingCameraTest, CirclesItsPointAndHandsTheViewBack) {
               0.999f);
 
     closeUp->SetActive(false);
-    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+    EXPECT_EQ(Main(), main);
 }
 
 // A camera marked main that is shown while the close-up shows, and comes first in the scene (the
 // first run's car camera), does not take the view from it; both cameras it took the view from
 // have it back when it goes, the first of them seen.
-TEST(RotatingCameraTest, KeepsTheViewFromACameraShownAfterIt) {
-    engine::MemoryStore store;
-    engine::Engine engine(store);
-    auto scene = std::make_unique<engine::Scene>("test");
-    content::Builder b(*scene);
-    engine::Object* car = b.Node("Car Camera");
-    car->AddComponent<engine::Camera>();
+TEST_F(RotatingCameraTest, KeepsTheViewFromACameraShownAfterIt) {
+    engine::Object* car = CameraNode("Car Camera");
     car->SetActive(false);
-    engine::Object* main = b.Node("Main Camera");
-    main->AddComponent<engine::Camera>();
-    engine::Object* closeUp = b.Node("Close-up", nullptr, {5.0f, 0.0f, 5.0f});
-    closeUp->AddComponent<engine::Camera>()->isMain = false;
-    closeUp->AddComponent<RotatingCamera>();
-    closeUp->SetActive(false);
-    engine::Scene* running = scene.get();
-    engine.LoadScene(std::move(scene));
-    engine.Step(0.02);
+    engine::Object* main = CameraNode("Main Camera");
+    LoadWithCloseUp();
 
     closeUp->SetActive(true);
     engine.Step(0.02);
     car->SetActive(true);
     for (int i = 0; i < 3; ++i) {
         engine.Step(0.02);
-        EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), closeUp) << i;
+        EXPECT_EQ(Main(), closeUp) << i;
     }
     closeUp->SetActive(false);
-    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), car);
+    EXPECT_EQ(Main(), car);
     car->SetActive(false);
-    EXPECT_EQ(engine::CameraMath::Main(*running)->GetObject(), main);
+    EXPECT_EQ(Main(), main);
 }
 
 // The park's controls it is given are hidden while it shows; only those it hid come back.
-TEST(RotatingCameraTest, HidesTheParksControlsWhileItShows) {
-    engine::MemoryStore store;
-    engine::Engine engine(store);
-    auto scene = std::make_unique<engine::Scene>("test");
-    content::Builder b(*scene);
-    b.Node("Main Camera")->AddComponent<engine::Camera>();
+TEST_F(RotatingCameraTest, HidesTheParksControlsWhileItShows) {
+    CameraNode("Main Camera");
     engine::Object* shown = b.Node("Home");
     engine::Object* away = b.Node("Hidden already");
     away->SetActive(false);
-    engine::Object* closeUp = b.Node("Close-up");
-    closeUp->AddComponent<engine::Camera>()->isMain = false;
-    auto* circling = closeUp->AddComponent<RotatingCamera>();
-    circling->parkControls = {shown, away};
-    closeUp->SetActive(false);
-    engine.LoadScene(std::move(scene));
-    engine.Step(0.02);
+    LoadWithCloseUp({shown, away});
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
