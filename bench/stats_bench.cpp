@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
-#include "game/ParkStatistics.h"
 #include "profile/Preferences.h"
+#include "stats/ParkStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

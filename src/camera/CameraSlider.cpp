@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Shape.h"
-#include "game/GameManager.h"
+#include "engine/scene/Object.h"
+#include "park/ParkController.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <tuple>
 
@@ -11,7 +14,7 @@ namespace parkhaven {
 
 void CameraSlider::Update() {
     const engine::Input& input = GetEngine().GetInput();
-    if (GameManager::isPanelOpen || input.TouchCount() == 0) {
+    if (ParkController::isPanelOpen || input.TouchCount() == 0) {
         return;
     }
     // While another camera shows the park (the close-up), this one stays where the player left it.

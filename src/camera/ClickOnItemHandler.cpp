@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,18 +21,14 @@ void ClickOnItemHandler::OnPointerDown() {
 }
 
 void ClickOnItemHandler::OnPointerUp() {
-    if (glm::distance(clickPosition, Pointer(GetEngine())) >= tapDistance || GameManager::isPanelOpen) {
+    if (glm::distance(clickPosition, Pointer(GetEngine())) >= tapDistance || ParkController::isPanelOpen) {
         return;
     }
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
-        if (auto* gm = controller->GetComponent<GameManager>()) {
-            if (engine::Object* closeUp = gm->RCam.Get(); closeUp && closeUp->ActiveInHierarchy()) {
-                return;
-            }
-        }
+    if (const ParkController* gm = ParkController::Of(GetScene()); gm && gm->CloseUpShown()) {
+        return;
     }
-    if (GameManager::_instance) {
-        GameManager::_instance->OnClickitem(no);
+    if (ParkController* running = ParkController::Running()) {
+        running->OnClickitem(no);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "camera/LookAtObjects.h"
 
+#include "engine/scene/Scene.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
@@ -8,6 +10,14 @@
 #include "engine/tween/Tweens.h"
 
 namespace parkhaven {
+
+void LookAtObjects::FlyTo(engine::Scene& scene, engine::Object* target) {
+    auto* focus = scene.FindObjectOfType<LookAtObjects>();
+    if (focus && target) {
+        focus->obj = target;
+        focus->SetEnabled(true);
+    }
+}
 
 void LookAtObjects::OnEnable() {
     engine::Tweens& tweens = GetEngine().GetTweens();

@@ -5,6 +5,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+class Scene;
+}
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 
@@ -18,6 +22,10 @@ public:
     engine::Ref<engine::Object> fade; // a screen-wide cover faded out over a cut; may be empty
 
     static constexpr float endFieldOfView = 60.0f;
+
+    // Flies the main camera of `scene` to `target` (another camera, such as the follow camera,
+    // may carry a fly-to of its own: the main camera's is the first).
+    static void FlyTo(engine::Scene& scene, engine::Object* target);
 
     enum class Phase { Idle, Moving, Turning };
     Phase CurrentPhase() const;

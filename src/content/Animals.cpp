@@ -69,7 +69,7 @@ void WalkableGround(Builder& b, engine::Object* ground, glm::vec3 at) {
 
 // An animal: four legs that swing from the hip while it walks, a body and a head that leads
 // (the way it faces, -z).
-engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& island, const Spot& spot) {
+engine::Object* Animal(Builder& b, engine::Object* group, const IslandRow& island, const Spot& spot) {
     engine::Object* animal = b.Node("Animal", group, spot.at);
     animal->transform.rotation = glm::angleAxis(spot.turn, glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::vec3 s = island.animalSize;
@@ -98,8 +98,8 @@ engine::Object* Animal(Builder& b, engine::Object* group, const data::Island& is
 
 } // namespace
 
-engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k) {
-    const data::Island& island = data::islands[k];
+engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k,
+                             const IslandRow& island) {
     WalkableGround(b, ground, enclosure->WorldPosition() - ground->WorldPosition());
     engine::Object* group = b.Node("Animals", enclosure);
     group->AddComponent<AnimalsCountHandler>()->animalNo = std::to_string(k + 1);

@@ -3,15 +3,17 @@
 #pragma once
 
 #include "content/Builder.h"
+#include "park/ParkTable.h"
 
 #include <cstddef>
 
 namespace parkhaven::content {
 
-// Island k's animal group under `enclosure`: enough animals for the largest count, the first two
-// of them wandering on the enclosure's ground, which is made walkable (area 0) under `ground`,
-// the island's always-shown root, and fenced off from the rest of the walkable mesh.
-engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k);
+// Island k's animal group (of `island`'s kind) under `enclosure`: enough animals for the largest count, the
+// first two of them wandering on the enclosure's ground, which is made walkable (area 0) under `ground`, the
+// island's always-shown root, and fenced off from the rest of the walkable mesh.
+engine::Object* BuildAnimals(Builder& b, engine::Object* ground, engine::Object* enclosure, std::size_t k,
+                             const IslandRow& island);
 
 // Seals lying on a rock in the sea off the entrance island.
 void BuildSeaAnimals(Builder& b);

@@ -2,6 +2,7 @@
 // panels.
 #include "content/Builder.h"
 #include "content/GamePlayParts.h"
+#include "content/GameTick.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -76,13 +77,19 @@ void BuildHud(Builder& b, GameManager& gm, engine::Object* canvas) {
 }
 
 std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine) {
+    return BuildGamePlay(engine, StandardPark());
+}
+
+std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine, const ParkTable& park) {
     auto scene = std::make_unique<engine::Scene>(gamePlayScene);
+    scene->SetTickPhases(TickPhaseOf); // the frame's order (content/GameTick.h)
     Builder b(*scene);
 
     engine::Object* controller = b.Node("GameManager");
     auto* click = controller->AddComponent<engine::AudioSource>();
     click->clip = "click";
     auto* gm = controller->AddComponent<GameManager>();
+    gm->SetPark(park); // what the builders below make the park from
     gm->buttonClick = "click";
     controller->AddComponent<CharacterSpawner>()->SetEnabled(false);
     controller->AddComponent<CarSpawner>()->SetEnabled(false);

@@ -32,7 +32,7 @@ std::unique_ptr<engine::Scene> BuildLoading(engine::Engine&) {
 
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(loadingScene, BuildLoading);
-    engine.RegisterScene(gamePlayScene, BuildGamePlay);
+    engine.RegisterScene(gamePlayScene, [](engine::Engine& e) { return BuildGamePlay(e); });
 }
 
 } // namespace parkhaven::content

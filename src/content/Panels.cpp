@@ -251,7 +251,7 @@ void BuildUpgradePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
         UpgradeRow(b, gm, panel, row);
     }
     gm.ElementIcons.assign(data::rowIcons.begin(), data::rowIcons.end());
-    for (const data::Island& island : data::islands) {
+    for (const IslandRow& island : gm.Park().islands) {
         gm.itemNames.emplace_back(island.animal);
         gm.itemDetails.emplace_back(island.description);
         gm.itemImages.emplace_back("heart");
@@ -305,15 +305,16 @@ void BuildOfficePanel(Builder& b, GameManager& gm, engine::Object* canvas) {
     engine::Object* build = b.Widget("BuildPanel", panel, tabArea);
     gm.buildPanel = build;
     gm.done = "check";
-    for (std::size_t k = 0; k < data::islands.size(); ++k) {
+    const std::vector<IslandRow>& islands = gm.Park().islands;
+    for (std::size_t k = 0; k < islands.size(); ++k) {
         const float x = static_cast<float>(k % 3) * 330.0f;
         const float y = -static_cast<float>(k / 3) * 235.0f;
         engine::Object* card = b.Widget("Island" + std::to_string(k + 1), build,
                                         Layout::At({0.0f, 1.0f}, {x, y}, {300.0f, 220.0f}));
         // The first island is open from the start: its card is white from the first.
         b.Panel("Card", card, Layout::Fill(), k == 0 ? colors::white : cardGrey, 26.0f);
-        b.Label("Name", card, Layout::At({0.5f, 1.0f}, {0.0f, -16.0f}, {280.0f, 60.0f}),
-                data::islands[k].animal, 36.0f, colors::ink)
+        b.Label("Name", card, Layout::At({0.5f, 1.0f}, {0.0f, -16.0f}, {280.0f, 60.0f}), islands[k].animal,
+                36.0f, colors::ink)
             ->bold = true;
         engine::Button* buy =
             b.Button("Buy", card, Layout::At({0.5f, 0.0f}, {0.0f, 18.0f}, {260.0f, 110.0f}), "");

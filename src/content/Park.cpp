@@ -1,4 +1,4 @@
-// The park in the world: twelve islands built from one table, the entrance island with the
+// The park in the world: the islands built from the park's table (one row each), the entrance island with the
 // parking lot, the ticket office and the office, the shops, the tutorial arrows, the offers'
 // helicopter and ship, the cameras and the light.
 #include "camera/LookAtCamera.h"
@@ -53,7 +53,7 @@ void Tree(Builder& b, engine::Object* parent, glm::vec3 at) {
 // Island k: its ground always shows; its area (the enclosure, its stages, its animals, its
 // boardwalk) shows once the island is bought.
 void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
-    const data::Island& island = data::islands[k];
+    const IslandRow& island = gm.Park().islands[k];
     const glm::vec3 centre{island.centre.x, 0.0f, island.centre.y};
     engine::Object* ground = Island(b, "Island " + std::to_string(k + 1), centre, island.size);
     engine::Object* area = b.Node("Area", ground, {0.0f, 0.5f, 0.0f});
@@ -64,7 +64,8 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
     engine::Object* stages = b.Node("Stages", enclosure);
     auto* set = area->AddComponent<UpgradeSystem>();
     set->no = static_cast<std::int32_t>(k + 1);
-    const std::vector<data::Stage> models = island.stages == 10 ? data::TenStages() : data::FiveStages();
+    const std::vector<data::Stage> models =
+        island.stageKind.stages == 10 ? data::TenStages() : data::FiveStages();
     for (std::size_t s = 0; s < models.size(); ++s) {
         engine::Object* stage = b.Node(models[s].name, stages);
         Parts(b, stage, models[s].parts);
@@ -76,7 +77,7 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
         set->objects.emplace_back(stage);
     }
 
-    engine::Object* group = BuildAnimals(b, ground, enclosure, k);
+    engine::Object* group = BuildAnimals(b, ground, enclosure, k, island);
     group->AddComponent<engine::AudioSource>();
     gm.areas.emplace_back(area);
     gm.animals.emplace_back(group);
@@ -272,7 +273,7 @@ void Arrow(Builder& b, engine::Object* parent, const std::string& name, glm::vec
 void BuildPark(Builder& b, GameManager& gm) {
     b.Solid("Water", nullptr, ShapeKind::Plane, {0.0f, -0.8f, 0.0f}, {1200.0f, 1.0f, 1200.0f}, water);
 
-    for (std::size_t k = 0; k < data::islands.size(); ++k) {
+    for (std::size_t k = 0; k < gm.Park().islands.size(); ++k) {
         BuildIsland(b, gm, k);
     }
 

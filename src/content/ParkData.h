@@ -1,6 +1,7 @@
-// The park as data: the islands with their enclosures and animals, the stage models that grow
-// with an item's level, the item texts, the campaigns and the tutorials' lines. The builders in
-// Park.cpp and Panels.cpp turn these tables into scene objects.
+// The scene's data beside the park's table (park/ParkTable.h, the islands with their animals,
+// prices and layout): the stage models that grow with an item's level, the item texts, the
+// campaigns and the tutorials' lines. The builders in Park.cpp and Panels.cpp turn these tables
+// into scene objects.
 #pragma once
 
 #include "engine/render/Shape.h"
@@ -14,134 +15,9 @@ namespace parkhaven::content::data {
 
 using engine::ShapeKind;
 
-// One island: where it lies, its size, and the animals of its enclosure.
-struct Island {
-    const char* animal;      // the enclosure's name in the panels
-    const char* description; // one or two short sentences for the panel
-    glm::vec2 centre;        // world x, z
-    glm::vec2 size;          // grass top, world units
-    int stages;              // 10 or 5 stage models
-    glm::vec4 body;          // the animals' colours
-    glm::vec4 head;
-    glm::vec3 animalSize; // body scale
-    glm::vec3 bridge;     // world x, z of the boardwalk to the island before it, and 0 along z / 1 along x
-};
-
 inline constexpr glm::vec4 Rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
 }
-
-// Twelve islands, area 0 first; the first six grow through ten stages, the others through five.
-inline const std::array<Island, 12> islands{{
-    {"Rabbit",
-     "Soft, quick and always hungry. Every level earns more from each visit.",
-     {0, 28},
-     {60, 44},
-     10,
-     Rgb(0.92f, 0.90f, 0.86f),
-     Rgb(0.98f, 0.80f, 0.82f),
-     {1.2f, 1.0f, 1.6f},
-     {0, -1, 0}},
-    {"Deer",
-     "Gentle deer that love a quiet meadow. Upgrade to grow their home.",
-     {72, 28},
-     {60, 44},
-     10,
-     Rgb(0.66f, 0.45f, 0.28f),
-     Rgb(0.55f, 0.36f, 0.22f),
-     {1.4f, 1.6f, 2.6f},
-     {36, 28, 1}},
-    {"Zebra",
-     "Stripes for days! Visitors pay more as the enclosure grows.",
-     {-72, 28},
-     {60, 44},
-     10,
-     Rgb(0.95f, 0.95f, 0.95f),
-     Rgb(0.15f, 0.15f, 0.15f),
-     {1.5f, 1.7f, 2.8f},
-     {-36, 28, 1}},
-    {"Penguin",
-     "Waddling stars of the park. Upgrade for a bigger, cooler home.",
-     {0, 90},
-     {60, 44},
-     10,
-     Rgb(0.12f, 0.14f, 0.18f),
-     Rgb(0.97f, 0.97f, 0.97f),
-     {1.2f, 1.8f, 1.1f},
-     {0, 59, 0}},
-    {"Panda",
-     "Bamboo fans with a sleepy smile. Every level means more coins.",
-     {72, 90},
-     {60, 44},
-     10,
-     Rgb(0.96f, 0.96f, 0.94f),
-     Rgb(0.14f, 0.14f, 0.14f),
-     {2.2f, 2.0f, 2.6f},
-     {72, 59, 0}},
-    {"Giraffe",
-     "Tall, calm and very photogenic. Upgrade to reach new heights.",
-     {-72, 90},
-     {60, 44},
-     10,
-     Rgb(0.93f, 0.72f, 0.32f),
-     Rgb(0.80f, 0.55f, 0.20f),
-     {1.6f, 3.6f, 2.6f},
-     {-72, 59, 0}},
-    {"Lion",
-     "The king of the park. Crowds love a grand enclosure.",
-     {0, 152},
-     {60, 44},
-     5,
-     Rgb(0.86f, 0.64f, 0.30f),
-     Rgb(0.62f, 0.38f, 0.16f),
-     {1.8f, 1.8f, 3.0f},
-     {0, 121, 0}},
-    {"Elephant",
-     "Big ears, bigger hearts. Upgrade for more room to roam.",
-     {72, 152},
-     {60, 44},
-     5,
-     Rgb(0.60f, 0.62f, 0.66f),
-     Rgb(0.52f, 0.54f, 0.58f),
-     {3.2f, 3.0f, 4.2f},
-     {72, 121, 0}},
-    {"Hippo",
-     "Happiest in the water. A bigger pool brings bigger crowds.",
-     {-72, 152},
-     {60, 44},
-     5,
-     Rgb(0.62f, 0.52f, 0.60f),
-     Rgb(0.72f, 0.58f, 0.66f),
-     {2.8f, 2.0f, 3.8f},
-     {-72, 121, 0}},
-    {"Tiger",
-     "Bold stripes and a mighty roar. Upgrade to thrill your visitors.",
-     {0, 214},
-     {60, 44},
-     5,
-     Rgb(0.95f, 0.55f, 0.15f),
-     Rgb(0.20f, 0.15f, 0.10f),
-     {1.8f, 1.7f, 3.0f},
-     {0, 183, 0}},
-    {"Polar Bear",
-     "Snow-white and fond of a swim. Keep the ice growing!",
-     {72, 214},
-     {60, 44},
-     5,
-     Rgb(0.97f, 0.97f, 1.00f),
-     Rgb(0.90f, 0.92f, 0.96f),
-     {2.4f, 2.2f, 3.4f},
-     {72, 183, 0}},
-    {"Rhino",
-     "Strong, steady and rare. The finest island of your park.",
-     {-72, 214},
-     {60, 44},
-     5,
-     Rgb(0.55f, 0.55f, 0.52f),
-     Rgb(0.48f, 0.48f, 0.45f),
-     {2.6f, 2.2f, 3.8f},
-     {-72, 183, 0}},
-}};
 
 // A part of a stage model: a solid relative to the enclosure's centre.
 struct Part {

@@ -7,6 +7,9 @@ namespace engine {
 class Engine;
 class Scene;
 } // namespace engine
+namespace parkhaven {
+class ParkTable;
+}
 
 namespace parkhaven::content {
 
@@ -15,6 +18,8 @@ inline constexpr const char* gamePlayScene = "GamePlay";
 
 std::unique_ptr<engine::Scene> BuildLoading(engine::Engine& engine);
 std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine);
+// The park of another table (its islands, prices and counts) than the standard park's.
+std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine, const ParkTable& park);
 
 // Makes both scenes known to the engine.
 void RegisterScenes(engine::Engine& engine);

@@ -24,6 +24,7 @@
 #include "simulation/HumanCharacterHandler.h"
 #include "simulation/MoveTowards.h"
 #include "simulation/ParkingLot.h"
+#include "simulation/PathRole.h"
 #include "simulation/ShipHandler.h"
 #include "ui/AutoDisable.h"
 #include "ui/ProgressBar.h"
@@ -50,6 +51,7 @@ engine::Object* MakePath(Builder& b, engine::Object* wm, const std::string& name
     for (std::size_t i = 0; i < points.size(); ++i) {
         b.Node("Waypoint " + std::to_string(i), path, points[i]);
     }
+    PathRole::Give(*path); // its name read once: the walkers read its role
     return path;
 }
 
@@ -63,14 +65,14 @@ engine::Object* MakePath(Builder& b, engine::Object* wm, const std::string& name
 }
 
 // The island before island k on the way from the entrance (its boardwalk's other end), or -1.
-int Predecessor(std::size_t k) {
-    const data::Island& island = data::islands[k];
+int Predecessor(const std::vector<IslandRow>& islands, std::size_t k) {
+    const IslandRow& island = islands[k];
     const bool alongX = island.bridge.z > 0.5f;
     const glm::vec2 bridge{island.bridge.x, island.bridge.y};
     const glm::vec2 before = alongX ? glm::vec2(2.0f * bridge.x - island.centre.x, island.centre.y)
                                     : glm::vec2(island.centre.x, 2.0f * bridge.y - island.centre.y);
-    for (std::size_t i = 0; i < data::islands.size(); ++i) {
-        if (glm::length(data::islands[i].centre - before) < 1.0f) {
+    for (std::size_t i = 0; i < islands.size(); ++i) {
+        if (glm::length(islands[i].centre - before) < 1.0f) {
             return static_cast<int>(i);
         }
     }
@@ -109,21 +111,21 @@ void AlongRing(std::vector<glm::vec2>& out, glm::vec2 centre, int from, int to) 
 }
 
 // The walk from the first island's boardwalk to the first viewing place of enclosure e.
-std::vector<glm::vec2> RouteToStands(std::size_t e) {
+std::vector<glm::vec2> RouteToStands(const std::vector<IslandRow>& islands, std::size_t e) {
     std::vector<std::size_t> chain;
-    for (int k = static_cast<int>(e); k >= 0; k = Predecessor(static_cast<std::size_t>(k))) {
+    for (int k = static_cast<int>(e); k >= 0; k = Predecessor(islands, static_cast<std::size_t>(k))) {
         chain.insert(chain.begin(), static_cast<std::size_t>(k));
     }
     std::vector<glm::vec2> route{t::parkHub, {t::parkHub.x, t::parkHub.y + 8.0f}};
     glm::vec2 cameFrom{0.0f, -1.0f}; // the first island is entered from the south
     for (std::size_t n = 0; n < chain.size(); ++n) {
-        const glm::vec2 c = data::islands[chain[n]].centre;
-        const glm::vec2 half = data::islands[chain[n]].size * 0.5f - glm::vec2(1.0f);
+        const glm::vec2 c = islands[chain[n]].centre;
+        const glm::vec2 half = islands[chain[n]].size * 0.5f - glm::vec2(1.0f);
         const int in = Side(cameFrom);
         route.push_back(c + cameFrom * glm::vec2(half.x, half.y));
         route.push_back(Ring(c, in));
         if (n + 1 < chain.size()) {
-            const glm::vec2 next = data::islands[chain[n + 1]].centre;
+            const glm::vec2 next = islands[chain[n + 1]].centre;
             const glm::vec2 dir = glm::abs(next.x - c.x) > 1.0f ? glm::vec2(next.x > c.x ? 1 : -1, 0)
                                                                 : glm::vec2(0, next.y > c.y ? 1 : -1);
             const int out = Side(dir);
@@ -149,7 +151,7 @@ struct PathNames {
     std::vector<std::string> before, tickets, noTicket, after, cage, stands, cageExit;
 };
 
-PathNames BuildWaypoints(Builder& b) {
+PathNames BuildWaypoints(Builder& b, const ParkTable& park) {
     engine::Object* wm = b.Node("Waypoint Manager");
     PathNames names;
     // Children 0 and 1: the walk-ins' arrival path and the one from the parking lot.
@@ -163,11 +165,11 @@ PathNames BuildWaypoints(Builder& b) {
         MakePath(b, wm, names.before.back(), {t::entryHub, {x, t::lineStart - 1.5f}});
         names.tickets.push_back("Entry Level " + n + " Wait Points");
         std::vector<glm::vec2> line;
-        for (int i = 0; i < t::ticketPlaces; ++i) {
+        for (int i = 0; i < park.ticketPlaces; ++i) {
             line.push_back({x, t::lineStart + static_cast<float>(i)});
         }
         MakePath(b, wm, names.tickets.back(), line);
-        const float counter = t::lineStart + static_cast<float>(t::ticketPlaces - 1);
+        const float counter = t::lineStart + static_cast<float>(park.ticketPlaces - 1);
         names.after.push_back("After Entry Level " + n);
         MakePath(b, wm, names.after.back(),
                  Join({{x, counter}, {x - 1.5f, counter + 0.6f}, {7.0f, counter + 0.6f}}, t::counterToPark));
@@ -180,14 +182,14 @@ PathNames BuildWaypoints(Builder& b) {
                   {8.0f, -31.0f},
                   t::exitHub});
     }
-    for (std::size_t e = 0; e < data::islands.size(); ++e) {
+    for (std::size_t e = 0; e < park.islands.size(); ++e) {
         const std::string n = std::to_string(e + 1);
-        const std::vector<glm::vec2> route = RouteToStands(e);
+        const std::vector<glm::vec2> route = RouteToStands(park.islands, e);
         names.cage.push_back("Cage " + n + " Path");
         MakePath(b, wm, names.cage.back(), route);
-        const glm::vec2 c = data::islands[e].centre;
+        const glm::vec2 c = park.islands[e].centre;
         std::vector<glm::vec2> stands;
-        for (int i = 0; i < t::viewingPlaces; ++i) {
+        for (int i = 0; i < park.viewingPlaces; ++i) {
             stands.push_back({c.x + 9.0f - 2.0f * static_cast<float>(i), c.y + t::standsOffset});
         }
         names.stands.push_back("Cage " + n + " Stop Points");
@@ -635,7 +637,7 @@ engine::Object* BuildFollowCamera(Builder& b) {
 }
 
 void BuildTraffic(Builder& b, GameManager& gm) {
-    const PathNames names = BuildWaypoints(b);
+    const PathNames names = BuildWaypoints(b, gm.Park());
     BuildParkingPoints(b);
 
     for (const t::Slab& slab : t::causeways) {

@@ -17,10 +17,8 @@ inline constexpr glm::vec2 entryHub{16.0f, -44.0f}; // where the arrival paths m
 inline constexpr glm::vec2 parkHub{0.0f, -10.0f};   // the foot of the first island's boardwalk
 inline constexpr glm::vec2 exitHub{5.0f, -28.6f};   // where the ways out meet, west of the office
 inline constexpr std::array<float, 3> counterX{16.0f, 11.0f, 21.0f}; // ticket line k's x
-inline constexpr float lineStart = -40.0f; // ticket place 0; place 11 is 11 units north
-inline constexpr int ticketPlaces = 12;
-inline constexpr int viewingPlaces = 10;
-inline constexpr float ringHalf = 15.0f; // the walk round each enclosure, from the island's centre
+inline constexpr float lineStart = -40.0f; // ticket place 0; each next one a unit north
+inline constexpr float ringHalf = 15.0f;   // the walk round each enclosure, from the island's centre
 inline constexpr float standsOffset = -12.5f;
 
 // The parts of the walk from the office's north side to the first island.

@@ -193,6 +193,8 @@ void Engine::AdvanceSceneLoad() {
     }
 }
 
+// One frame. The scene's behaviours run in its tick phases (Scene::SetTickPhases); the game's
+// phases and what each holds are listed in content/GameTick.h.
 void Engine::Step(double dt) {
     stepping = true;
     const Micros frame = std::max<Micros>(0, ToMicros(dt));

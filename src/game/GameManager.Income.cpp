@@ -1,36 +1,11 @@
-// The coins a parked car, a sold ticket and an enclosure visit bring in.
+// The coins a parked car, a sold ticket, an enclosure visit and a reward bring in (economy/).
 #include "game/GameManager.h"
-
-#include "numbers/NumberFormatter.h"
-#include "profile/Preferences.h"
-#include "profile/SavedKeys.h"
+#include "game/GameSystems.h"
 
 namespace parkhaven {
 
-namespace {
-// The coin tally keeps investors' coins with the other rewards.
-CoinSource TallySource(IncomeSource source) {
-    switch (source) {
-    case IncomeSource::Parking:
-        return CoinSource::Parking;
-    case IncomeSource::Tickets:
-        return CoinSource::Tickets;
-    case IncomeSource::Visits:
-        return CoinSource::Visits;
-    default:
-        return CoinSource::Rewards;
-    }
-}
-} // namespace
-
 void GameManager::AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute) {
-    tally.Record(TallySource(source), amount);
-    statistics.Earned(source, amount, inThisMinute);
-    // One fresh profile serves the read, the write and the display: the balance it shows is the
-    // one just saved.
-    Preferences profile = Preferences::Instance();
-    profile.SetScore(NumberFormatter::Instance().findSum(profile.Score(), amount));
-    UpdateCoins(profile.Score());
+    Sys().wallet.Earn(amount, source, inThisMinute);
 }
 
 void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source) {
@@ -38,22 +13,11 @@ void GameManager::AddRewardAmount(const std::string& amount, IncomeSource source
 }
 
 void GameManager::AddParkingAmount() {
-    const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
-    // The default follows the rule, from the level read now; a stored amount is used as stored.
-    const std::string rule =
-        n.findmultiply(parkingStartValue, std::to_string(progress.ItemLevel(items::parkingLot)));
-    AddToBalance(progress.ParkingAmount(rule), IncomeSource::Parking);
-    statistics.CarParked();
+    Sys().incomes.CarParked();
 }
 
 void GameManager::AddTicketAmount() {
-    const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string rule =
-        n.findmultiply(ticketStartValue, std::to_string(progress.ItemLevel(items::ticketOffice)));
-    AddToBalance(progress.TicketAmount(rule), IncomeSource::Tickets);
-    statistics.TicketSold();
+    Sys().incomes.TicketSold();
 }
 
 void GameManager::AddAnimalVisitAmount() {
@@ -61,12 +25,7 @@ void GameManager::AddAnimalVisitAmount() {
 }
 
 void GameManager::AddAnimalVisitAmount(std::int32_t enclosure) {
-    const SavedProgress progress = SavedProgress::Current();
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string rule = n.findmultiply(n.findmultiply(animalStartValue, std::to_string(enclosure)),
-                                            std::to_string(progress.ItemLevel(enclosure)));
-    AddToBalance(progress.VisitAmount(enclosure, rule), IncomeSource::Visits);
-    statistics.VisitorServed(enclosure);
+    Sys().incomes.Visit(enclosure);
 }
 
 } // namespace parkhaven

@@ -4,20 +4,18 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/ServiceSettings.h"
-#include "engine/net/HttpClient.h"
-#include "engine/net/PageStart.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "rewards/OfferProbe.h"
+#include "rewards/Rewards.h"
 #include "services/AdsSDK.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 
 namespace {
-constexpr const char* rewardPerLevel = "300";
-
 // The whole level bar: the grandparent of its fill image.
 engine::Object* LevelBar(const engine::Ref<engine::Image>& fill) {
     engine::Image* image = fill.Get();
@@ -27,32 +25,19 @@ engine::Object* LevelBar(const engine::Ref<engine::Image>& fill) {
 } // namespace
 
 std::string GameManager::LevelReward(bool doubled) const {
-    const NumberFormatter& n = NumberFormatter::Instance();
-    const std::string plain = n.findmultiply(rewardPerLevel, std::to_string(Preferences::Instance().Level()));
-    return doubled ? n.findmultiply(plain, "2") : plain;
+    return Rewards::LevelReward(Preferences::Instance().Level(), doubled);
 }
 
 std::string GameManager::GetHtmlFromUri(const std::string& resource) {
     engine::Engine& engine = GetEngine();
-    engine::HttpClient& http = engine.GetHttp();
-    const std::uint64_t frame = engine.Time().FrameCount();
-    if (probeAnswer.valid && probeAnswer.frame == frame && probeAnswer.offline == http.Offline() &&
-        probeAnswer.address == resource) {
-        ++probeShared;
-        return probeAnswer.page;
-    }
-    ++probeRequests;
-    probeAnswer = {true, frame, http.Offline(), resource, engine::PageStart(http, resource, 80)};
-    return probeAnswer.page;
+    return OfferProbe(*this, engine.GetHttp()).Page(resource, engine.Time().FrameCount());
 }
 
 GameManager::Connection GameManager::CheckConnection() {
-    const engine::ServiceSettings& services = GetEngine().Services();
-    const std::string page = GetHtmlFromUri(services.probeAddress);
-    if (page.empty()) {
-        return Connection::Offline;
-    }
-    return page.find(services.probeMarker) != std::string::npos ? Connection::Online : Connection::NoMarker;
+    engine::Engine& engine = GetEngine();
+    const engine::ServiceSettings& services = engine.Services();
+    return OfferProbe(*this, engine.GetHttp())
+        .Check(services.probeAddress, services.probeMarker, engine.Time().FrameCount());
 }
 
 void GameManager::OnClickUpdateLevel() {

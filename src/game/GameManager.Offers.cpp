@@ -1,7 +1,10 @@
-// The two bonus offers that visit a running park: the helicopter that lands with an investor's
-// coins, and the ship that brings a group of visitors. Both come only when the probe finds the
-// network, and a rewarded video pays each of them once.
+// The handlers of the two bonus offers that visit a running park (their amounts are
+// rewards/Rewards'): the helicopter that lands with an investor's coins, and the ship that brings
+// a group of visitors. Both come only when the probe finds the network, and a rewarded video pays
+// each of them once.
 #include "game/GameManager.h"
+#include "game/GameSystems.h"
+
 #include "engine/Engine.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
@@ -14,8 +17,8 @@
 #include "profile/SavedKeys.h"
 #include "simulation/HelicopterPropellersHandler.h"
 #include "simulation/ShipHandler.h"
+#include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
-#include "upgrades/PanelWidgets.h"
 
 namespace parkhaven {
 
@@ -31,21 +34,7 @@ bool ActiveSelf(const engine::Ref<engine::Object>& ref) {
 } // namespace
 
 const char* GameManager::HeliPhaseName(HeliPhase phase) {
-    switch (phase) {
-    case HeliPhase::Waiting:
-        return "waiting";
-    case HeliPhase::Away:
-        return "away";
-    case HeliPhase::FlyingIn:
-        return "flyingIn";
-    case HeliPhase::Landed:
-        return "landed";
-    case HeliPhase::OfferOpen:
-        return "offerOpen";
-    case HeliPhase::Leaving:
-        return "leaving";
-    }
-    return "";
+    return parkhaven::HeliPhaseName(phase);
 }
 
 void GameManager::SendHeliAfter(float time) {
@@ -124,28 +113,11 @@ void GameManager::OpenInvestorOffer() {
         heliPhase = HeliPhase::OfferOpen;
     }
 
-    const NumberFormatter& n = NumberFormatter::Instance();
-    std::string v = investorRewardedCoins;
     const std::int32_t open = OpenIslands();
-    for (std::int32_t m = 1; m <= open; ++m) {
-        // The price of enclosure m's next level.
-        const std::string term =
-            n.findmultiply(n.findmultiply(n.findmultiply(levelUpdateStartValue, std::to_string(m)),
-                                          std::to_string(ReadLevel(m, 1))),
-                           "15");
-        v = n.findSum(v, term);
-    }
-    // Each base price with the other item's level.
-    v = n.findSum(v, n.findmultiply(n.findmultiply(parkingUpdateStartValue,
-                                                   std::to_string(ReadLevel(items::ticketOffice, 1))),
-                                    "20"));
-    v = n.findSum(v, n.findmultiply(n.findmultiply(ticketUpdateStartValue,
-                                                   std::to_string(ReadLevel(items::parkingLot, 1))),
-                                    "20"));
-    v = n.findDiff(Preferences::Instance().Score(), v);
-    v = n.findmultiply(n.findDivision(v, 4), "3");
+    const std::string v =
+        Sys().rewards.InvestorOffer(Preferences::Instance().Score(), open, investorRewardedCoins);
     investorRewardedCoins = v;
-    panel::SetText(rewardedCoinsText, n.shortNotation(v, false));
+    panel::SetText(rewardedCoinsText, NumberFormatter::Instance().shortNotation(v, false));
 }
 
 void GameManager::OnRewardedForInvestor() {
@@ -219,7 +191,7 @@ void GameManager::OpenShipOffer() {
     isPanelOpen = true;
     panel::SetActive(shipRewardedPanel, true);
     rewardedVideoID = 3;
-    ShipHandler::noOfVisitors = GetEngine().GetRandom().Range(10, 71);
+    ShipHandler::noOfVisitors = Rewards::ShipVisitors(GetEngine().GetRandom());
     panel::SetText(shipRewardedPeoplesText, std::to_string(ShipHandler::noOfVisitors));
 }
 

@@ -1,8 +1,10 @@
-// The office panel: its build, marketing and stats tabs, and the marketing campaigns, priced from
-// the ticket price. A campaign runs from its purchase for its whole time whatever is on screen:
-// the controller keeps its time, and the campaign's bar in the marketing tab shows how far it is
-// whenever the tab is on screen.
+// The office panel: its build, marketing and stats tabs, and the handlers of the marketing
+// campaigns (office/Campaigns). A campaign runs from its purchase for its whole time whatever is
+// on screen: its timer is the controller's, and the campaign's bar in the marketing tab shows how
+// far it is whenever the tab is on screen.
 #include "game/GameManager.h"
+#include "game/GameSystems.h"
+
 #include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -12,9 +14,9 @@
 #include "profile/SavedKeys.h"
 #include "services/AdsSDK.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/PanelWidgets.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
-#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
 
@@ -59,49 +61,21 @@ void GameManager::OnSelectTabFromOfficePanel(std::int32_t no) {
 }
 
 std::string GameManager::CurrentTicketPrice() const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string rule =
-        f.findmultiply(ticketStartValue, std::to_string(ReadLevel(items::ticketOffice, 1)));
-    return SavedProgress::Current().TicketAmount(rule);
+    return Sys().campaigns.TicketPrice();
 }
 
 std::string GameManager::CampaignPrice(std::size_t no, const std::string& ticketPrice) const {
-    const std::int32_t steps = std::max(timeofBar[no], 0) / 5;
-    return NumberFormatter::Instance().findmultiply(ticketPrice, std::to_string(steps));
+    return Sys().campaigns.Price(no, ticketPrice);
 }
 
 void GameManager::CalculateMarketingAmounts() {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::string p = CurrentTicketPrice();
-    const std::string balance = Balance();
-    const std::size_t count = std::min(marketingActiveBtns.size(), timeofBar.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string price = CampaignPrice(i, p);
-        panel::SetChildLabel(marketingActiveBtns[i], 0, f.shortNotation(price, false));
-        if (engine::Object* o = marketingActiveBtns[i].Get()) {
-            if (auto* button = o->GetComponent<engine::Button>()) {
-                button->interactable = !f.isSmaller(balance, price) && !isMarketingActive;
-            }
-        }
-    }
+    Sys().campaigns.ShowPrices(isMarketingActive);
 }
 
 void GameManager::OnClickActivateMarketing(std::int32_t no) {
-    if (no < 0 || static_cast<std::size_t>(no) >= std::min(timeofBar.size(), marketingbars.size())) {
-        engine::Log::Warning("There is no marketing campaign " + std::to_string(no));
+    if (!Bought(Sys().campaigns.Start(no, GetEngine().Time().Time(), isMarketingActive))) {
         return;
     }
-    if (isMarketingActive) {
-        engine::Log::Info("A marketing campaign is running already");
-        return;
-    }
-    if (!Spend(CampaignPrice(static_cast<std::size_t>(no), CurrentTicketPrice()),
-               "marketing campaign " + std::to_string(no), SpendKind::Campaigns)) {
-        return;
-    }
-    runningCampaign = no;
-    campaignStartedAt = GetEngine().Time().Time();
-    campaignSeconds = std::max(timeofBar[no], 0);
     isMarketingActive = true;
     Invoke(campaignTimer, campaignSeconds, [this] { EndMarketingCampaign(); });
     if (auto* spawner = GetObject()->GetComponent<CharacterSpawner>()) {
@@ -112,7 +86,7 @@ void GameManager::OnClickActivateMarketing(std::int32_t no) {
 }
 
 void GameManager::EndMarketingCampaign() {
-    runningCampaign = -1;
+    Sys().campaigns.End();
     isMarketingActive = false;
     if (auto* spawner = GetObject()->GetComponent<CharacterSpawner>()) {
         spawner->Reschedule();
@@ -124,28 +98,11 @@ void GameManager::EndMarketingCampaign() {
 }
 
 double GameManager::CampaignSecondsLeft() const {
-    if (runningCampaign < 0) {
-        return 0.0;
-    }
-    return std::max(0.0, campaignStartedAt + campaignSeconds - GetEngine().Time().Time());
+    return Sys().campaigns.SecondsLeft(GetEngine().Time().Time());
 }
 
 void GameManager::ShowCampaignBars() {
-    for (std::size_t i = 0; i < marketingbars.size(); ++i) {
-        engine::Object* bar = marketingbars[i].Get();
-        if (!bar) {
-            continue;
-        }
-        const bool running = static_cast<std::int32_t>(i) == runningCampaign;
-        bar->SetActive(running);
-        engine::Object* child = bar->Child(0);
-        auto* progress = child ? child->GetComponent<ProgressBar>() : nullptr;
-        if (!running || !progress) {
-            continue;
-        }
-        const double gone = campaignSeconds > 0.0 ? 1.0 - CampaignSecondsLeft() / campaignSeconds : 1.0;
-        progress->ShowProgress(static_cast<float>(gone));
-    }
+    Sys().campaigns.ShowBars(GetEngine().Time().Time());
 }
 
 void GameManager::OnCloseOfficePanel() {

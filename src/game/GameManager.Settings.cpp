@@ -8,7 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/ServiceSettings.h"
 #include "profile/Preferences.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 

@@ -9,45 +9,21 @@
 
 namespace parkhaven {
 
-std::vector<std::int32_t>* GameManager::TicketQueue(std::int32_t k) {
-    switch (k) {
-    case 0:
-        return &ticketingQueue1;
-    case 1:
-        return &ticketingQueue2;
-    case 2:
-        return &ticketingQueue3;
-    default:
-        return nullptr;
-    }
-}
-
-std::int32_t* GameManager::TicketCounter(std::int32_t k) {
-    switch (k) {
-    case 0:
-        return &t1;
-    case 1:
-        return &t2;
-    case 2:
-        return &t3;
-    default:
-        return nullptr;
-    }
-}
-
-std::vector<std::int32_t>* GameManager::EnclosureQueue(std::int32_t e) {
-    std::vector<std::int32_t>* lists[] = {&_1Queue, &_2Queue, &_3Queue, &_4Queue,  &_5Queue,  &_6Queue,
-                                          &_7Queue, &_8Queue, &_9Queue, &_10Queue, &_11Queue, &_12Queue};
-    return e >= 0 && e < 12 ? lists[e] : nullptr;
-}
-
 std::int32_t GameManager::OpenCounters() const {
     // A damaged save may say more extra counters than the office has lists for.
     return std::clamp(SavedProgress::Current().ExtraCounters(), 0, 2) + 1;
 }
 
+void GameManager::VisitorTurnedAway() {
+    statistics.VisitorTurnedAway();
+}
+
+void GameManager::CarTurnedAway() {
+    statistics.CarTurnedAway();
+}
+
 std::int32_t GameManager::OpenEnclosures() const {
-    return std::clamp(OpenIslands(), 1, 12);
+    return std::clamp(OpenIslands(), 1, std::max(static_cast<std::int32_t>(enclosureQueues.size()), 1));
 }
 
 } // namespace parkhaven

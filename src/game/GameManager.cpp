@@ -17,25 +17,23 @@
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterSpawner.h"
+#include "ui/PanelWidgets.h"
 #include "ui/Tutorials.h"
-#include "upgrades/PanelWidgets.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace parkhaven {
 
 GameManager* GameManager::_instance = nullptr;
-bool GameManager::isPanelOpen = false;
-std::int32_t GameManager::rewardedVideoID = 0;
-bool GameManager::isMarketingActive = false;
-std::int32_t GameManager::t1 = 0;
-std::int32_t GameManager::t2 = 0;
-std::int32_t GameManager::t3 = 0;
 
-GameManager::GameManager()
-    : _1Queue(10), _2Queue(10), _3Queue(10), _4Queue(10), _5Queue(10), _6Queue(10), _7Queue(10), _8Queue(10),
-      _9Queue(10), _10Queue(10), _11Queue(10), _12Queue(10), _ParkingQueue(48), ticketingQueue1(12),
-      ticketingQueue2(12), ticketingQueue3(12) {
+GameManager::GameManager() {
+    SetPark(StandardPark());
+}
+
+void GameManager::SetPark(const ParkTable& table) {
+    park = table;
+    MakeLists(park, ParkingCapacity(std::numeric_limits<std::int32_t>::max()));
 }
 
 void GameManager::VisitRefs(engine::RefVisitor& v) {
@@ -63,11 +61,10 @@ void GameManager::Start() {
     GetEngine().GetAnalytics().Initialize();
     rewardedVideoID = 0;
     isMarketingActive = false; // a campaign ends with the game screen it ran on
-    t1 = static_cast<std::int32_t>(ticketingQueue1.size()) - 1;
-    t2 = static_cast<std::int32_t>(ticketingQueue2.size()) - 1;
-    t3 = static_cast<std::int32_t>(ticketingQueue3.size()) - 1;
+    ResetTicketCounters();
     currentItemSelected = 0;
     _instance = this;
+    SetRunning();
     moveCameraToArea = false;
     engine::KeyValueStore& store = GetEngine().Store();
     statistics.Load(store);
@@ -99,11 +96,10 @@ void GameManager::Start() {
     OnChangeParkingNumber(0);
     OnClickCloseRotatingCamera();
 
-    for (std::size_t i = 0; i < shops.size() && i < 2; ++i) {
-        SetActive(shops[i], true);
-    }
-    if (shops.size() > 2 && OpenIslands() > 8) {
-        SetActive(shops[2], true);
+    for (std::size_t i = 0; i < shops.size() && i < park.shopsOpenAt.size(); ++i) {
+        if (park.shopsOpenAt[i] == 0 || OpenIslands() >= park.shopsOpenAt[i]) {
+            SetActive(shops[i], true);
+        }
     }
     const SavedProgress progress = SavedProgress::Current();
     if (progress.HasCctv()) {
@@ -158,6 +154,7 @@ void GameManager::OnDestroy() {
     if (_instance == this) {
         _instance = nullptr;
     }
+    ClearRunning();
 }
 
 void GameManager::StartLevelTimer() {
@@ -250,6 +247,37 @@ void GameManager::FadeEffect() {
 
 void GameManager::TutorialChar() {
     StartSequence(waitForChar());
+}
+
+void GameManager::StartTutorialCar() {
+    if (auto* spawner = GetObject()->GetComponent<CarSpawner>()) {
+        spawner->CreateTutorialCar();
+    }
+}
+
+void GameManager::ShowTutorialText(std::int32_t index) {
+    if (Tutorials* t = tutorials.Get()) {
+        t->ShowText(index);
+    }
+}
+
+bool GameManager::CloseUpShown() const {
+    const engine::Object* closeUp = RCam.Get();
+    return closeUp && closeUp->ActiveInHierarchy();
+}
+
+std::int32_t GameManager::PromoIcon(std::int32_t slot) const {
+    return slot == 1 ? Icon1 : slot == 2 ? Icon2 : slot == 3 ? Icon3 : 0;
+}
+
+void GameManager::SetPromoIcon(std::int32_t slot, std::int32_t pick) {
+    if (slot == 1) {
+        Icon1 = pick;
+    } else if (slot == 2) {
+        Icon2 = pick;
+    } else if (slot == 3) {
+        Icon3 = pick;
+    }
 }
 
 engine::Sequence GameManager::waitForChar() {

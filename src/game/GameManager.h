@@ -3,14 +3,24 @@
 // are filled by the scene; the lists and counters here are shared by the park's behaviours.
 #pragma once
 
+#include "economy/CoinTally.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "game/CoinTally.h"
-#include "game/ParkStatistics.h"
+#include "islands/IslandsFields.h"
+#include "office/CampaignsFields.h"
+#include "park/ParkController.h"
+#include "park/ParkLists.h"
+#include "park/ParkTable.h"
+#include "rewards/HeliPhase.h"
+#include "rewards/OfferProbeFields.h"
+#include "stats/ParkStatistics.h"
+#include "stats/StatsTab.h"
+#include "upgrades/UpgradePanelFields.h"
 
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +41,21 @@ class TextLabel3D;
 
 namespace parkhaven {
 
+class Prices;
 class Tutorials;
+enum class BulkBuy;
+enum class Purchase;
 enum class TutorialFlag;
+struct PurchaseQuote;
 
-class GameManager final : public engine::BehaviourOf<GameManager> {
+class GameManager final : public engine::BehaviourOf<GameManager>,
+                          public ParkController,
+                          public ParkLists,
+                          public StatsTabFields,
+                          public IslandsFields,
+                          public CampaignsFields,
+                          public UpgradePanelFields,
+                          public OfferProbeFields {
 public:
     using ObjectRef = engine::Ref<engine::Object>;
     using TextRef = engine::Ref<engine::Text>;
@@ -46,13 +67,9 @@ public:
 
     GameManager();
 
-    // Shared by the whole program.
+    // Shared by the whole program; the screen's flags (isPanelOpen, rewardedVideoID,
+    // isMarketingActive) are ParkController's, the slot lists and t1..t3 ParkLists'.
     static GameManager* _instance;
-    static bool isPanelOpen;             // a modal panel is open: item taps and panning are ignored
-    static std::int32_t rewardedVideoID; // 0 none, 1 doubled level-up reward, 2 investor coins, 3 ship,
-                                         // 4 doubled earnings while away
-    static bool isMarketingActive;
-    static std::int32_t t1, t2, t3; // next free ticket place of each counter
 
     // Cross-promotion slots.
     std::int32_t Icon1 = 0, Icon2 = 0, Icon3 = 0;
@@ -60,7 +77,7 @@ public:
     bool isAnimalsPanelOpen = false, isParkingPanelOpen = false, isTicketingPanelOpen = false,
          isOfficePanelOpen = false;
     std::int32_t currentItemSelected = 0; // item number of the open panel; 0 before any
-    Sprite done, upgrade;
+    Sprite upgrade;                       // (`done`, a bought island's sprite, is IslandsFields')
     engine::Ref<Tutorials> tutorials;
     ObjectRef FadeEffectPanel;
     ObjectRef RCam, closeCam;
@@ -74,54 +91,28 @@ public:
     engine::Ref<engine::AudioSource> musicSource;
     std::string rateusAndroid, rateUsIOS, moregameAndroid, moregameIOS;
 
-    // The item upgrade panel.
-    ObjectRef upgradePanel, camBtn;
-    TextRef itemName;
-    std::vector<std::string> itemNames;
-    ImageRef UpgradeLevelFillImage;
-    TextRef lastLevelText, NextLevelText;
-    TextRef itemLevelText; // the item's own level, over the level bar (shown also when the bar is not)
-    ImageRef itemImage;
-    std::vector<Sprite> itemImages;
-    TextRef itemDetail;
-    std::vector<std::string> itemDetails;
-    std::vector<ObjectRef> Elements;
+    // The item upgrade panel (its widgets are UpgradePanelFields', but the close-up's button).
+    ObjectRef camBtn;
     float levelPercentValue = 0.0f; // level progress 0..1, not saved
-    ImageRef UEB1icon, UEB2icon, UEB3icon;
-    TextRef UEB1title, UEB2title, UEB3title;
-    TextRef UEB1details, UEB2details, UEB3details;
-    ButtonRef UEB1upgrade, UEB2upgrade, UEB3upgrade;
-    ButtonRef UEB1upgradeDone, UEB2upgradeDone, UEB3upgradeDone;
-    // Rows 2 and 3: what unlocks a row the item's level does not allow yet ("Unlocks at level 40"),
-    // empty while the row can be bought or is done.
-    TextRef UEB2lock, UEB3lock;
-    std::vector<Sprite> ElementIcons;
     // Row 1's bulk switch, x1 / x10 / x100 / Max in that order, and the colours of the chosen
-    // and the other settings (upgrades/GameManager.BulkBuy.cpp).
+    // and the other settings (game/GameManager.BulkBuy.cpp).
     std::vector<ButtonRef> bulkBuyButtons;
     glm::vec4 bulkBuyChosenColour{1.0f}, bulkBuyOtherColour{1.0f};
 
-    // Islands, shops, enclosures and the ticket office's variants.
-    std::vector<ObjectRef> areas; // the second-to-last entry is the "home" view
-    std::vector<ObjectRef> shops, animals, offices, entrances;
+    // Islands, shops, enclosures, the ticket office's variants and the office's island buttons
+    // are IslandsFields'.
 
     // The office panel.
     ObjectRef officePanel;
-    std::vector<ButtonRef> buyIsland;
     ImageRef buildBtn;
     Sprite buildBtnClickedSprite, buildBtnUnclickedSprite;
     ImageRef marketingBtn;
     Sprite marketingBtnClickedSprite, marketingBtnUnclickedSprite;
-    std::vector<ObjectRef> marketingActiveBtns, marketingbars;
-    std::vector<std::int32_t> timeofBar;
+    // The campaigns' buttons, bars and lengths are CampaignsFields'.
     ImageRef statsBtn;
     Sprite statsBtnClickedSprite, statsBtnUnclickedSprite;
     ObjectRef buildPanel, marketingPanel, statsPanel;
-    // The stats tab: its table of figures (three labels a row: what, this start, all time), the
-    // income chart and the visits chart.
-    std::vector<TextRef> statsLines;
-    engine::Ref<engine::LineChart> statsIncomeChart;
-    engine::Ref<engine::BarChart> statsVisitsChart;
+    // The stats tab's widgets are StatsTabFields'.
 
     // The welcome-back panel: what the park earned while the player was away.
     ObjectRef welcomeBackPanel;
@@ -136,20 +127,18 @@ public:
     engine::Ref<engine::TextLabel3D> parkingCounter;
     std::int32_t parkingCount = 0;
     ObjectRef CCTVs, security;
-    // A short note shown when a purchase is refused (for want of coins, or a row's level), with a
-    // picture on child 0 and its line on child 1; it hides itself.
-    ObjectRef notEnoughCoins;
+    // The short note shown when a purchase is refused (for want of coins, or a row's level) is
+    // UpgradePanelFields' notEnoughCoins; it hides itself.
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
     static constexpr const char* noHigherLevelLine = "Highest level reached"; // row 1 at the largest level
 
-    // Slot lists: 0 free, 1 taken.
-    std::vector<std::int32_t> _1Queue, _2Queue, _3Queue, _4Queue, _5Queue, _6Queue, _7Queue, _8Queue, _9Queue,
-        _10Queue, _11Queue, _12Queue;
-    std::vector<std::int32_t> _ParkingQueue;
-    std::vector<std::int32_t> ticketingQueue1, ticketingQueue2, ticketingQueue3;
+    // The park this controller runs: its islands, their prices and the park's counts. The standard
+    // park unless the scene gives another (before the first frame: the slot lists are made anew).
+    const ParkTable& Park() const override { return park; }
+    void SetPark(const ParkTable& table);
+    ParkLists& Lists() override { return *this; }
 
-    bool moveCameraToArea = false; // the next UpdateArea flies the camera to the newest area
-    bool islandBreakDue = false;   // an island was bought: an ad break once the camera is there
+    bool islandBreakDue = false; // an island was bought: an ad break once the camera is there
 
     // Engine handlers.
     void Start() override;
@@ -164,11 +153,16 @@ public:
     // The level tick: every 15 s while the level timer runs.
     void LevelUpdate();
     // Starts the park's traffic: the spawners and the offer checks.
-    void ActivateMach();
-    void OnChangeParkingNumber(std::int32_t no);
-    void FadeEffect();
+    void ActivateMach() override;
+    void OnChangeParkingNumber(std::int32_t no) override;
+    void FadeEffect() override;
     // Starts the tutorial visitor's sequence.
-    void TutorialChar();
+    void TutorialChar() override;
+    // The tutorial car that the opening's end sends in, and a tutorial's lines.
+    void StartTutorialCar() override;
+    void ShowTutorialText(std::int32_t index) override;
+    bool EnclosurePanelOpen() const override { return isAnimalsPanelOpen; }
+    bool CloseUpShown() const override;
     engine::Sequence waitForChar();
 
     void OnClickHome();
@@ -181,26 +175,25 @@ public:
     void OnClickCloseTutorials();
     // Whether what the tutorial under `flag` explains is still on screen (its panel open, its
     // button shown): a tutorial that waited for another comes only then.
-    bool TutorialStillDue(TutorialFlag flag) const;
+    bool TutorialStillDue(TutorialFlag flag) const override;
 
     // Income of one parked car, one sold ticket and one enclosure visit.
-    void AddParkingAmount();
-    void AddTicketAmount();
+    void AddParkingAmount() override;
+    void AddTicketAmount() override;
     void AddAnimalVisitAmount();
-    // The income of one visit at enclosure `n` (1..12): its saved visit amount, the rule as default.
-    void AddAnimalVisitAmount(std::int32_t n);
+    // The income of one visit at enclosure `n` (a row of the park): its saved visit amount, the rule
+    // as default.
+    void AddAnimalVisitAmount(std::int32_t n) override;
+    void VisitorTurnedAway() override;
+    void CarTurnedAway() override;
     // A bonus (a level-up reward, an investor's coins) paid into the balance.
     void AddRewardAmount(const std::string& amount, IncomeSource source = IncomeSource::Rewards);
 
-    // The park's traffic (game/GameManager.Traffic.cpp). The ticket places and next free place of
-    // counter k (0..2), and the viewing places of enclosure e (0..11); nullptr outside the lists.
-    std::vector<std::int32_t>* TicketQueue(std::int32_t k);
-    std::int32_t* TicketCounter(std::int32_t k);
-    std::vector<std::int32_t>* EnclosureQueue(std::int32_t e);
-    // How many counters and enclosures visitors may choose from, within the lists whatever the
-    // save says: "102count" + 1 in 1..3, the open islands' enclosures within the 12 queue lists.
-    std::int32_t OpenCounters() const;
-    std::int32_t OpenEnclosures() const;
+    // The park's traffic (game/GameManager.Traffic.cpp). How many counters and enclosures visitors may choose
+    // from, within the lists whatever the save says: "102count" + 1 in 1..3, the open islands' enclosures
+    // within the queue lists.
+    std::int32_t OpenCounters() const override;
+    std::int32_t OpenEnclosures() const override;
     // How many islands are open: the profile's `_LevelUnlock` within 1..IslandCount(), whatever
     // a damaged save says (a value outside is said once as a warning). Every reader of the
     // island count goes through it.
@@ -209,20 +202,19 @@ public:
     CoinTally tally;
 
     // Level-up rewards (game/GameManager.LevelUp.cpp).
-    void OnClickUpdateLevel();     // the level-up button: opens the reward panel
-    void OnClickNoOfLevelUpdate(); // the panel's plain collect
-    void OnRewardedForDouble();    // a watched video: the doubled reward
+    void OnClickUpdateLevel();           // the level-up button: opens the reward panel
+    void OnClickNoOfLevelUpdate();       // the panel's plain collect
+    void OnRewardedForDouble() override; // a watched video: the doubled reward
     // The reward of the level just reached, plain or doubled, as a digit text.
     std::string LevelReward(bool doubled) const;
     // The connectivity check: the first 80 characters of the page at `resource` (padded with NUL
     // characters), or the empty text when the page could not be fetched. Blocks until answered,
     // at most 3 s. Checks of one address within a frame share one request (the cross-promotion
     // slots all start in the same frame), so a frame waits for the network once.
-    std::string GetHtmlFromUri(const std::string& resource);
-    // The checks that went out to the network, and those answered by the frame's earlier one.
-    std::int32_t probeRequests = 0, probeShared = 0;
+    std::string GetHtmlFromUri(const std::string& resource) override;
+    // The check's counts and the frame's answer are OfferProbeFields' (rewards/OfferProbe).
     // The probe's three outcomes: no answer, an answer with the marker, an answer without it.
-    enum class Connection { Offline, Online, NoMarker };
+    using Connection = OfferConnection;
     Connection CheckConnection();
     // At start: a level-up whose reward was not taken (the game closed first) is offered again,
     // and the level tick waits until it is taken.
@@ -235,11 +227,11 @@ public:
     void StartHeli();
     void FollowHeliDeparture(); // every frame: a helicopter that has flown off is waited for again
     void ShowRewardedVideoShip();
-    void ShowHeliRewardedAdBtn(); // every frame while the landed helicopter's propellers stand still
-    void HideHeliRewardedAdBtn(); // every frame while they turn
-    void OnRewardedForInvestor();
+    void ShowHeliRewardedAdBtn() override; // every frame while the landed helicopter's propellers stand still
+    void HideHeliRewardedAdBtn() override; // every frame while they turn
+    void OnRewardedForInvestor() override;
     void OnCloseRewardedPanel();
-    void OnRewardedForShip();
+    void OnRewardedForShip() override;
     void OnCloseShipRewardedPanel();
     // OnClickitem(104) and (105).
     void OpenInvestorOffer();
@@ -250,7 +242,7 @@ public:
     const std::string& InvestorRewardedCoins() const { return investorRewardedCoins; }
     static constexpr float heliRetrySeconds = 60.0f, shipRetrySeconds = 100.0f;
     // Where the helicopter is in its visit, for the dump.
-    enum class HeliPhase { Waiting, Away, FlyingIn, Landed, OfferOpen, Leaving };
+    using HeliPhase = parkhaven::HeliPhase; // (rewards/HeliPhase)
     HeliPhase heliPhase = HeliPhase::Waiting;
     static const char* HeliPhaseName(HeliPhase phase);
     // Bonuses paid since the game screen started, for the dump and the scenario's tally.
@@ -268,9 +260,9 @@ public:
     // The settings' ads switch: banners and interstitials on (profile `_showads` 0) or off (1).
     void OnClickAdsSwitch();
 
-    // The item upgrade panel (upgrades/GameManager.UpgradePanel.cpp).
+    // The item upgrade panel (game/GameManager.UpgradePanel.cpp).
     // A tap on item `no`: an enclosure, 101 parking lot, 102 ticket office, 103 office, 104/105 offers.
-    void OnClickitem(std::int32_t no);
+    void OnClickitem(std::int32_t no) override;
     void OnClickUpdateItemLevel(); // row 1's buy button
     void OnClickUpdateCount();     // row 2's buy button
     void OnClickUpdateQueue();     // row 3's buy button
@@ -285,21 +277,25 @@ public:
     void CalculateAmountOfUpdateTicket();
     void itemLevelBar(std::int32_t no);
     void EnableUpgradeBar();
-    void DisableUpgradeBar();
+    void DisableUpgradeBar() override;
+    // A stage set's new stage: the camera flies to enclosure `no`'s group, the upgrade panel closes.
+    void LookAtEnclosure(std::int32_t no) override;
     float GetPercentage(float value, float maxValue) const;
     void UpdateAnimalPriceText();
     void UpdateParkingTicketPriceText();
     void UpdateTicketPriceText();
 
-    // Row 1's bulk switch (upgrades/GameManager.BulkBuy.cpp). A bulk buy is that many single
+    // Row 1's bulk switch (game/GameManager.BulkBuy.cpp). A bulk buy is that many single
     // purchases in one frame; Max buys as many levels as the balance covers, up to the item's
     // last stage. The setting is saved.
-    enum class BulkBuy { One, Ten, Hundred, Max };
+    using BulkBuy = parkhaven::BulkBuy;
     static constexpr std::int64_t maxLevelsPerBuy = 1000; // Max's bound for an item without a last stage
     void OnSelectBulkBuy(std::int32_t mode);              // 0 x1, 1 x10, 2 x100, 3 Max
     BulkBuy BulkBuyMode() const;
 
-    // Enclosure rows 2 and 3 (upgrades/GameManager.EnclosureRows.cpp).
+    // Enclosure rows 2 and 3 (game/GameManager.EnclosureRows.cpp). The rows of a ten-stage and
+    // of a five-stage enclosure (the ...for5 handlers) both follow the rules of the enclosure's
+    // stage kind in the park's table.
     void CheckQueue();
     void CheckLevelOfUEB2();
     void CheckLevelOfUEB2for5();
@@ -309,8 +305,8 @@ public:
     void UpdateQueueText();
     void UpdateAnimalsText();
 
-    // Parking lot and ticket office rows 2 and 3 (upgrades/GameManager.ParkingRows.cpp,
-    // upgrades/GameManager.TicketRows.cpp).
+    // Parking lot and ticket office rows 2 and 3 (game/GameManager.ParkingRows.cpp,
+    // game/GameManager.TicketRows.cpp).
     void UpdateParkingVehicleCount();
     void CheckSecurity();
     void CheckCCTV();
@@ -345,8 +341,6 @@ public:
     // The statistics (game/GameManager.Stats.cpp). The figures of the running game; with no game
     // running, a spare tally that nobody shows (so a hook can always be called).
     static ParkStatistics& Statistics();
-    // A visitor arrived in the park (on foot, by car or by ship): counted when a campaign runs.
-    static void VisitorArrived();
     ParkStatistics statistics;
     // Puts the figures as they are now into the store (they go in as it commits, and a headless
     // run commits as the wall clock says): a state dump then shows the figures of its own frame.
@@ -356,7 +350,7 @@ public:
     void UpdateStatsTab();
     // The tab's table, a row a line of it: earned by source, spent by kind, the traffic's counts,
     // each group under a heading row (the first also names the columns).
-    using StatsRow = std::array<std::string, 3>; // what, this start, all time
+    using StatsRow = StatsTab::Row; // what, this start, all time
     std::vector<StatsRow> StatsRows() const;
     // Earnings while away: the offer made at the start ("0" when none), its time away, and
     // whether it has been paid.
@@ -366,8 +360,7 @@ public:
     // Asks for the rewarded video that doubles the offer (id 4); the reward dispatch then calls
     // RewardAwayEarningsDoubled.
     void OnClickDoubleAwayEarnings();
-    static constexpr std::int32_t awayRewardId = 4;
-    void RewardAwayEarningsDoubled();
+    void RewardAwayEarningsDoubled() override;
 
     // The parking lot and the ticket office as panel items: entries L - 2 and L - 1 of
     // `itemNames` (L its size).
@@ -393,11 +386,28 @@ public:
     // The level-progress text: whole percent and " %".
     std::string LevelProgressText() const;
 
-    const std::string& ParkingStartValue() const { return parkingStartValue; }
-    const std::string& TicketStartValue() const { return ticketStartValue; }
-    const std::string& AnimalStartValue() const { return animalStartValue; }
+    // The prices of this park (economy/Prices).
+    Prices Pricing() const;
+
+    // The cross-promotion slots' picks and this app's store id, for the slots.
+    std::int32_t PromoIcon(std::int32_t slot) const override;
+    void SetPromoIcon(std::int32_t slot, std::int32_t pick) override;
+    std::string OwnStoreId() const override { return rateUsIOS; }
 
 private:
+    // The systems behind the handlers (game/GameSystems.h), made on first use.
+    struct Systems;
+    struct SystemsHolder {
+        SystemsHolder();
+        SystemsHolder(const SystemsHolder&); // empty: a copied controller makes its own
+        SystemsHolder& operator=(const SystemsHolder&);
+        ~SystemsHolder();
+        std::unique_ptr<Systems> made;
+    };
+    SystemsHolder systems;
+    Systems& Sys() const;
+
+    void CampaignVisitor() override;
     // `inThisMinute` false: coins earned over a span gone by (the earnings while away), which
     // count in the totals but not as this minute's income.
     void AddToBalance(const std::string& amount, IncomeSource source, bool inThisMinute = true);
@@ -406,7 +416,6 @@ private:
     void PayAwayEarnings(std::int32_t times);
     void WriteFrameTime();
     std::int64_t lastFrameTimeWritten = -1;
-    std::int64_t statsTabSecond = -1; // the play second the stats tab was last refreshed in
     // UpdateCoins with the balance already read.
     void UpdateCoins(const std::string& balance);
     // Shows tutorial `text` unless `flag` says it was shown before, and marks it shown as it comes
@@ -417,13 +426,7 @@ private:
     void ApplyVolumes();
 
     // The five widgets of upgrade row 1, 2 or 3.
-    struct UpgradeRow {
-        ImageRef& icon;
-        TextRef& title;
-        TextRef& details;
-        ButtonRef& upgrade;
-        ButtonRef& done;
-    };
+    using UpgradeRow = UpgradeRowRefs;
     UpgradeRow Row(int row);
     void SetRowTexts(int row, std::string title, std::string details, std::size_t icon);
     // Shows the row's done object instead of its buy button, or the other way round.
@@ -434,37 +437,32 @@ private:
     void ShowAffordablePrice(int row, const std::string& price);
     // Row 2 or 3: the level that unlocks it, on its lock line; 0 for none (on sale, or done).
     void SetRowUnlock(int row, std::int64_t level);
-    std::array<std::int64_t, 4> rowUnlocksAt{}; // by row number: the level on its lock line, 0 none
+    // (the levels on the lock lines are UpgradePanelFields' rowUnlocksAt)
     // The note of a refused purchase with this line and picture, shown again from its start.
     void ShowNote(const std::string& line, const Sprite& picture);
     // Takes `charge` from the balance when the balance covers it. Otherwise changes nothing, logs
-    // why and returns false.
+    // why, shows the note and returns false.
     bool Spend(const std::string& charge, const std::string& what, SpendKind kind);
+    // Whether a purchase bought; the note shows when the balance did not cover it.
+    bool Bought(Purchase purchase);
     // The balance as the profile reads it, without loading the whole profile.
     std::string Balance() const;
     // An item's level with the reader's default; a damaged (negative) value reads as the default.
     std::int32_t ReadLevel(int item, std::int32_t def) const;
-    // The row-1 prices: the next level of enclosure n, of the parking lot, of the ticket office.
-    std::string EnclosureLevelPrice(std::int32_t n) const;
-    std::string ParkingLevelPrice() const;
-    std::string TicketLevelPrice() const;
-    // What row 1 sells now in the chosen bulk setting: `count` levels for `total` coins.
-    struct RowOneQuote {
-        std::int64_t count = 0;
-        std::string total = "0";
-        bool affordable = false;
-    };
+    // Row 1's price: the next level of `item` (an enclosure, 101 or 102) at its level as the panel reads it.
+    std::string LevelPrice(int item) const;
     // The level item (an enclosure, 101 or 102) that panel item k's row 1 sells, 0 for none.
     int RowOneItem(std::int32_t k) const;
-    RowOneQuote QuoteRowOne(int item) const;
+    PurchaseQuote QuoteRowOne(int item) const;
     void ShowRowOnePrice(int item);
     // One row-1 purchase of `item`, as the buy button makes it; `flyToStage` lets a stage
     // reached exactly fly the camera, `stageReached` (if given) is set when one was.
     bool BuyOneItemLevel(int item, bool flyToStage, bool* stageReached);
     void ShowBulkBuyChoice();
-    // Whether panel item k's area carries an enclosure's stage set, and whether that set has ten models.
+    // Whether panel item k's area carries an enclosure's stage set.
     bool IsEnclosureItem(std::int32_t k) const;
-    bool IsTenStage(std::int32_t n) const;
+    // Row 2 or 3 of the open enclosure, priced by its stage kind's rule.
+    void CheckEnclosureStepRow(int row);
     // The ticket price the marketing campaigns are priced from.
     std::string CurrentTicketPrice() const;
     std::string CampaignPrice(std::size_t no, const std::string& ticketPrice) const;
@@ -473,8 +471,6 @@ private:
     bool islandBoughtInOffice = false; // closing the office then is a break for an ad
     // The ad break after an island was bought comes once the camera's flight to it is over.
     void TakeIslandBreak();
-    std::int32_t runningCampaign = -1;
-    double campaignStartedAt = 0.0, campaignSeconds = 0.0; // game time of its purchase; its length
     void OpenUpgradePanel(std::size_t entry);
     // Sets the kind flag and shows the information group of kind 0 enclosure, 1 parking lot,
     // 2 ticket office, and clears the others.
@@ -486,15 +482,9 @@ private:
     void ShowTutorialArrow(int y);
     // The text of information group `group`, child `child`.
     void SetInfoLabel(std::size_t group, std::size_t child, std::string text);
-    // A row that a level unlocks step by step: from `unlock` on, one purchase more every `step`
-    // levels above `base`; the price shown is startValue x (level / step x priceStep) x 30.
-    struct StepRule {
-        const std::string& startValue;
-        std::int64_t unlock, step, base, priceStep;
-    };
+    // A row that a level unlocks step by step (Prices::StepOnSale): its price, or the level that
+    // unlocks its next purchase.
     void ShowStepPrice(int row, const StepRule& rule, std::int64_t level, std::int64_t counter);
-    // What a row-2 or row-3 purchase charges at `level`: startValue x level x 30.
-    std::string StepCharge(const std::string& startValue, std::int32_t level) const;
     // The purchases of rows 2 and 3 by kind.
     void BuyEnclosureQueuePlace();
     void BuyEnclosureAnimal();
@@ -504,26 +494,11 @@ private:
     void BuyTicketCounter();
     // The price of the next island, repaired by the rule when the save holds no digit text.
     std::string NextAreaPrice();
-    // How many islands the scene's lists can show.
+    // How many islands the park has and the scene's lists can show.
     std::int32_t IslandCount() const;
 
-    std::string parkingStartValue = "10";
-    std::string ticketStartValue = "20";
-    std::string animalStartValue = "12";
-    std::string animalbuyStartValue = "50";
-    std::string levelUpdateStartValue = "100";
-    std::string countUpdateStartValue = "1000";
-    std::string queueUpdateStartValue = "750";
-    std::string parkingUpdateStartValue = "500";
-    std::string ticketUpdateStartValue = "350";
     std::string investorRewardedCoins = "0";
-    // The frame's connectivity check, for the checks after it in the same frame.
-    struct ProbeAnswer {
-        bool valid = false;
-        std::uint64_t frame = 0;
-        bool offline = false;
-        std::string address, page;
-    } probeAnswer;
+    ParkTable park;
 };
 
 } // namespace parkhaven

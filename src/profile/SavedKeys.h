@@ -60,7 +60,7 @@ const std::string& LastAreaCost();     // big number: "lastareacost", price of t
 const std::string& BulkBuy();          // integer: "bulkbuy", row 1's bulk setting 0 x1, 1 x10, 2 x100, 3 Max
 const std::string&
 PendingLevelReward(); // integer: "levelreward", the level whose reward is not taken yet; 0 none
-// The statistics (game/ParkStatistics): all-time figures, and the last hour's minutes.
+// The statistics (stats/ParkStatistics): all-time figures, and the last hour's minutes.
 inline constexpr const char* statsTotals = "_statsTotals";   // text
 inline constexpr const char* statsHistory = "_statsHistory"; // text
 // An unreadable statistics text is kept here when the figures start again from zero.

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "profile/Preferences.h"
 
 namespace parkhaven {
@@ -343,11 +343,11 @@ void AdsSDK::LoadFBRewardedVideo() {
 }
 
 void AdsSDK::RewardPlayer() {
-    GameManager* gm = GameManager::_instance;
+    ParkController* gm = ParkController::Running();
     if (!gm) {
         return;
     }
-    switch (GameManager::rewardedVideoID) {
+    switch (ParkController::rewardedVideoID) {
     case 1:
         gm->OnRewardedForDouble();
         break;
@@ -357,7 +357,7 @@ void AdsSDK::RewardPlayer() {
     case 3:
         gm->OnRewardedForShip();
         break;
-    case GameManager::awayRewardId:
+    case ParkController::awayRewardId:
         gm->RewardAwayEarningsDoubled();
         break;
     default:

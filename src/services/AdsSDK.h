@@ -1,6 +1,6 @@
 // Ad mediation over the three ad networks: keeps banners, interstitials and rewarded videos
 // loaded, shows them on request with a fall-back from one network to the next, and turns a
-// watched rewarded video into the bonus `GameManager.rewardedVideoID` names.
+// watched rewarded video into the bonus `GameManager.rewardedVideoID` (ParkController's) names.
 #pragma once
 
 #include "engine/ads/AdNetworks.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Widgets.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,8 +89,7 @@ void CrossPromoGoogleSheet::Start() {
     engine::Log::Info(SheetUrl);
 
     // Through the controller, so that the slots starting in one frame share one check.
-    engine::Object* controller = GetScene().Find("GameManager");
-    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
+    ParkController* gm = ParkController::Of(GetScene());
     const std::string page = gm ? gm->GetHtmlFromUri(services.probeAddress)
                                 : engine::PageStart(GetEngine().GetHttp(), services.probeAddress, 80);
     if (page.empty()) {
@@ -180,13 +179,13 @@ engine::Sequence CrossPromoGoogleSheet::Data() {
         co_return;
     }
 
-    GameManager* gm = GameManager::_instance;
+    ParkController* gm = ParkController::Running();
     std::vector<std::int32_t> taken;
     if (gm) {
-        taken = {gm->Icon1, gm->Icon2, gm->Icon3};
+        taken = {gm->PromoIcon(1), gm->PromoIcon(2), gm->PromoIcon(3)};
     }
     Candidates c = EligibleRows(*itemdata, noOfColumns, taken, GetEngine().GetDevice().PackageId(),
-                                gm ? gm->rateUsIOS : std::string());
+                                gm ? gm->OwnStoreId() : std::string());
     data = std::move(c.table);
     temp = static_cast<std::int32_t>(
                std::count_if(data.begin(), data.end(), [](const auto& r) { return !r.empty(); })) *
@@ -198,13 +197,7 @@ engine::Sequence CrossPromoGoogleSheet::Data() {
     pick = c.rows[static_cast<std::size_t>(
         GetEngine().GetRandom().Range(0, static_cast<std::int32_t>(c.rows.size())))];
     if (gm) {
-        if (ID == 1) {
-            gm->Icon1 = pick;
-        } else if (ID == 2) {
-            gm->Icon2 = pick;
-        } else if (ID == 3) {
-            gm->Icon3 = pick;
-        }
+        gm->SetPromoIcon(ID, pick);
     }
     const std::vector<std::string>& row = data[static_cast<std::size_t>(pick)];
     if (!engine::WebAddress::IsWebAddress(row[0])) {

@@ -8,13 +8,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Sequence.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarMovementHandler.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterMoveParking.h"
 #include "simulation/CharacterSpawner.h"
-#include "ui/Tutorials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +42,12 @@ void Show(engine::Object* o) {
     }
 }
 
+// The cars' spawner, on the controller's object.
+CarSpawner* Spawner(engine::Scene& scene) {
+    engine::Object* controller = scene.FindKept("GameManager");
+    return controller ? controller->GetComponent<CarSpawner>() : nullptr;
+}
+
 // The world rotation that faces `facing` (x, z) with the car's front, -z.
 glm::quat Facing(glm::vec2 facing) {
     return glm::angleAxis(std::atan2(-facing.x, -facing.y), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -64,7 +69,7 @@ std::int32_t CarMoveToParkingPoint::LayoutIndex(std::int32_t level) {
 }
 
 std::int32_t CarMoveToParkingPoint::Capacity(std::int32_t level) {
-    return GameManager::ParkingCapacity(level);
+    return ParkTable::ParkingCapacity(level);
 }
 
 engine::Object* CarMoveToParkingPoint::Point() const {
@@ -83,7 +88,7 @@ void CarMoveToParkingPoint::Request() {
     }
     requested = true;
     if (engine::Object* controller = GetScene().FindKept("GameManager")) {
-        gameManager = controller->GetComponent<GameManager>();
+        gameManager = controller->GetComponent<ParkController>();
     }
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
         follower->Stop(); // the lot's ways take the car on from here
@@ -94,9 +99,11 @@ void CarMoveToParkingPoint::Request() {
     auto* roads = GetObject()->GetComponent<CarMovementHandler>();
     const std::int32_t entry = roads ? roads->entryPath : 0;
     ParkingLot* lot = ParkingLot::Of(*this, lotRef);
-    if (!gameManager || FindStopPoint(gameManager->_ParkingQueue) == -1) {
+    if (!gameManager || FindStopPoint(gameManager->Lists()._ParkingQueue) == -1) {
         turnedAway = true;
-        GameManager::Statistics().CarTurnedAway();
+        if (ParkController* running = ParkController::Running()) {
+            running->CarTurnedAway();
+        }
         if (engine::Object* mood = angry.Get()) {
             mood->SetActive(true);
         }
@@ -104,8 +111,9 @@ void CarMoveToParkingPoint::Request() {
         return;
     }
     parkingPoint = GetScene().FindKept("Parking Points");
-    point = FindStopPoint(gameManager->_ParkingQueue);
-    gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 1;
+    std::vector<std::int32_t>& places = gameManager->Lists()._ParkingQueue;
+    point = FindStopPoint(places);
+    places[static_cast<std::size_t>(point)] = 1;
     parked = true;
     gameManager->OnChangeParkingNumber(1);
     gameManager->AddParkingAmount();
@@ -241,8 +249,8 @@ void CarMoveToParkingPoint::Arrived() {
     if (GetObject()->Name() != "Tutorial") {
         Invoke("CreateCharacter", 1.0, [this] { CreateCharacter(); });
     } else {
-        if (GameManager::_instance) {
-            GameManager::_instance->FadeEffect();
+        if (ParkController* running = ParkController::Running()) {
+            running->FadeEffect();
         }
         StartSequence(wait());
     }
@@ -254,8 +262,9 @@ void CarMoveToParkingPoint::FreePlace() {
     }
     parked = false;
     if (gameManager) {
-        if (point >= 0 && static_cast<std::size_t>(point) < gameManager->_ParkingQueue.size()) {
-            gameManager->_ParkingQueue[static_cast<std::size_t>(point)] = 0;
+        std::vector<std::int32_t>& places = gameManager->Lists()._ParkingQueue;
+        if (point >= 0 && static_cast<std::size_t>(point) < places.size()) {
+            places[static_cast<std::size_t>(point)] = 0;
         }
         gameManager->OnChangeParkingNumber(-1);
     }
@@ -285,16 +294,14 @@ void CarMoveToParkingPoint::OnTheRoad(const char* name, bool noParking) {
 engine::Sequence CarMoveToParkingPoint::wait() {
     co_await engine::Wait(1.75);
     if (gameManager) {
-        if (auto* cars = gameManager->GetObject()->GetComponent<CarSpawner>()) {
+        if (auto* cars = Spawner(GetScene())) {
             if (engine::Object* cam = cars->cam.Get()) {
                 cam->SetActive(false);
             }
         }
     }
-    if (GameManager::_instance) {
-        if (Tutorials* t1 = GameManager::_instance->tutorials.Get()) {
-            t1->ShowText(1);
-        }
+    if (ParkController* running = ParkController::Running()) {
+        running->ShowTutorialText(1);
     }
 }
 
@@ -307,7 +314,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
     Reparent(*GetObject(), at);
     engine::Object* visitor = GetScene().Instantiate(*original);
     visitor->SetActive(true);
-    GameManager::VisitorArrived();
+    ParkController::VisitorArrived();
     if (engine::Object* door = GetObject()->Child(0)) {
         visitor->SetParent(GetObject());
         visitor->transform.position = door->transform.position;
@@ -330,7 +337,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
     if (GetObject()->Name() == "Tutorial") {
         visitor->SetName("Tutorial Char");
         if (gameManager) {
-            if (auto* cars = gameManager->GetObject()->GetComponent<CarSpawner>()) {
+            if (auto* cars = Spawner(GetScene())) {
                 if (engine::Object* cam = cars->cam.Get()) {
                     if (auto* follow = cam->GetComponent<engine::FollowCamera>()) {
                         follow->target = visitor;
@@ -354,18 +361,38 @@ void CarMoveToParkingPoint::Leave() {
     SetOff(Trip::Out, lot ? lot->TripOut(point) : std::vector<ParkingLot::RoutePtr>{});
 }
 
-std::string_view CarMoveToParkingPoint::StateName() const {
-    if (turnedAway) {
+std::string_view CarMoveToParkingPoint::StateName(State state) {
+    switch (state) {
+    case State::DrivingIn:
+        return "drivingIn";
+    case State::DrivingToPlace:
+        return "drivingToPlace";
+    case State::Parked:
+        return "parked";
+    case State::Leaving:
+        return "leaving";
+    case State::DrivingOut:
+        return "drivingOut";
+    case State::OnExitRoad:
+        return "onExitRoad";
+    case State::TurnedAway:
         return "turnedAway";
+    }
+    return "drivingIn";
+}
+
+CarMoveToParkingPoint::State CarMoveToParkingPoint::CurrentState() const {
+    if (turnedAway) {
+        return State::TurnedAway;
     }
     if (exit) {
         // In (or backing out of) its place, then on the lot's way out, then on the road.
-        return !Enabled() ? "onExitRoad" : parked ? "leaving" : "drivingOut";
+        return !Enabled() ? State::OnExitRoad : parked ? State::Leaving : State::DrivingOut;
     }
     if (arrived) {
-        return "parked";
+        return State::Parked;
     }
-    return requested ? "drivingToPlace" : "drivingIn";
+    return requested ? State::DrivingToPlace : State::DrivingIn;
 }
 
 } // namespace parkhaven

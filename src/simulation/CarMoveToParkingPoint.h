@@ -16,14 +16,14 @@
 
 namespace parkhaven {
 
-class GameManager;
+class ParkController;
 
 class CarMoveToParkingPoint final : public engine::BehaviourOf<CarMoveToParkingPoint> {
 public:
     engine::Ref<engine::Object> parkingPoint; // "Parking Points"
     std::int32_t point = 0;                   // the car's place
     std::int32_t path = 0;                    // the layout it parks in
-    GameManager* gameManager = nullptr;
+    ParkController* gameManager = nullptr;
     engine::Ref<engine::Object> character; // the visitor template
     bool exit = false;
     engine::Ref<engine::Object> angry;
@@ -55,7 +55,21 @@ public:
     // Whether it is backing out of its place (it faces away from where it goes).
     bool Backing() const { return phase == Phase::Driving && route && route->Backwards(leg); }
 
-    std::string_view StateName() const;
+    // What a car does: driving in on its road, driving to the place it was given, parked, leaving
+    // (in, or backing out of, its place), on the lot's way out, on the road out, or turned away
+    // (the lot was full). The dumps show its name.
+    enum class State : std::uint8_t {
+        DrivingIn,
+        DrivingToPlace,
+        Parked,
+        Leaving,
+        DrivingOut,
+        OnExitRoad,
+        TurnedAway
+    };
+    static std::string_view StateName(State state);
+    State CurrentState() const;
+    std::string_view StateName() const { return StateName(CurrentState()); }
 
 private:
     enum class Phase { None, Waiting, Driving, Done };

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/ParkingLot.h"
+#include "simulation/PathRole.h"
 
 #include <array>
 
@@ -66,9 +67,7 @@ void CarMovementHandler::Update() {
 
 void CarMovementHandler::OnReachEnd() {
     Attach();
-    engine::Object* road = currentMove.Get();
-    const std::string name = road ? road->Name() : std::string();
-    if (name.find("Parking Enter Exit") != std::string::npos || name == "Parking Exit") {
+    if (PathRole::Of(currentMove.Get()).leavesPark) {
         GetScene().Destroy(GetObject());
         return;
     }

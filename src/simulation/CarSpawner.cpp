@@ -7,7 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Sequence.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "simulation/CarMovementHandler.h"
 
 #include <cmath>
@@ -67,8 +67,8 @@ void CarSpawner::CreateTutorialCar() {
             follow->target = copy;
         }
     }
-    if (GameManager::_instance) {
-        GameManager::_instance->FadeEffect();
+    if (ParkController* running = ParkController::Running()) {
+        running->FadeEffect();
     }
     StartSequence(wait());
 }

@@ -5,7 +5,7 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CharacterMovementHandler.h"
 
@@ -72,13 +72,14 @@ void CharacterMoveParking::Update() {
         return;
     }
     // No car to leave (it is gone): the place is free now.
-    GameManager* gm = nullptr;
+    ParkController* gm = nullptr;
     if (engine::Object* controller = GetScene().FindKept("GameManager")) {
-        gm = controller->GetComponent<GameManager>();
+        gm = controller->GetComponent<ParkController>();
     }
     if (gm) {
-        if (parkingStandNo >= 0 && static_cast<std::size_t>(parkingStandNo) < gm->_ParkingQueue.size()) {
-            gm->_ParkingQueue[static_cast<std::size_t>(parkingStandNo)] = 0;
+        std::vector<std::int32_t>& places = gm->Lists()._ParkingQueue;
+        if (parkingStandNo >= 0 && static_cast<std::size_t>(parkingStandNo) < places.size()) {
+            places[static_cast<std::size_t>(parkingStandNo)] = 0;
         }
         gm->OnChangeParkingNumber(-1);
     }

@@ -8,12 +8,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Sequence.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CarSpawner.h"
 #include "simulation/CharacterMoveParking.h"
 #include "ui/ProgressBar.h"
-#include "ui/Tutorials.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,41 +20,12 @@ namespace parkhaven {
 
 namespace {
 
-bool Contains(std::string_view name, std::string_view part) {
-    return name.find(part) != std::string_view::npos;
-}
-
 template <typename T>
 const T* At(const std::vector<T>& list, std::int32_t i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[static_cast<std::size_t>(i)] : nullptr;
 }
 
 } // namespace
-
-CharacterMovementHandler::Row CharacterMovementHandler::RowOf(std::string_view name) {
-    if (name == "Entry" || name == "Parking Entry" || name == "Character Ship Entry Path") {
-        return Row::Arrival;
-    }
-    if (Contains(name, "Before Entry Level")) {
-        return Row::Approach;
-    }
-    if (Contains(name, "Entry Level ") && Contains(name, " Wait Points")) {
-        return Row::TicketLine;
-    }
-    if (Contains(name, "After Entry Level")) {
-        return Row::AfterCounter;
-    }
-    if (Contains(name, " Path")) {
-        return Row::Enclosure;
-    }
-    if (Contains(name, " Stop Points")) {
-        return Row::Stands;
-    }
-    if (Contains(name, " Exit") || Contains(name, "No Ticket ")) {
-        return Row::Exit;
-    }
-    return Row::None; // "Exit" itself: the park exit, handled on its own
-}
 
 void CharacterMovementHandler::Start() {
     Attach();
@@ -67,10 +37,10 @@ void CharacterMovementHandler::Attach() {
     }
     sM = GetObject()->GetComponent<engine::PathFollower>();
     if (sM && !currentMove.Get()) {
-        currentMove = sM->GetPath(); // the arrival path its creator gave it
+        Take(sM->GetPath()); // the arrival path its creator gave it
     }
     if (engine::Object* controller = GetScene().FindKept("GameManager")) {
-        gameManager = controller->GetComponent<GameManager>();
+        gameManager = controller->GetComponent<ParkController>();
     }
     waypointManager = GetScene().FindKept("Waypoint Manager");
     if (engine::Object* wm = waypointManager.Get()) {
@@ -85,7 +55,22 @@ engine::Object* CharacterMovementHandler::PathNamed(const std::string& name) con
 }
 
 void CharacterMovementHandler::GoTo(const std::string& name) {
-    currentMove = PathNamed(name);
+    Take(PathNamed(name));
+}
+
+void CharacterMovementHandler::Take(engine::Object* path) {
+    currentMove = path;
+    takenPath = path;
+    taken = PathRole::Of(path);
+}
+
+const PathRole& CharacterMovementHandler::Taken() const {
+    // A path set on `currentMove` directly (a test, a copied visitor) is read when it is first asked.
+    if (const engine::Object* path = currentMove.Get(); path != takenPath) {
+        takenPath = path;
+        taken = PathRole::Of(path);
+    }
+    return taken;
 }
 
 std::int32_t CharacterMovementHandler::WaitSeconds() {
@@ -123,10 +108,9 @@ void CharacterMovementHandler::OnReachEnd() {
         }
         click->isSpeedy = false;
     }
-    engine::Object* path = currentMove.Get();
-    const std::string name = path ? path->Name() : std::string();
+    const PathRole role = Taken();
     auto* parking = GetObject()->GetComponent<CharacterMoveParking>();
-    switch (RowOf(name)) {
+    switch (role.row) {
     case Row::Arrival: {
         entryPath = GetEngine().GetRandom().Range(0, gameManager ? gameManager->OpenCounters() : 1);
         if (const std::string* next = At(entryPathBeforeTicketsNames, entryPath)) {
@@ -174,7 +158,7 @@ void CharacterMovementHandler::OnReachEnd() {
         break;
     case Row::Exit:
         if (!parking || !parking->haveCar) {
-            currentMove = exitPath;
+            Take(exitPath.Get());
             if (sM) {
                 sM->reverse = true;
             }
@@ -190,7 +174,7 @@ void CharacterMovementHandler::OnReachEnd() {
         }
         break;
     case Row::None:
-        if (name == "Exit") {
+        if (role.parkExit) {
             GetScene().Destroy(GetObject());
             return;
         }
@@ -203,12 +187,14 @@ void CharacterMovementHandler::OnReachEnd() {
 }
 
 void CharacterMovementHandler::TakeTicketPlace() {
-    std::vector<std::int32_t>* list = gameManager ? gameManager->TicketQueue(entryPath) : nullptr;
-    std::int32_t* counter = gameManager ? gameManager->TicketCounter(entryPath) : nullptr;
+    std::vector<std::int32_t>* list = gameManager ? gameManager->Lists().TicketQueue(entryPath) : nullptr;
+    std::int32_t* counter = gameManager ? gameManager->Lists().TicketCounter(entryPath) : nullptr;
     const std::int32_t t = counter ? *counter : -1;
     if (!list || t < 0 || static_cast<std::size_t>(t) >= list->size()) {
         // The line is full: no place, and out by the no-ticket path.
-        GameManager::Statistics().VisitorTurnedAway();
+        if (ParkController* running = ParkController::Running()) {
+            running->VisitorTurnedAway();
+        }
         if (const std::string* next = At(PathTicketsExitNames, entryPath)) {
             GoTo(*next);
         }
@@ -237,7 +223,7 @@ std::int32_t CharacterMovementHandler::FindStopPoint(const std::vector<std::int3
 }
 
 void CharacterMovementHandler::TakeViewingPlace() {
-    temp = gameManager ? gameManager->EnclosureQueue(currentAnimal) : nullptr;
+    temp = gameManager ? gameManager->Lists().EnclosureQueue(currentAnimal) : nullptr;
     if (!temp) {
         return;
     }
@@ -252,7 +238,7 @@ void CharacterMovementHandler::TakeViewingPlace() {
 void CharacterMovementHandler::FreeViewingPlace() {
     // A visitor that found the enclosure full stood at a place someone else holds: it frees nothing.
     if (holdsViewingPlace && gameManager) {
-        if (std::vector<std::int32_t>* list = gameManager->EnclosureQueue(currentAnimal)) {
+        if (std::vector<std::int32_t>* list = gameManager->Lists().EnclosureQueue(currentAnimal)) {
             if (stopPoint >= 0 && static_cast<std::size_t>(stopPoint) < list->size()) {
                 (*list)[static_cast<std::size_t>(stopPoint)] = 0;
             }
@@ -264,9 +250,8 @@ void CharacterMovementHandler::FreeViewingPlace() {
 
 void CharacterMovementHandler::OnReachPoint(int index) {
     Attach();
-    engine::Object* path = currentMove.Get();
-    const std::string_view name = path ? std::string_view(path->Name()) : std::string_view();
-    if (Contains(name, " Stop Points")) {
+    const PathRole role = Taken();
+    if (role.stopPoints) {
         if (index != stopPoint) {
             return;
         }
@@ -283,7 +268,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
         GetObject()->transform.rotation = GetObject()->transform.rotation *
                                           glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         SetWalking(SecondFigure(), false);
-    } else if (Contains(name, "Entry Level ") && Contains(name, " Wait Points")) {
+    } else if (role.waitPoints) {
         if (index == ticketStopPoint && ticketPointTemp && index >= 0 &&
             static_cast<std::size_t>(index) < ticketPointTemp->size() &&
             (*ticketPointTemp)[static_cast<std::size_t>(index)] == 1) {
@@ -299,8 +284,7 @@ void CharacterMovementHandler::OnReachPoint(int index) {
 }
 
 void CharacterMovementHandler::OnPathResume(engine::PathFollower& follower) {
-    engine::Object* path = follower.GetPath();
-    if (path && Contains(path->Name(), " Stop Points")) {
+    if (PathRole::Of(follower.GetPath()).stopPoints) {
         FreeViewingPlace();
         follower.TurnAround();
     }
@@ -323,16 +307,16 @@ engine::Sequence CharacterMovementHandler::Wait() {
     }
     if (gameManager) {
         for (std::int32_t k = 0; k < 3; ++k) {
-            if (gameManager->TicketQueue(k) == ticketPointTemp) {
-                ++*gameManager->TicketCounter(k);
+            if (gameManager->Lists().TicketQueue(k) == ticketPointTemp) {
+                ++*gameManager->Lists().TicketCounter(k);
             }
         }
         gameManager->AddTicketAmount();
     }
     ShowCoin();
     if (GetObject()->Name() == "Tutorial Char") {
-        if (GameManager::_instance) {
-            GameManager::_instance->FadeEffect();
+        if (ParkController* running = ParkController::Running()) {
+            running->FadeEffect();
         }
         StartSequence(wait());
     }
@@ -343,14 +327,13 @@ engine::Sequence CharacterMovementHandler::wait() {
     if (!gameManager) {
         co_return;
     }
-    if (auto* cars = gameManager->GetObject()->GetComponent<CarSpawner>()) {
+    engine::Object* controller = GetScene().FindKept("GameManager");
+    if (auto* cars = controller ? controller->GetComponent<CarSpawner>() : nullptr) {
         if (engine::Object* cam = cars->cam.Get()) {
             cam->SetActive(false);
         }
     }
-    if (Tutorials* t = gameManager->tutorials.Get()) {
-        t->ShowText(2);
-    }
+    gameManager->ShowTutorialText(2);
     gameManager->ActivateMach();
 }
 
@@ -359,44 +342,74 @@ engine::Sequence CharacterMovementHandler::wait(std::int32_t time) {
     co_await engine::Wait(time);
     ShowCoin();
     // A visit pays: the enclosure's visit amount.
-    if (gameManager && enclosure >= 1 && enclosure <= 12) {
+    if (gameManager && gameManager->Park().Island(enclosure)) {
         gameManager->AddAnimalVisitAmount(enclosure);
     }
 }
 
-std::string_view CharacterMovementHandler::StateName() const {
-    auto* parking = GetObject()->GetComponent<CharacterMoveParking>();
-    if (parking && parking->Enabled()) {
-        return parking->isBacking ? "returningToCar" : "walkingFromCar";
-    }
-    engine::Object* path = currentMove.Get();
-    if (!path) {
-        // Not started yet (made this frame, or just handed on from its walk from the car): it
-        // walks the path its follower was given.
-        if (const auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
-            path = follower->GetPath();
-        }
-    }
-    const std::string_view name = path ? std::string_view(path->Name()) : std::string_view();
-    switch (RowOf(name)) {
-    case Row::Arrival:
+std::string_view CharacterMovementHandler::StateName(State state) {
+    switch (state) {
+    case State::Arriving:
         return "arriving";
-    case Row::Approach:
+    case State::ApproachingCounter:
         return "approachingCounter";
-    case Row::TicketLine:
-        return moveforward ? "queuing" : "atCounter";
-    case Row::AfterCounter:
+    case State::Queuing:
+        return "queuing";
+    case State::AtCounter:
+        return "atCounter";
+    case State::WalkingIn:
         return "walkingIn";
-    case Row::Enclosure:
+    case State::GoingToEnclosure:
         return "goingToEnclosure";
-    case Row::Stands:
+    case State::AtStands:
         return "atStands";
-    case Row::Exit:
-        return Contains(name, "No Ticket ") ? "turnedAway" : "leavingEnclosure";
-    case Row::None:
-        return name == "Exit" ? "leavingPark" : "lost";
+    case State::LeavingEnclosure:
+        return "leavingEnclosure";
+    case State::TurnedAway:
+        return "turnedAway";
+    case State::LeavingPark:
+        return "leavingPark";
+    case State::Lost:
+        return "lost";
+    case State::WalkingFromCar:
+        return "walkingFromCar";
+    case State::ReturningToCar:
+        return "returningToCar";
     }
     return "lost";
+}
+
+CharacterMovementHandler::State CharacterMovementHandler::CurrentState() const {
+    auto* parking = GetObject()->GetComponent<CharacterMoveParking>();
+    if (parking && parking->Enabled()) {
+        return parking->isBacking ? State::ReturningToCar : State::WalkingFromCar;
+    }
+    PathRole role = Taken();
+    if (!currentMove.Get()) {
+        // Not started yet (made this frame, or just handed on from its walk from the car): it
+        // walks the path its follower was given.
+        const auto* follower = GetObject()->GetComponent<engine::PathFollower>();
+        role = PathRole::Of(follower ? follower->GetPath() : nullptr);
+    }
+    switch (role.row) {
+    case Row::Arrival:
+        return State::Arriving;
+    case Row::Approach:
+        return State::ApproachingCounter;
+    case Row::TicketLine:
+        return moveforward ? State::Queuing : State::AtCounter;
+    case Row::AfterCounter:
+        return State::WalkingIn;
+    case Row::Enclosure:
+        return State::GoingToEnclosure;
+    case Row::Stands:
+        return State::AtStands;
+    case Row::Exit:
+        return role.noTicket ? State::TurnedAway : State::LeavingEnclosure;
+    case Row::None:
+        return role.parkExit ? State::LeavingPark : State::Lost;
+    }
+    return State::Lost;
 }
 
 } // namespace parkhaven

@@ -5,7 +5,7 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ void CharacterSpawner::OnEnable() {
 }
 
 float CharacterSpawner::Interval() const {
-    return GameManager::isMarketingActive ? campaignTime : time;
+    return ParkController::isMarketingActive ? campaignTime : time;
 }
 
 void CharacterSpawner::Plan(double firstDelay) {
@@ -60,7 +60,7 @@ engine::Object* CharacterSpawner::Create() {
     copy->SetActive(true);
     ++walkIns;
     lastWalkIn = GetEngine().Time().Time();
-    GameManager::VisitorArrived();
+    ParkController::VisitorArrived();
     const auto children = static_cast<std::int32_t>(copy->ChildCount());
     if (children > 3) {
         ActivateBodyVariant(*copy, GetEngine().GetRandom().Range(3, children));

@@ -4,7 +4,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
@@ -52,10 +52,7 @@ void HelicopterPropellersHandler::Update() {
     engine::Object* heli = self->Parent();
     engine::Object* target = heli ? heli->Child(2) : nullptr;
     auto* collider = target ? target->GetComponent<engine::BoxCollider>() : nullptr;
-    GameManager* gm = nullptr;
-    if (engine::Object* controller = GetScene().Find("GameManager")) {
-        gm = controller->GetComponent<GameManager>();
-    }
+    ParkController* gm = ParkController::Of(GetScene());
     if (speed != 0.0f) {
         if (collider) {
             collider->enabled = false;

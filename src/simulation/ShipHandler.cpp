@@ -5,7 +5,7 @@
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 #include "simulation/CharacterSpawner.h"
 
 namespace parkhaven {
@@ -69,7 +69,7 @@ void ShipHandler::CreateCharacter() {
     }
     engine::Object* copy = GetScene().Instantiate(*original);
     copy->SetActive(true);
-    GameManager::VisitorArrived();
+    ParkController::VisitorArrived();
     if (engine::Object* at = initalPoint.Get()) {
         copy->transform.position = at->WorldPosition();
     }

@@ -17,12 +17,13 @@ void Count(const engine::Object& o, TrafficCensus& census) {
     }
     if (auto* walk = o.GetComponent<CharacterMovementHandler>()) {
         auto* parking = o.GetComponent<CharacterMoveParking>();
-        const bool atCounter = walk->StateName() == "atCounter";
-        const bool queuing = walk->StateName() == "queuing";
+        const CharacterMovementHandler::State state = walk->CurrentState();
+        const bool atCounter = state == CharacterMovementHandler::State::AtCounter;
+        const bool queuing = state == CharacterMovementHandler::State::Queuing;
         census.visitors.push_back(
-            {const_cast<engine::Object*>(&o), std::string(walk->StateName()), walk->arrivedAt,
-             walk->entryPath, queuing || atCounter ? walk->ticketStopPoint : -1, walk->currentAnimal,
-             walk->holdsViewingPlace ? walk->stopPoint : -1, parking && parking->haveCar,
+            {const_cast<engine::Object*>(&o), std::string(CharacterMovementHandler::StateName(state)),
+             walk->arrivedAt, walk->entryPath, queuing || atCounter ? walk->ticketStopPoint : -1,
+             walk->currentAnimal, walk->holdsViewingPlace ? walk->stopPoint : -1, parking && parking->haveCar,
              parking && parking->haveCar ? parking->parkingStandNo : -1});
     }
     if (auto* stay = o.GetComponent<CarMoveToParkingPoint>()) {

@@ -6,8 +6,7 @@
 #include "engine/render/Shape.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "game/GameManager.h"
-#include "simulation/CarSpawner.h"
+#include "park/ParkController.h"
 
 #include <algorithm>
 
@@ -91,9 +90,9 @@ void Tutorials::Show(std::int32_t index) {
 
     // The arrows come with the lines that name them: the first enclosure's with tutorial 2's last
     // line (unless its panel is open already), the office's with the office's own tutorial.
-    const GameManager* gm = gameManager.Get();
+    const ParkController* gm = gameManager.Get();
     if (index == 2 && static_cast<std::size_t>(currentIndex) + 1 == lines &&
-        !(gm && gm->isAnimalsPanelOpen)) {
+        !(gm && gm->EnclosurePanelOpen())) {
         ActivateArrows(0);
     } else if (index == 6 && currentIndex == 0) {
         ActivateArrows(1);
@@ -106,7 +105,7 @@ void Tutorials::ShowNextWaiting() {
         waiting.erase(waiting.begin());
         // One whose moment has passed (its panel closed, its button gone) is let go unseen: the
         // next time it is started it comes.
-        GameManager* gm = gameManager.Get();
+        ParkController* gm = gameManager.Get();
         if (next.flag && gm && !gm->TutorialStillDue(*next.flag)) {
             continue;
         }
@@ -136,14 +135,12 @@ void Tutorials::OnClose() {
     GetObject()->SetActive(false);
     switch (Index) {
     case 0:
-        if (GameManager* gm = gameManager.Get()) {
-            if (auto* spawner = gm->GetObject()->GetComponent<CarSpawner>()) {
-                spawner->CreateTutorialCar();
-            }
+        if (ParkController* gm = gameManager.Get()) {
+            gm->StartTutorialCar();
         }
         break;
     case 1:
-        if (GameManager* gm = gameManager.Get()) {
+        if (ParkController* gm = gameManager.Get()) {
             gm->TutorialChar();
         }
         break;
@@ -178,7 +175,7 @@ void Tutorials::LetGo(std::int32_t index) {
 }
 
 void Tutorials::Update() {
-    const GameManager* gm = gameManager.Get();
+    const ParkController* gm = gameManager.Get();
     if (shownFor && gm && !gm->TutorialStillDue(*shownFor)) {
         LetGo(Index);
     }

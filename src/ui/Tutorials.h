@@ -18,7 +18,7 @@ class Text;
 
 namespace parkhaven {
 
-class GameManager;
+class ParkController;
 
 // The lines of one tutorial, in order.
 struct Dialogs {
@@ -34,7 +34,7 @@ struct WaitingTutorial {
 
 class Tutorials final : public engine::BehaviourOf<Tutorials> {
 public:
-    engine::Ref<GameManager> gameManager;     // used when a tutorial ends
+    engine::Ref<ParkController> gameManager;  // used when a tutorial ends
     engine::Ref<engine::Object> handsParent;  // its children are the pointing hands, by index
     engine::Ref<engine::Object> arrowsParent; // its children are the arrows over park objects
     engine::Ref<engine::Text> text;           // where the current line is shown

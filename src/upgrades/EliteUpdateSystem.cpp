@@ -1,15 +1,16 @@
 #include "upgrades/EliteUpdateSystem.h"
 
 #include "engine/Engine.h"
+#include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameManager.h"
+#include "park/ParkController.h"
 
 namespace parkhaven {
 
 namespace {
 void CloseRowOne() {
-    if (GameManager::_instance) {
-        GameManager::_instance->DisableUpgradeBar();
+    if (ParkController* controller = ParkController::Running()) {
+        controller->DisableUpgradeBar();
     }
 }
 } // namespace

@@ -27,6 +27,8 @@ public:
     void LevelUpdated(bool showParticals);
     // Flies the camera to the enclosure and hides the upgrade panel.
     void LookAtObj();
+    // Shows stage `stage` (nullptr: none), and keeps the model it replaces hidden.
+    static void ShowStage(engine::Object* stage);
     // Whether the last stage model is showing (row 1 of the panel is then complete).
     bool AtLastStage() const;
 };

@@ -1,6 +1,7 @@
 // Purchases on the real park, driven by scripts alone: taps on the items, clicks on the panels'
 // buttons by controller field, and the state dump to check what happened.
 #include "engine/store/SqliteStore.h"
+#include "park/ParkTable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -92,7 +93,7 @@ TEST_F(UpgradeScenarioTest, EveryExtraUpToItsLimitAndThenNothingMore) {
     {
         auto store = engine::SqliteStore::Open(save);
         store->SetString("_score", "1000000000000");
-        store->SetInt("_LevelUnlock", 12);
+        store->SetInt("_LevelUnlock", parkhaven::StandardPark().IslandCount());
         store->SetInt("1", 1000); // ten-stage
         store->SetInt("7", 200);  // five-stage
         store->SetInt("101", 200);

@@ -24,7 +24,7 @@ TEST(AnimalsTest, AnimalsWanderInsideTheirEnclosureAndNeverLeaveIt) {
     grass->transform.scale = {60, 0.1f, 44};
     grass->AddComponent<engine::NavSurface>(engine::NavSurfaceKind::Walkable, 0);
     engine::Object* enclosure = f.b.Node("Enclosure", f.b.Node("Area", island, {0, 0.5f, 0}));
-    engine::Object* group = content::BuildAnimals(f.b, island, enclosure, 1);
+    engine::Object* group = content::BuildAnimals(f.b, island, enclosure, 1, StandardPark().islands[1]);
     f.store.SetInt("2count", 2);
     f.Load();
     ASSERT_EQ(group->ChildCount(), 3u);

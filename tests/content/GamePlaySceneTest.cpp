@@ -115,11 +115,12 @@ TEST_F(GamePlaySceneTest, TheControllerIsOnGameManagerWithItsSpawnersOffAndEvery
 
 TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
     const std::size_t L = gm->itemNames.size();
-    ASSERT_EQ(L, 15u);
+    const std::int32_t islands = gm->Park().IslandCount();
+    ASSERT_EQ(L, static_cast<std::size_t>(islands) + 3);
     EXPECT_EQ(gm->itemImages.size(), L);
     EXPECT_EQ(gm->itemDetails.size(), L);
-    EXPECT_EQ(gm->ParkingPanelItem(), 13);
-    EXPECT_EQ(gm->TicketPanelItem(), 14);
+    EXPECT_EQ(gm->ParkingPanelItem(), islands + 1);
+    EXPECT_EQ(gm->TicketPanelItem(), islands + 2);
     EXPECT_EQ(gm->itemNames[L - 3], "Parking Lot");
     EXPECT_EQ(gm->itemNames[L - 2], "Ticket Office");
     for (std::size_t k = 0; k + 1 < L; ++k) {
@@ -127,9 +128,10 @@ TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
         EXPECT_FALSE(gm->itemDetails[k].empty()) << k;
         EXPECT_FALSE(gm->itemImages[k].empty()) << k;
     }
-    ASSERT_EQ(gm->areas.size(), 15u);
-    ASSERT_EQ(gm->animals.size(), 12u);
-    ASSERT_EQ(gm->buyIsland.size(), 12u);
+    const auto count = static_cast<std::size_t>(islands);
+    ASSERT_EQ(gm->areas.size(), count + 3);
+    ASSERT_EQ(gm->animals.size(), count);
+    ASSERT_EQ(gm->buyIsland.size(), count);
     EXPECT_EQ(gm->ElementIcons.size(), 9u);
     EXPECT_EQ(gm->shops.size(), 3u);
     ASSERT_EQ(gm->offices.size(), 3u);
@@ -139,13 +141,13 @@ TEST_F(GamePlaySceneTest, ListsLineUpEnclosuresParkingLotAndTicketOffice) {
         EXPECT_EQ(gm->entrances[i]->ActiveSelf(), i == 0);
     }
     // The second-to-last area is the home view: the ticket office's.
-    EXPECT_EQ(gm->areas[13].Get(), gm->areas[gm->areas.size() - 2].Get());
-    EXPECT_TRUE(IsUnder(gm->offices[0].Get(), gm->areas[13]->Parent()));
+    EXPECT_EQ(gm->areas[count + 1].Get(), gm->areas[gm->areas.size() - 2].Get());
+    EXPECT_TRUE(IsUnder(gm->offices[0].Get(), gm->areas[count + 1]->Parent()));
 }
 
 TEST_F(GamePlaySceneTest, EveryIslandHasItsEnclosureStagesAnimalsAndBuyButton) {
     std::set<std::size_t> kinds;
-    for (std::size_t k = 0; k < 12; ++k) {
+    for (std::size_t k = 0; k < gm->Park().islands.size(); ++k) {
         SCOPED_TRACE(k);
         engine::Object* area = gm->areas[k].Get();
         EXPECT_EQ(area->ActiveSelf(), k == 0) << "only the first island is open in the scene";
@@ -189,16 +191,18 @@ TEST_F(GamePlaySceneTest, EveryIslandHasItsEnclosureStagesAnimalsAndBuyButton) {
 }
 
 TEST_F(GamePlaySceneTest, TheParkingLotAndTicketOfficeStageSetsFollowTheirKeys) {
-    auto* parking = gm->areas[12]->GetComponent<EliteUpdateSystem>();
-    auto* tickets = gm->areas[13]->GetComponent<EliteUpdateSystem>();
+    engine::Object* parkingArea = gm->areas[gm->Park().islands.size()].Get();
+    engine::Object* ticketArea = gm->areas[gm->Park().islands.size() + 1].Get();
+    auto* parking = parkingArea->GetComponent<EliteUpdateSystem>();
+    auto* tickets = ticketArea->GetComponent<EliteUpdateSystem>();
     ASSERT_NE(parking, nullptr);
     ASSERT_NE(tickets, nullptr);
     EXPECT_EQ(parking->id, "101");
     EXPECT_EQ(tickets->id, "102");
     // The ticket office's rows need levels 300 and 500: its set must not close row 1 before.
-    EXPECT_LT(gm->areas[13]->ChildCount(), 5u);
-    EXPECT_GE(gm->areas[12]->ChildCount(), 3u);
-    for (const auto* set : {gm->areas[12].Get(), gm->areas[13].Get()}) {
+    EXPECT_LT(ticketArea->ChildCount(), 5u);
+    EXPECT_GE(parkingArea->ChildCount(), 3u);
+    for (const auto* set : {parkingArea, ticketArea}) {
         for (std::size_t i = 0; i < set->ChildCount(); ++i) {
             EXPECT_EQ(set->Child(i)->ActiveSelf(), i == 0) << set->Name() << " child " << i;
         }
@@ -210,7 +214,7 @@ TEST_F(GamePlaySceneTest, TheParkingLotAndTicketOfficeStageSetsFollowTheirKeys) 
     });
     // The parked-cars count stands on a board that turns toward the camera.
     EXPECT_NE(gm->parkingCounter->GetObject()->GetComponent<LookAtCamera>(), nullptr);
-    EXPECT_TRUE(IsUnder(gm->security.Get(), gm->areas[12]->Parent()));
+    EXPECT_TRUE(IsUnder(gm->security.Get(), parkingArea->Parent()));
     EXPECT_FALSE(gm->security->ActiveSelf());
     EXPECT_FALSE(gm->CCTVs->ActiveSelf());
 }
@@ -228,7 +232,7 @@ TEST_F(GamePlaySceneTest, EachItemHasOneTapTargetWithACollider) {
     std::set<std::int32_t> expected{101, 102, 103, 104};
     ASSERT_TRUE(targets.count(104));
     EXPECT_EQ(targets[104], gm->heli->Child(2));
-    for (std::int32_t n = 1; n <= 12; ++n) {
+    for (std::int32_t n = 1; n <= gm->Park().IslandCount(); ++n) {
         expected.insert(n);
         ASSERT_TRUE(targets.count(n)) << n;
         EXPECT_TRUE(IsUnder(targets[n], gm->areas[static_cast<std::size_t>(n - 1)].Get())) << n;

@@ -278,7 +278,7 @@ TEST_F(PanelsLayoutTest, NoTextOverAnotherOrAButtonOrPastItsBox) {
     }
 
     // The upgrade panel of each kind, its rows locked, on sale and done, row 1 at each bulk setting.
-    for (std::int32_t n = 1; n <= 12; ++n) {
+    for (std::int32_t n = 1; n <= g.Park().IslandCount(); ++n) {
         Check("enclosure " + std::to_string(n), [&, n] { g.OnClickitem(n); });
     }
     for (std::int32_t mode = 0; mode < 4; ++mode) {

@@ -78,14 +78,15 @@ TEST_F(TrafficContentTest, EveryPathIsThereAndPassesItsOwnRowOfTheNameTableAndNo
         Row row;
     };
     const std::vector<std::string> arrivals{"Entry", "Parking Entry", "Character Ship Entry Path"};
+    const std::size_t islands = gm->Park().islands.size();
     const Group groups[] = {{arrivals, 3, Row::Arrival},
                             {walk->entryPathBeforeTicketsNames, 3, Row::Approach},
                             {walk->PathTicketsNames, 3, Row::TicketLine},
                             {walk->entryPathAfterTicketsNames, 3, Row::AfterCounter},
                             {walk->PathTicketsExitNames, 3, Row::Exit},
-                            {walk->cagePathNames, 12, Row::Enclosure},
-                            {walk->cageStandsNames, 12, Row::Stands},
-                            {walk->cageExitPathNames, 12, Row::Exit}};
+                            {walk->cagePathNames, islands, Row::Enclosure},
+                            {walk->cageStandsNames, islands, Row::Stands},
+                            {walk->cageExitPathNames, islands, Row::Exit}};
     for (const Group& g : groups) {
         ASSERT_EQ(g.names.size(), g.count);
         for (const std::string& name : g.names) {
@@ -96,10 +97,11 @@ TEST_F(TrafficContentTest, EveryPathIsThereAndPassesItsOwnRowOfTheNameTableAndNo
     EXPECT_EQ(CharacterMovementHandler::RowOf("Exit"), Row::None);
     ASSERT_TRUE(names.count("Exit"));
     for (const std::string& line : walk->PathTicketsNames) {
-        EXPECT_EQ(PathNamed(line)->ChildCount(), 12u) << line;
+        EXPECT_EQ(PathNamed(line)->ChildCount(), static_cast<std::size_t>(gm->Park().ticketPlaces)) << line;
     }
     for (const std::string& stands : walk->cageStandsNames) {
-        EXPECT_GE(PathNamed(stands)->ChildCount(), 10u) << stands;
+        EXPECT_GE(PathNamed(stands)->ChildCount(), static_cast<std::size_t>(gm->Park().viewingPlaces))
+            << stands;
     }
 
     // The cars' roads: the no-parking exits and "Parking Exit" end a car's trip, entry roads do not.
@@ -128,11 +130,11 @@ TEST_F(TrafficContentTest, AWalkerGoesOnFromEachPathWhereTheNextBegins) {
         joins.push_back({Last(before), First(walk->PathTicketsExitNames[k])});
         joins.push_back({Last(walk->PathTicketsNames[k]), First(walk->entryPathAfterTicketsNames[k])});
         joins.push_back({Last(walk->PathTicketsExitNames[k]), Last("Exit")}); // the exit is walked backwards
-        for (std::size_t e = 0; e < 12; ++e) {
+        for (std::size_t e = 0; e < gm->Park().islands.size(); ++e) {
             joins.push_back({Last(walk->entryPathAfterTicketsNames[k]), First(walk->cagePathNames[e])});
         }
     }
-    for (std::size_t e = 0; e < 12; ++e) {
+    for (std::size_t e = 0; e < gm->Park().islands.size(); ++e) {
         joins.push_back({Last(walk->cagePathNames[e]), First(walk->cageStandsNames[e])});
         // Turned round at the stands, the visitor walks the exit path from its last waypoint to its first.
         joins.push_back({First(walk->cageStandsNames[e]), Last(walk->cageExitPathNames[e])});

@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/paths/PathFollower.h"
+#include "park/ParkTable.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "simulation/CharacterMovementHandler.h"
@@ -27,7 +28,7 @@ void FullPark(testing::PlayFixture& play) {
     progress.MarkTutorialSeen(TutorialFlag::Opening);
     progress.SetExtraCounters(2);
     progress.SetItemLevel(items::parkingLot, 200);
-    Preferences(play.own).SetUnlockLevel(12);
+    Preferences(play.own).SetUnlockLevel(StandardPark().IslandCount());
     play.Start();
 }
 
@@ -91,8 +92,9 @@ TEST(WalkableTest, EveryIslandEveryBoardwalkEveryRoadAndTheLotAreGroundAndWaterA
     testing::PlayFixture play;
     FullPark(play);
     ASSERT_TRUE(Mesh(play).IsBuilt());
-    for (std::size_t k = 0; k < data::islands.size(); ++k) {
-        const data::Island& island = data::islands[k];
+    const std::vector<IslandRow>& islands = StandardPark().islands;
+    for (std::size_t k = 0; k < islands.size(); ++k) {
+        const IslandRow& island = islands[k];
         const glm::vec3 c{island.centre.x, t::ground, island.centre.y};
         SCOPED_TRACE("island " + std::to_string(k + 1));
         EXPECT_TRUE(OnMesh(play, c + glm::vec3(0, 0, -t::ringHalf))) << "the walk round the enclosure";
@@ -142,8 +144,9 @@ TEST(WalkableTest, WalksBetweenOppositeSidesOfABuildingOrAnEnclosureGoRoundIt) {
     testing::PlayFixture play;
     FullPark(play);
     engine::Scene& scene = *play.engine->ActiveScene();
-    const glm::vec3 first{data::islands[0].centre.x, t::ground, data::islands[0].centre.y};
-    const glm::vec3 last{data::islands[11].centre.x, t::ground, data::islands[11].centre.y};
+    const std::vector<IslandRow>& islands = StandardPark().islands;
+    const glm::vec3 first{islands[0].centre.x, t::ground, islands[0].centre.y};
+    const glm::vec3 last{islands[11].centre.x, t::ground, islands[11].centre.y};
     struct Case {
         const char* solid; // whose footprint the walk must not cross
         glm::vec3 from, to;
@@ -224,7 +227,7 @@ TEST(WalkableTest, BuyingAnIslandBuildsOnlyTheTilesUnderWhatItShowsAndPutsItsBoa
         Preferences(play.own).SetScore("999999999999999999999");
         play.Start();
         engine::Navigation& nav = play.engine->GetNavigation();
-        const data::Island& island = data::islands[static_cast<std::size_t>(c.open)];
+        const IslandRow& island = StandardPark().islands[static_cast<std::size_t>(c.open)];
         const glm::vec3 boardwalk{island.bridge.x, 0.75f, island.bridge.y};
         const glm::vec3 trunk = glm::vec3(island.centre.x, t::ground, island.centre.y) +
                                 glm::vec3(data::islandTrees[2].x, 0, data::islandTrees[2].y);

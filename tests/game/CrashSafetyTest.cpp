@@ -10,10 +10,10 @@
 #include "engine/store/StoreTestSupport.h"
 #include "engine/time/Timers.h"
 #include "game/GameManager.h"
-#include "game/ParkStatistics.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "stats/ParkStatistics.h"
 
 #include <cerrno>
 #include <csignal>

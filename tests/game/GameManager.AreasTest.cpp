@@ -97,10 +97,11 @@ TEST(AreasTest, ShopsLimitsAndDamagedSaves) {
     const Case cases[] = {
         {8, nullptr, 8, false, nullptr, "750"},
         {9, nullptr, 9, true, nullptr, nullptr},
-        {12, nullptr, 12, true, nullptr, nullptr},
-        {40, nullptr, 12, true, "opens 40 islands", nullptr},
-        {10'000'000, nullptr, 12, true, "opens 10000000 islands", nullptr},
-        {std::numeric_limits<std::int32_t>::max(), nullptr, 12, true, "opens 2147483647 islands", nullptr},
+        {PanelFixture::islands, nullptr, PanelFixture::islands, true, nullptr, nullptr},
+        {40, nullptr, PanelFixture::islands, true, "opens 40 islands", nullptr},
+        {10'000'000, nullptr, PanelFixture::islands, true, "opens 10000000 islands", nullptr},
+        {std::numeric_limits<std::int32_t>::max(), nullptr, PanelFixture::islands, true,
+         "opens 2147483647 islands", nullptr},
         {-5, nullptr, 1, false, "it counts as 1", "750"},
         // A price the game never asks is the one the open islands call for: 50 x 15^3.
         {3, "12x", 3, false, "is not one the game asks", "168750"},

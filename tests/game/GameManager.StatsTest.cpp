@@ -5,10 +5,10 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/BarChart.h"
 #include "engine/ui/LineChart.h"
-#include "game/AwayEarnings.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "stats/AwayEarnings.h"
 #include "support/PlayFixture.h"
 
 #include <gtest/gtest.h>

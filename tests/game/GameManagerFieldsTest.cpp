@@ -33,7 +33,7 @@ public:
 
 TEST(GameManagerFieldsTest, NamesEveryReferenceOnce) {
     GameManager gm;
-    gm.buyIsland.resize(12);
+    gm.buyIsland.resize(gm.Park().islands.size());
     gm.areas.resize(3);
     Collect all;
     gm.VisitRefs(all);

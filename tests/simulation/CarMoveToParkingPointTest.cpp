@@ -88,6 +88,30 @@ protected:
     }
 };
 
+// A car from its road to its place and out of the park: what it does, step by step, as the state
+// the dumps show.
+TEST_F(CarTest, ACarsStatesFollowItsWayFromTheRoadToItsPlaceAndOut) {
+    using State = CarMoveToParkingPoint::State;
+    engine::Object* car = gm->GetObject()->GetComponent<CarSpawner>()->Create();
+    auto* stay = car->GetComponent<CarMoveToParkingPoint>();
+    std::vector<State> seen{stay->CurrentState()};
+    const engine::Ref<engine::Object> alive = car;
+    RunUntil(
+        [&] {
+            if (!alive.Get()) {
+                return true; // off the road out
+            }
+            if (stay->CurrentState() != seen.back()) {
+                seen.push_back(stay->CurrentState());
+            }
+            return false;
+        },
+        600.0);
+    EXPECT_EQ(seen, (std::vector<State>{State::DrivingIn, State::DrivingToPlace, State::Parked,
+                                        State::Leaving, State::DrivingOut, State::OnExitRoad}));
+    EXPECT_EQ(CarMoveToParkingPoint::StateName(State::OnExitRoad), "onExitRoad");
+}
+
 TEST_F(CarTest, TenCarsParkAndPayTheEleventhIsTurnedAwayAndEachParkedCarLetsOutAVisitor) {
     // Eleven cars two seconds apart: each asks as it reaches its road's end, the others behind it
     // waiting their turn.

@@ -1,4 +1,4 @@
-// The visitor's walk: the path-end handler's name table, ticket places, viewing places, the
+// The visitor's walk: its states as it goes, ticket places, viewing places, the
 // choice of counter and enclosure (also from a damaged save), the watch's pay and a tap's hurry.
 #include "support/TrafficFixture.h"
 
@@ -16,33 +16,38 @@ namespace {
 
 using Row = CharacterMovementHandler::Row;
 
-TEST(CharacterMovementHandlerRowTest, EachNameTakesTheFirstRowItPasses) {
-    const std::pair<const char*, Row> cases[] = {
-        {"Entry", Row::Arrival},
-        {"Parking Entry", Row::Arrival},
-        {"Character Ship Entry Path", Row::Arrival}, // also contains " Path"
-        {"Before Entry Level 2", Row::Approach},     // also contains "Entry Level "
-        {"Entry Level 3 Wait Points", Row::TicketLine},
-        {"Entry Level 3", Row::None}, // a ticket line needs " Wait Points" too
-        {"After Entry Level 1", Row::AfterCounter},
-        {"Cage 12 Path", Row::Enclosure},
-        {"Cage 12 Stop Points", Row::Stands},
-        {"Cage 12 Exit", Row::Exit},
-        {"No Ticket 2", Row::Exit},
-        {"Exit", Row::None}, // the park exit contains neither " Exit" nor "No Ticket "
-        {"exit", Row::None},
-        {"entry", Row::None}, // case counts
-    };
-    for (const auto& [name, row] : cases) {
-        EXPECT_EQ(CharacterMovementHandler::RowOf(name), row) << name;
-    }
-}
-
 class VisitorTest : public ::testing::Test, public testing::TrafficFixture {
 protected:
     using testing::TrafficFixture::Run;
     void SetUp() override { Start(); }
 };
+
+// A visitor on foot, from the entrance to the exit: what it does, step by step, as the state the
+// dumps show.
+TEST_F(VisitorTest, AVisitorsStatesFollowThePathsItTakesFromTheEntranceToTheExit) {
+    using State = CharacterMovementHandler::State;
+    CharacterMovementHandler* v = NewVisitor();
+    ASSERT_EQ(v->GetObject()->GetComponent<engine::PathFollower>()->GetPath()->Name(), "Entry");
+    EXPECT_EQ(v->CurrentState(), State::Arriving) << "made this frame: the path its follower was given";
+    std::vector<State> seen{v->CurrentState()};
+    const engine::Ref<engine::Object> visitor = v->GetObject();
+    RunUntil(
+        [&] {
+            if (!visitor.Get()) {
+                return true; // out of the park
+            }
+            if (v->CurrentState() != seen.back()) {
+                seen.push_back(v->CurrentState());
+            }
+            return false;
+        },
+        300.0);
+    EXPECT_EQ(seen, (std::vector<State>{State::Arriving, State::ApproachingCounter, State::Queuing,
+                                        State::AtCounter, State::WalkingIn, State::GoingToEnclosure,
+                                        State::AtStands, State::LeavingEnclosure, State::LeavingPark}));
+    EXPECT_EQ(visitor.Get(), nullptr) << "gone at the park's exit";
+    EXPECT_EQ(CharacterMovementHandler::StateName(State::AtCounter), "atCounter");
+}
 
 TEST_F(VisitorTest, TwelveTicketPlacesFromTheCounterBackTheThirteenthIsTurnedAwayAndASaleFreesOne) {
     std::vector<CharacterMovementHandler*> line;
@@ -128,18 +133,18 @@ TEST_F(VisitorTest, FiveViewingPlacesAFullEnclosureGivesNoneAndItsVisitorFreesNo
     CharacterMovementHandler* late = atStands(); // 1queue is 5 by default: no place left
     EXPECT_FALSE(late->holdsViewingPlace);
     EXPECT_EQ(late->stopPoint, 0);
-    EXPECT_EQ(gm->_1Queue, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(gm->enclosureQueues[0], (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
 
     // The first watcher leaves place 0 and a newcomer takes it before the late one turns back.
-    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue[0] == 0; }, 10.0));
+    ASSERT_TRUE(RunUntil([&] { return gm->enclosureQueues[0][0] == 0; }, 10.0));
     EXPECT_EQ(watching.front()->stopPoint, -1);
     CharacterMovementHandler* next = atStands();
     EXPECT_EQ(next->stopPoint, 0);
     ASSERT_TRUE(RunUntil([&] { return late->stopPoint == -1; }, 10.0));
-    EXPECT_EQ(gm->_1Queue[0], 1) << "the late visitor stood at place 0 but never held it";
+    EXPECT_EQ(gm->enclosureQueues[0][0], 1) << "the late visitor stood at place 0 but never held it";
 
     // Once all have watched, a sixth place bought lets six watch at once.
-    ASSERT_TRUE(RunUntil([&] { return gm->_1Queue == std::vector<std::int32_t>(10, 0); }, 20.0));
+    ASSERT_TRUE(RunUntil([&] { return gm->enclosureQueues[0] == std::vector<std::int32_t>(10, 0); }, 20.0));
     SavedProgress::Current().SetQueueSize(1, 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(atStands()->stopPoint, i);

@@ -152,8 +152,8 @@ TEST_F(TrafficScenarioTest, TenMinutesOfTrafficKeepCoinsCountsAndSlotListsInAgre
         }
         EXPECT_EQ(11 - counters[k], inLine) << "counter " << k;
     }
-    for (std::int32_t e = 0; e < 12; ++e) {
-        std::vector<std::int32_t> held(10, 0);
+    for (std::int32_t e = 0; e < gm->Park().IslandCount(); ++e) {
+        std::vector<std::int32_t> held(static_cast<std::size_t>(gm->Park().viewingPlaces), 0);
         for (const TrafficCensus::Visitor& v : census.visitors) {
             if (v.enclosure == e && v.viewingPlace >= 0) {
                 EXPECT_EQ(held[static_cast<std::size_t>(v.viewingPlace)]++, 0) << "a place held twice";

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "support/TrafficFixture.h"
 
+#include "park/ParkTable.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
 #include "simulation/TrafficCensus.h"
@@ -42,10 +43,11 @@ TEST(TrafficSoakTest, TenHoursOfTheFullParkKeepObjectsTimersTweensAndMemoryFlat)
     progress.MarkTutorialSeen(TutorialFlag::Opening);
     progress.SetExtraCounters(2);
     progress.SetItemLevel(items::parkingLot, 200);
-    for (int n = 1; n <= 12; ++n) {
+    const std::int32_t islands = StandardPark().IslandCount();
+    for (int n = 1; n <= islands; ++n) {
         progress.SetQueueSize(n, 10);
     }
-    Preferences(park.own).SetUnlockLevel(12);
+    Preferences(park.own).SetUnlockLevel(islands);
     park.Start();
 
     struct Sample {

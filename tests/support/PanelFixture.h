@@ -1,7 +1,8 @@
 // A small park for the panel tests: a controller with the upgrade panel, the office panel and
-// the lists laid out as the park has them (15 panel entries, the parking lot panel item 13 and
-// the ticket office 14; 15 areas: twelve islands with their stage sets, the parking lot's,
-// the ticket office's, one more; 12 enclosure groups and island buttons), and nothing else.
+// the lists laid out as the standard park has them (N islands: N + 3 panel entries, the parking
+// lot panel item N + 1 and the ticket office N + 2; N + 3 areas: the islands with their stage
+// sets, the parking lot's, the ticket office's, one more; N enclosure groups and island
+// buttons), and nothing else.
 #pragma once
 
 #include "camera/LookAtObjects.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameManager.h"
+#include "park/ParkTable.h"
 #include "profile/Preferences.h"
 #include "ui/ProgressBar.h"
 #include "ui/Tutorials.h"
@@ -24,9 +26,8 @@ namespace parkhaven::testing {
 
 class PanelFixture {
 public:
-    static constexpr int islands = 12;
-    static constexpr int tenStageIslands = 6; // enclosures 1 to 6 grow in ten stages, 7 to 12 in five
-    static constexpr int parkingItem = 13, ticketItem = 14;
+    static inline const int islands = StandardPark().IslandCount();
+    static inline const int parkingItem = islands + 1, ticketItem = islands + 2;
 
     PanelFixture() = default;
 
@@ -147,11 +148,11 @@ private:
         for (int i = 0; i < 9; ++i) {
             gm->ElementIcons.push_back("icon" + std::to_string(i));
         }
-        for (int i = 0; i < 15; ++i) {
-            gm->itemNames.push_back(i < islands ? "Animal" + std::to_string(i + 1)
-                                    : i == 12   ? "Parking Lot"
-                                    : i == 13   ? "Ticket Office"
-                                                : "");
+        for (int i = 0; i < islands + 3; ++i) {
+            gm->itemNames.push_back(i < islands            ? "Animal" + std::to_string(i + 1)
+                                    : i == parkingItem - 1 ? "Parking Lot"
+                                    : i == ticketItem - 1  ? "Ticket Office"
+                                                           : "");
             gm->itemImages.push_back("picture" + std::to_string(i));
             gm->itemDetails.push_back("About item " + std::to_string(i + 1));
         }
@@ -161,7 +162,7 @@ private:
             engine::Object* area = b.Node("Area " + std::to_string(k + 1));
             auto* stages = area->AddComponent<UpgradeSystem>();
             stages->no = k + 1;
-            for (int s = 0; s < (k < tenStageIslands ? 10 : 5); ++s) {
+            for (int s = 0; s < StandardPark().islands[static_cast<std::size_t>(k)].stageKind.stages; ++s) {
                 engine::Object* stage = b.Node("Stage " + std::to_string(s), area);
                 stage->SetActive(false);
                 stages->objects.push_back(stage);

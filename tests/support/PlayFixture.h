@@ -8,6 +8,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
+#include "park/ParkTable.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ public:
         if (pump) {
             engine->SetPump(pump);
         }
-        engine->LoadScene(content::BuildGamePlay(*engine));
+        engine->LoadScene(park ? content::BuildGamePlay(*engine, *park) : content::BuildGamePlay(*engine));
         gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
         engine->Step(frame);
     }
@@ -59,6 +60,7 @@ public:
     std::string Label(const char* path) const { return Path(path)->GetComponent<engine::Text>()->text; }
 
     bool offline = true;
+    const ParkTable* park = nullptr; // the standard park unless set
     engine::ServiceSettings services;
     std::function<void()> pump; // the front end's, while a blocking request waits
     engine::MemoryStore own;

@@ -37,7 +37,8 @@ TEST(EliteUpdateSystemTest, OneModelByLevelAndRowOneClosedByTheLastOfFive) {
         PanelFixture park;
         park.store.SetInt(std::to_string(c.item), c.level);
         park.Start();
-        engine::Object* set = park.gm->areas[c.item == 101 ? 12 : 13].Get();
+        engine::Object* set =
+            park.gm->areas[c.item == 101 ? PanelFixture::islands : PanelFixture::islands + 1].Get();
         EXPECT_EQ(Shown(set), c.shown);
         park.gm->OnClickitem(c.item);
         EXPECT_EQ(park.RowDone(1), c.rowOneDone);
@@ -51,8 +52,8 @@ TEST(EliteUpdateSystemTest, TheParkingLotFollowsEachPurchaseTheTicketOfficeItsNe
     park.store.SetInt("102", 49);
     park.Start();
     GameManager& gm = *park.gm;
-    engine::Object* parking = gm.areas[12].Get();
-    engine::Object* ticket = gm.areas[13].Get();
+    engine::Object* parking = gm.areas[PanelFixture::islands].Get();
+    engine::Object* ticket = gm.areas[PanelFixture::islands + 1].Get();
 
     gm.OnClickitem(101);
     gm.OnClickUpdateItemLevel();

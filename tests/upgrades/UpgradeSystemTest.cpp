@@ -26,7 +26,8 @@ TEST(UpgradeSystemTest, StagesByLevelAndTheClosingOfRowOne) {
         park.store.SetInt(std::to_string(c.enclosure), c.level);
         park.Start();
         park.Step(); // the islands opened at start start their stage sets
-        std::vector<bool> expected(c.enclosure <= PanelFixture::tenStageIslands ? 10 : 5, false);
+        std::vector<bool> expected(
+            static_cast<std::size_t>(StandardPark().Island(c.enclosure)->stageKind.stages), false);
         std::fill(expected.begin(), expected.begin() + c.shown, true);
         EXPECT_EQ(park.Stages(c.enclosure), expected);
 

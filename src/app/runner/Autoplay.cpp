@@ -203,7 +203,7 @@ void Autoplay::PlanLook(ScriptContext& context) {
         });
     }
     std::vector<int> looks;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= gm->Park().IslandCount(); ++n) {
         looks.push_back(n);
     }
     looks.insert(looks.end(), {items::parkingLot, items::ticketOffice, office});
@@ -286,7 +286,7 @@ void Autoplay::ReadOffice(ScriptContext& context) {
         // A new enclosure pays at least what the best-paying one did at its first level.
         double gain = 0;
         for (const auto& [item, g] : gains) {
-            if (item <= 12) {
+            if (gm->Park().Island(item)) {
                 gain = std::max(gain, g);
             }
         }

@@ -84,8 +84,8 @@ void AddTraffic(const engine::Scene& scene, nlohmann::json& state) {
     for (std::int32_t k = 0; k < 3; ++k) {
         slots["ticketingQueue" + std::to_string(k + 1)] = *gm->TicketQueue(k);
     }
-    for (std::int32_t e = 0; e < 12; ++e) {
-        slots["_" + std::to_string(e + 1) + "Queue"] = *gm->EnclosureQueue(e);
+    for (std::size_t e = 0; e < gm->enclosureQueues.size(); ++e) {
+        slots[GameManager::EnclosureQueueName(static_cast<std::int32_t>(e))] = gm->enclosureQueues[e];
     }
     slots["_ParkingQueue"] = gm->_ParkingQueue;
     traffic["slots"] = slots;

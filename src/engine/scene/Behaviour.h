@@ -63,7 +63,10 @@ protected:
 private:
     friend class Scene;
     friend class FrameList;
-    std::uint64_t order = 0; // when it joined its scene: the frame calls behaviours in this order
+    std::uint64_t order = 0; // when it joined its scene: behaviours start in this order
+    // The frame calls behaviours by this key: their tick phase (Scene::SetTickPhases) in the top
+    // byte, then `order`.
+    std::uint64_t tickKey = 0;
     bool enabled = true;
     bool started = false;
     bool notifiedEnabled = false; // OnEnable was called and OnDisable not yet

@@ -13,7 +13,7 @@ std::size_t FrameList::Find(std::uint64_t order) const {
 }
 
 void FrameList::Insert(Behaviour& behaviour) {
-    const std::uint64_t order = behaviour.order;
+    const std::uint64_t order = behaviour.tickKey;
     const std::size_t at = Find(order);
     if (at < entries.size() && entries[at].order == order) {
         if (!entries[at].behaviour) {
@@ -30,7 +30,7 @@ void FrameList::Insert(Behaviour& behaviour) {
 }
 
 void FrameList::Remove(const Behaviour& behaviour) {
-    const std::size_t at = Find(behaviour.order);
+    const std::size_t at = Find(behaviour.tickKey);
     if (at < entries.size() && entries[at].behaviour == &behaviour) {
         entries[at].behaviour = nullptr;
         --live;
@@ -39,7 +39,7 @@ void FrameList::Remove(const Behaviour& behaviour) {
 }
 
 bool FrameList::Contains(const Behaviour& behaviour) const {
-    const std::size_t at = Find(behaviour.order);
+    const std::size_t at = Find(behaviour.tickKey);
     return at < entries.size() && entries[at].behaviour == &behaviour;
 }
 

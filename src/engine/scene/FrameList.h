@@ -1,7 +1,8 @@
 // A list of behaviours that one part of the frame calls (the per-frame or the per-physics-step
-// handlers), kept in the order the behaviours were made so that every run calls them in the same
-// order. Behaviours join when they start or are enabled and leave when they are disabled, are
-// destroyed or turn out to have no such handler; a walk may add and remove entries as it goes.
+// handlers), kept by their tick phase and then in the order the behaviours were made
+// (Behaviour::tickKey) so that every run calls them in the same order. Behaviours join when they start or are
+// enabled and leave when they are disabled, are destroyed or turn out to have no such handler; a walk may add
+// and remove entries as it goes.
 #pragma once
 
 #include "engine/core/Prefetch.h"
@@ -43,7 +44,7 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t order;  // Behaviour::order: the key the list is sorted by
+        std::uint64_t order;  // Behaviour::tickKey: the key the list is sorted by
         Behaviour* behaviour; // nullptr once it left; dropped after the walk
     };
     std::size_t Find(std::uint64_t order) const; // first entry not before `order`

@@ -428,6 +428,8 @@ void Scene::RefreshEnabled(Object& object) {
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.order = nextOrder++;
+    const std::uint64_t phase = tickPhaseOf ? tickPhaseOf(behaviour) : 0;
+    behaviour.tickKey = phase << 56 | behaviour.order;
     if (engine && !building) {
         UpdateEnabled(behaviour);
     }

@@ -129,6 +129,13 @@ public:
     bool IsActive() const { return engine != nullptr; }
     Engine* GetEngine() const { return engine; }
 
+    // The phase of the frame in which a behaviour's per-frame and per-physics-step handlers run:
+    // the frame calls the behaviours phase by phase, each phase in making order. Set before the
+    // scene's behaviours are made (each is given its phase when it is made); without it every
+    // behaviour is in phase 0, so the frame runs in making order.
+    using TickPhaseOf = std::uint8_t (*)(const Behaviour& behaviour);
+    void SetTickPhases(TickPhaseOf phaseOf) { tickPhaseOf = phaseOf; }
+
     // The frame's parts, called by the engine in this order. BeginFrame lets the behaviours made
     // since the last frame take part in this one.
     void BeginFrame();
@@ -206,7 +213,8 @@ private:
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Object*> roots;
-    std::uint64_t nextOrder = 1;      // Behaviour::order of the next behaviour made
+    std::uint64_t nextOrder = 1; // Behaviour::order of the next behaviour made
+    TickPhaseOf tickPhaseOf = nullptr;
     std::uint64_t joinedBefore = 1;   // behaviours made before this take part in this frame
     std::vector<Behaviour*> starting; // enabled but not started yet (sorted while they start)
     FrameList updating;               // started, enabled, with an Update

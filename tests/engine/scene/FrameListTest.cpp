@@ -245,3 +245,56 @@ TEST_F(FrameListTest, OneMadeAndDestroyedInAFrameNeverStarts) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Phases by the object's name: "Top ..." 0, "Mid ..." 1, anything else 2.
+std::uint8_t PhaseByName(const Behaviour& b) {
+    const std::string& name = b.GetObject()->Name();
+    return name.starts_with("Top") ? 0 : name.starts_with("Mid") ? 1 : 2;
+}
+
+TEST_F(FrameListTest, TickPhasesRunPhaseByPhaseEachInMakingOrderWhileStartsKeepMakingOrder) {
+    scene->SetTickPhases(PhaseByName);
+    Recorder* last = Recorded("Last");
+    Recorder* mid = Recorded("Mid 1");
+    Recorder* top = Recorded("Top");
+    Run();
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"Last.OnEnable", "Mid 1.OnEnable", "Top.OnEnable", "Last.Start", "Mid 1.Start",
+                               "Top.Start", "Top.Update", "Mid 1.Update", "Last.Update"}));
+
+    // One made later joins its phase at its making place: before a later phase's older ones.
+    Take();
+    Recorder* newer = Recorded("Mid 2");
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"Mid 2.OnEnable", "Mid 2.Start", "Top.Update", "Mid 1.Update", "Mid 2.Update",
+                               "Last.Update"}));
+
+    // Enabled during a walk by a later phase, an earlier one waits for the next frame; a later one
+    // enabled by an earlier one is called in this walk.
+    top->SetEnabled(false);
+    last->SetEnabled(false);
+    mid->onUpdate = [&](Recorder&) { last->SetEnabled(true); };
+    newer->onUpdate = [&](Recorder&) { top->SetEnabled(true); };
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"Mid 1.Update", "Last.OnEnable", "Mid 2.Update", "Top.OnEnable", "Last.Update"}));
+    mid->onUpdate = nullptr;
+    newer->onUpdate = nullptr;
+    Frames(1);
+    EXPECT_EQ(Take(), (Journal{"Top.Update", "Mid 1.Update", "Mid 2.Update", "Last.Update"}));
+
+    // The physics steps keep the phases too.
+    std::vector<std::string> steps;
+    for (Recorder* r : {last, mid, top, newer}) {
+        r->onFixedUpdate = [&steps](Recorder& self) { steps.push_back(self.GetObject()->Name()); };
+    }
+    Frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Top", "Mid 1", "Mid 2", "Last"}));
+}
+
+} // namespace
+} // namespace engine::test

@@ -1,5 +1,5 @@
 // The time away that pays, against the clock, and the coins it brings.
-#include "game/AwayEarnings.h"
+#include "stats/AwayEarnings.h"
 
 #include <gtest/gtest.h>
 

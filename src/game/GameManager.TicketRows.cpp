@@ -3,8 +3,9 @@
 #include "game/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameSystems.h"
 #include "profile/SavedKeys.h"
-#include "upgrades/PanelWidgets.h"
+#include "ui/PanelWidgets.h"
 
 namespace parkhaven {
 
@@ -26,7 +27,7 @@ void GameManager::CheckTicketTime() {
 }
 
 void GameManager::CheckLevelOfUEB2Ticket() {
-    ShowStepPrice(2, {queueUpdateStartValue, 300, 300, 5, 300}, ReadLevel(items::ticketOffice, 1),
+    ShowStepPrice(2, Pricing().TicketTimeRule(), ReadLevel(items::ticketOffice, 1),
                   SavedProgress::Current().IssueTime());
 }
 
@@ -40,40 +41,25 @@ void GameManager::CheckTicketCount() {
 }
 
 void GameManager::CheckLevelOfUEB3Ticket() {
-    ShowStepPrice(3, {countUpdateStartValue, 500, 500, 0, 500}, ReadLevel(items::ticketOffice, 1),
+    ShowStepPrice(3, Pricing().TicketCounterRule(), ReadLevel(items::ticketOffice, 1),
                   SavedProgress::Current().ExtraCounters());
 }
 
 void GameManager::BuyTicketTime() {
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t time = progress.IssueTime();
-    if (time > 7) {
-        engine::Log::Info("The ticket office's issuing time is already at its shortest");
+    if (!Bought(Sys().purchases.BuyIssueTime())) {
         return;
     }
-    if (!Spend(StepCharge(queueUpdateStartValue, ReadLevel(items::ticketOffice, 1)),
-               "a shorter issuing time at the ticket office", SpendKind::Extras)) {
-        return;
-    }
-    progress.SetIssueTime(time + 1);
     CheckTicketTime();
     UpdateTicketTimeText();
 }
 
 void GameManager::BuyTicketCounter() {
-    SavedProgress progress = SavedProgress::Current();
-    const std::int32_t counters = progress.ExtraCounters();
-    if (counters > 1) {
+    if (!Bought(Sys().purchases.BuyCounter())) {
         return;
     }
-    if (!Spend(StepCharge(countUpdateStartValue, ReadLevel(items::ticketOffice, 1)), "another ticket counter",
-               SpendKind::Extras)) {
-        return;
-    }
-    progress.SetExtraCounters(counters + 1);
     CheckTicketCount();
     UpdateTicketQueueText();
-    UpdateEliteArea(progress.ExtraCounters());
+    UpdateEliteArea(SavedProgress::Current().ExtraCounters());
 }
 
 } // namespace parkhaven

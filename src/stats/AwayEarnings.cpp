@@ -1,4 +1,4 @@
-#include "game/AwayEarnings.h"
+#include "stats/AwayEarnings.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,10 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameSystems.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"
+#include "ui/PanelWidgets.h"
 #include "upgrades/EliteUpdateSystem.h"
-#include "upgrades/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace parkhaven {
 
 namespace {
 
-constexpr std::array<std::int64_t, 3> fixedCounts{1, 10, 100};
 constexpr std::int32_t modeCount = 4;
 
 } // namespace
@@ -58,23 +58,15 @@ void GameManager::ShowBulkBuyChoice() {
     }
 }
 
-GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
-    const NumberFormatter& f = NumberFormatter::Instance();
-    const std::int64_t level = ReadLevel(item, 1);
-    // Level L costs base x L: the sum of `count` levels from L is base x (count L + count (count - 1) / 2).
-    std::string base;
+PurchaseQuote GameManager::QuoteRowOne(int item) const {
     std::int64_t lastLevel = -1; // the level at which the item shows its last stage; -1 none
     if (item == items::parkingLot) {
-        base = f.findmultiply(parkingUpdateStartValue, "20");
         engine::Object* area = AreaOf(ParkingPanelItem());
         if (auto* stages = area ? area->GetComponent<EliteUpdateSystem>() : nullptr;
             stages && area->ChildCount() > 4) {
             lastLevel = 200;
         }
-    } else if (item == items::ticketOffice) {
-        base = f.findmultiply(ticketUpdateStartValue, "20");
-    } else {
-        base = f.findmultiply(levelUpdateStartValue, std::to_string(std::int64_t{item} * 15));
+    } else if (item != items::ticketOffice) {
         engine::Object* area = AreaOf(item);
         if (auto* stages = area ? area->GetComponent<UpgradeSystem>() : nullptr;
             stages && !stages->objects.empty()) {
@@ -82,34 +74,7 @@ GameManager::RowOneQuote GameManager::QuoteRowOne(int item) const {
             lastLevel = UpgradeSystem::thresholds[last];
         }
     }
-    std::int64_t room = std::numeric_limits<std::int32_t>::max() - level;
-    room = std::min(room, lastLevel >= 0 ? std::max<std::int64_t>(0, lastLevel - level) : maxLevelsPerBuy);
-    const auto total = [&](std::int64_t count) {
-        return f.findmultiply(base, std::to_string(count * level + count * (count - 1) / 2));
-    };
-    const std::string balance = Balance();
-
-    RowOneQuote quote;
-    const BulkBuy mode = BulkBuyMode();
-    if (mode == BulkBuy::Max) {
-        // The most levels the balance covers: total() grows with the count.
-        std::int64_t low = 0, high = room;
-        while (low < high) {
-            const std::int64_t mid = low + (high - low + 1) / 2;
-            if (f.isSmaller(balance, total(mid))) {
-                high = mid - 1;
-            } else {
-                low = mid;
-            }
-        }
-        quote.count = low;
-    } else {
-        quote.count = std::min(fixedCounts[static_cast<std::size_t>(mode)], room);
-    }
-    // Nothing to sell (a complete row, or Max without the coins for one level): the price of one level.
-    quote.total = total(std::max<std::int64_t>(quote.count, 1));
-    quote.affordable = quote.count > 0 && !f.isSmaller(balance, quote.total);
-    return quote;
+    return Sys().purchases.QuoteLevels(item, BulkBuyMode(), lastLevel, maxLevelsPerBuy);
 }
 
 void GameManager::ShowRowOnePrice(int item) {
@@ -117,9 +82,7 @@ void GameManager::ShowRowOnePrice(int item) {
     if (BulkBuyMode() == BulkBuy::One) {
         // The single purchase's own pricing, as the row always had it.
         panel::SetChildLabel(UEB1upgrade, 2, "");
-        const std::string price = item == items::parkingLot     ? ParkingLevelPrice()
-                                  : item == items::ticketOffice ? TicketLevelPrice()
-                                                                : EnclosureLevelPrice(item);
+        const std::string price = LevelPrice(item);
         if (ReadLevel(item, 1) == std::numeric_limits<std::int32_t>::max()) {
             // No level above the largest a save holds: the button closes, as at any limit.
             SetRowPrice(1, NumberFormatter::Instance().shortNotation(price, false), false);
@@ -128,7 +91,7 @@ void GameManager::ShowRowOnePrice(int item) {
         }
         return;
     }
-    const RowOneQuote quote = QuoteRowOne(item);
+    const Purchases::Quote quote = QuoteRowOne(item);
     panel::SetChildLabel(UEB1upgrade, 2, "x" + std::to_string(std::max<std::int64_t>(quote.count, 1)));
     SetRowPrice(1, NumberFormatter::Instance().shortNotation(quote.total, false), quote.affordable);
 }
@@ -142,7 +105,7 @@ void GameManager::OnClickUpdateItemLevel() {
         BuyOneItemLevel(item, true, nullptr);
         return;
     }
-    const RowOneQuote quote = QuoteRowOne(item);
+    const Purchases::Quote quote = QuoteRowOne(item);
     if (!quote.affordable) {
         engine::Log::Info("Not enough coins for " + std::to_string(std::max<std::int64_t>(quote.count, 1)) +
                           " levels of item " + std::to_string(item) + ": the balance " + Balance() +

@@ -1,6 +1,6 @@
 // The statistics: events tallied by source and kind, minutes closed and kept for an hour, the
 // saved form read back, damaged texts refused, and the saved size bounded over a year of play.
-#include "game/ParkStatistics.h"
+#include "stats/ParkStatistics.h"
 
 #include "engine/store/MemoryStore.h"
 #include "profile/SavedKeys.h"

@@ -1,4 +1,5 @@
-// What a parked car, a sold ticket and an enclosure visit pay.
+// Incomes (economy/Incomes): what a parked car, a sold ticket and an enclosure visit pay, through
+// the controller as the park calls it.
 #include "engine/tween/TweenAnimation.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"

@@ -1,4 +1,4 @@
-#include "game/CoinTally.h"
+#include "economy/CoinTally.h"
 
 #include "numbers/NumberFormatter.h"
 

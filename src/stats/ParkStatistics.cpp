@@ -7,7 +7,7 @@
 //            campaigns counted visitors has no such part, and reads as 0).
 //   history: "1|m,m,m,m,m;m,m,m,m,m;..." the whole minutes of the last hour, oldest first.
 // A year of play keeps the same size as an hour: only the last 60 minutes are kept.
-#include "game/ParkStatistics.h"
+#include "stats/ParkStatistics.h"
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
