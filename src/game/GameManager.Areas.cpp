@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/time/Clock.h"
 #include "ui/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
@@ -62,7 +63,7 @@ void GameManager::OnClickBuyIsland() {
     UpdateArea();
     GetEngine().GetAnalytics().LogEvent(
         "unlocked_unit", {{"fb_description", "Area Unlocked : " + std::to_string(OpenIslands())}},
-        GetEngine().Time().Time());
+        Time().Time());
 }
 
 void GameManager::UpdateEliteArea(std::int32_t no) {

@@ -55,7 +55,7 @@ void AnimalsAnimationsHandler::Update() {
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
-    const int s = GetEngine().GetRandom().Range(0, 4);
+    const int s = GetRandom().Range(0, 4);
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
@@ -67,7 +67,7 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
 }
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {
-    const glm::vec3 p = GetEngine().GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
+    const glm::vec3 p = GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
     glm::vec3 onMesh;
     if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, onMesh)) {
         return onMesh;

@@ -32,6 +32,26 @@ Engine& Behaviour::GetEngine() const {
     return engine ? *engine : Engine::Current();
 }
 
+const Clock& Behaviour::Time() const {
+    return GetEngine().Time();
+}
+
+KeyValueStore& Behaviour::Store() const {
+    return GetEngine().Store();
+}
+
+Random& Behaviour::GetRandom() const {
+    return GetEngine().GetRandom();
+}
+
+Input& Behaviour::GetInput() const {
+    return GetEngine().GetInput();
+}
+
+Tweens& Behaviour::GetTweens() const {
+    return GetEngine().GetTweens();
+}
+
 void Behaviour::Invoke(std::string_view name, double delay, std::function<void()> handler) {
     GetEngine().GetTimers().After({this, GetObject()}, name, delay, std::move(handler));
 }

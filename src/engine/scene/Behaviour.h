@@ -10,9 +10,14 @@
 
 namespace engine {
 
+class Clock;
 class Engine;
+class Input;
+class KeyValueStore;
+class Random;
 class Scene;
 class Sequence;
+class Tweens;
 
 class Behaviour : public Component {
 public:
@@ -54,6 +59,13 @@ public:
 
     Engine& GetEngine() const;
     Scene& GetScene() const;
+    // The engine's services that most behaviours use, so that a behaviour includes the header of
+    // the service it uses and not the engine's.
+    const Clock& Time() const;
+    KeyValueStore& Store() const;
+    Random& GetRandom() const;
+    Input& GetInput() const;
+    Tweens& GetTweens() const;
 
 protected:
     Behaviour() = default;

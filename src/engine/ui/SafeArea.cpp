@@ -13,7 +13,7 @@ void SafeArea::Fit() {
     if (!Engine::HasCurrent()) {
         return;
     }
-    const Input& input = GetEngine().GetInput();
+    const Input& input = GetInput();
     Fit(input.ScreenSize(), input.SafeArea());
 }
 
@@ -21,7 +21,7 @@ void SafeArea::Update() {
     if (!Engine::HasCurrent()) {
         return;
     }
-    const Input& input = GetEngine().GetInput();
+    const Input& input = GetInput();
     if (!StillFits(input.ScreenSize(), input.SafeArea())) {
         Fit(input.ScreenSize(), input.SafeArea());
     }
