@@ -1,6 +1,7 @@
 // The fly-to: the move and the zoom out together, then the turn, each over `movementTime`; the
 // destination is fixed when it starts and the turn faces the target of that moment.
 #include "camera/LookAtObjects.h"
+#include "engine/Engine.h"
 
 #include "camera/CameraTestSupport.h"
 #include "engine/tween/TweenAnimation.h"

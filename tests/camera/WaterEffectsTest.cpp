@@ -1,6 +1,7 @@
 // Water taps: a splash where the finger's ray first meets a collider, one per tap, each gone 3 s
 // later; a ray that meets nothing within 1000 units makes none.
 #include "CameraTestSupport.h"
+#include "engine/Engine.h"
 
 #include "camera/WaterEffects.h"
 

@@ -1,6 +1,7 @@
 // Timed sequences: run at once up to the first wait, resumed when the wait is over in game time
 // or in the next frame, and stopped for good when the owner's object is destroyed or deactivated.
 #include "engine/time/Sequence.h"
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 namespace engine::test {

@@ -2,6 +2,7 @@
 // completions may start more tweens, and tweens stop with their object or when killed; moves,
 // turns, looks, zooms and typing reach their ends the same way.
 #include "engine/tween/Tweens.h"
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/render/CameraMath.h"
