@@ -1,6 +1,7 @@
 // The game screen's start-up, coin display and level tick, on the real "GamePlay" scene.
 #include "camera/LookAtObjects.h"
 #include "content/Builder.h"
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -136,7 +137,7 @@ class LevelTickTest : public ::testing::Test {
 protected:
     void SetUp() override { play.Start(); }
     // Runs up to just after tick `n` of the level timer (which started with the first frame).
-    void RunToTick(int n) { play.Run(15.0 * n - play.engine->Time().Time() + 0.01); }
+    void RunToTick(int n) { play.Run(15.0 * n - play.Time().Time() + 0.01); }
 
     PlayFixture play;
 };
@@ -204,7 +205,7 @@ TEST(GameHandlersTest, SmallHandlers) {
 
     // Home flies the main camera to the second-to-last area.
     ASSERT_TRUE(play.Path("Canvas/HomeButton")->GetComponent<engine::Button>()->Click());
-    auto* focus = play.engine->ActiveScene()->Find("Main Camera")->GetComponent<LookAtObjects>();
+    auto* focus = play.Scene().Find("Main Camera")->GetComponent<LookAtObjects>();
     EXPECT_TRUE(focus->Enabled());
     EXPECT_EQ(focus->obj.GetObject(), gm.areas[gm.areas.size() - 2].GetObject());
     EXPECT_EQ(source->OneShotCount(), 2);
@@ -213,7 +214,7 @@ TEST(GameHandlersTest, SmallHandlers) {
 TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
     PlayFixture play;
     play.Start();
-    content::Builder b(*play.engine->ActiveScene());
+    content::Builder b(play.Scene());
     engine::Object* canvas = play.Path("Canvas");
     engine::Object* lower = b.Widget("Lower", canvas, content::Layout::Fill());
     engine::Object* upper = b.Widget("Upper", canvas, content::Layout::Fill());
@@ -259,7 +260,7 @@ TEST(GameHandlersTest, TheBackKeyLeavesTheCloseUpCameraAfterThePanelsOverIt) {
     PlayFixture play;
     play.Start();
     GameManager& gm = *play.gm;
-    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Scene& scene = play.Scene();
     engine::Camera* park = engine::CameraMath::Main(scene);
     gm.OnClickitem(1);
     gm.OnClickRotatingCamera();
@@ -281,7 +282,7 @@ TEST(GameHandlersTest, TheBackKeyLeavesTheCloseUpCameraAfterThePanelsOverIt) {
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {
     PlayFixture play;
     play.Start();
-    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Scene& scene = play.Scene();
     const std::size_t before = scene.SequenceCount();
     play.gm->TutorialChar();
     EXPECT_TRUE(play.gm->FadeEffectPanel->ActiveSelf()) << "the fade starts at once";

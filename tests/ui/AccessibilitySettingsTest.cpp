@@ -1,6 +1,7 @@
 // The text size and reduced motion: read from the save at start (a value that is not a choice
 // reads as the default), changed by the settings panel's buttons, kept for the next start.
 #include "ui/AccessibilitySettings.h"
+#include "engine/Engine.h"
 
 #include "engine/tween/Tweens.h"
 #include "profile/SavedKeys.h"
