@@ -2,7 +2,6 @@
 
 #include "engine/scene/Scene.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -74,7 +73,7 @@ void LookAtObjects::Cut(engine::Object& target) {
 }
 
 LookAtObjects::Phase LookAtObjects::CurrentPhase() const {
-    if (!GetObject() || !engine::Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return Phase::Idle;
     }
     const engine::Tweens& tweens = GetTweens();

@@ -1,7 +1,6 @@
 // The game screen's start-up, coin display and level tick, on the real "GamePlay" scene.
 #include "camera/LookAtObjects.h"
 #include "content/Builder.h"
-#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -62,7 +61,7 @@ TEST(GameStartTest, StaticsAreResetOnEveryStart) {
     play.Start();
     EXPECT_EQ(GameManager::rewardedVideoID, 0);
     EXPECT_EQ(play.gm->currentItemSelected, 0);
-    play.engine.reset();
+    play.Stop();
     EXPECT_EQ(GameManager::_instance, nullptr) << "no controller outlives its scene";
 }
 

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace parkhaven::testing {
 
@@ -22,6 +23,10 @@ void PlayFixture::Start() {
     engine->LoadScene(park ? content::BuildGamePlay(*engine, *park) : content::BuildGamePlay(*engine));
     gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
     engine->Step(frame);
+}
+
+void PlayFixture::Stop() {
+    engine.reset();
 }
 
 void PlayFixture::Step() {
@@ -56,6 +61,10 @@ const engine::Clock& PlayFixture::Time() const {
 
 engine::Input& PlayFixture::GetInput() const {
     return engine->GetInput();
+}
+
+engine::Tweens& PlayFixture::GetTweens() const {
+    return engine->GetTweens();
 }
 
 engine::Object* PlayFixture::Path(const char* path) const {

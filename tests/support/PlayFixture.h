@@ -17,6 +17,7 @@
 namespace engine {
 class Engine;
 class Input;
+class Tweens;
 } // namespace engine
 
 namespace parkhaven::testing {
@@ -30,17 +31,20 @@ public:
 
     // Starts (or restarts, as a new game screen) the park and runs its first frame.
     void Start();
+    // Ends the game screen: the scene and its engine go.
+    void Stop();
     // One frame.
     void Step();
     void Run(double seconds);
     // Steps until `done` holds or `maxSeconds` pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
-    // The running scene, its clock and its input. A test that reaches into the engine further
+    // The running scene, its clock, its input and its tweens. A test that reaches into the engine further
     // includes engine/Engine.h; the fixture's own code is in PlayFixture.cpp.
     engine::Scene& Scene() const;
     const engine::Clock& Time() const;
     engine::Input& GetInput() const;
+    engine::Tweens& GetTweens() const;
     engine::Object* Path(const char* path) const;
     std::string Label(const char* path) const;
 

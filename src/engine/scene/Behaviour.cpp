@@ -32,6 +32,10 @@ Engine& Behaviour::GetEngine() const {
     return engine ? *engine : Engine::Current();
 }
 
+bool Behaviour::HasEngine() const {
+    return GetObject() && (GetScene().GetEngine() || Engine::HasCurrent());
+}
+
 const Clock& Behaviour::Time() const {
     return GetEngine().Time();
 }
@@ -50,6 +54,14 @@ Input& Behaviour::GetInput() const {
 
 Tweens& Behaviour::GetTweens() const {
     return GetEngine().GetTweens();
+}
+
+Navigation& Behaviour::GetNavigation() const {
+    return GetEngine().GetNavigation();
+}
+
+Analytics& Behaviour::GetAnalytics() const {
+    return GetEngine().GetAnalytics();
 }
 
 void Behaviour::Invoke(std::string_view name, double delay, std::function<void()> handler) {

@@ -10,10 +10,12 @@
 
 namespace engine {
 
+class Analytics;
 class Clock;
 class Engine;
 class Input;
 class KeyValueStore;
+class Navigation;
 class Random;
 class Scene;
 class Sequence;
@@ -57,15 +59,21 @@ public:
     void StartSequence(Sequence sequence);
     void StopAllSequences();
 
+    // The engine of this behaviour's scene, else the one that runs now.
     Engine& GetEngine() const;
+    // Whether there is such an engine (a behaviour on an object of a scene no engine runs, with no
+    // engine made, has none).
+    bool HasEngine() const;
     Scene& GetScene() const;
-    // The engine's services that most behaviours use, so that a behaviour includes the header of
-    // the service it uses and not the engine's.
+    // The engine's services that behaviours use, so that a behaviour includes the header of the
+    // service it uses and not the engine's.
     const Clock& Time() const;
     KeyValueStore& Store() const;
     Random& GetRandom() const;
     Input& GetInput() const;
     Tweens& GetTweens() const;
+    Navigation& GetNavigation() const;
+    Analytics& GetAnalytics() const;
 
 protected:
     Behaviour() = default;

@@ -1,6 +1,5 @@
 #include "engine/ui/SafeArea.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
@@ -10,7 +9,7 @@
 namespace engine {
 
 void SafeArea::Fit() {
-    if (!Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return;
     }
     const Input& input = GetInput();
@@ -18,7 +17,7 @@ void SafeArea::Fit() {
 }
 
 void SafeArea::Update() {
-    if (!Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return;
     }
     const Input& input = GetInput();

@@ -1,11 +1,13 @@
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine::test {
 
 SceneFixture::SceneFixture(EngineOptions options)
-    : engine(std::make_unique<Engine>(store, std::move(options))), scene(owned.get()) {}
+    : engine(std::make_unique<Engine>(store, std::move(options))), scene(owned.get()) {
+}
 
 SceneFixture::~SceneFixture() = default;
 
@@ -19,8 +21,16 @@ void SceneFixture::Frames(int count, double dt) {
     }
 }
 
+const Clock& SceneFixture::Time() const {
+    return engine->Time();
+}
+
 Input& SceneFixture::GetInput() {
     return engine->GetInput();
+}
+
+Tweens& SceneFixture::GetTweens() {
+    return engine->GetTweens();
 }
 
 } // namespace engine::test

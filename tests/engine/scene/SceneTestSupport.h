@@ -15,8 +15,10 @@
 #include <vector>
 
 namespace engine {
+class Clock;
 class Engine;
 class Input;
+class Tweens;
 } // namespace engine
 
 namespace engine::test {
@@ -94,8 +96,10 @@ protected:
     }
     void Run();
     void Frames(int count, double dt = frame);
-    // The engine's input, where a test hands it the fingers or the screen.
+    // The engine's clock, its input (where a test hands it the fingers or the screen) and tweens.
+    const Clock& Time() const;
     Input& GetInput();
+    Tweens& GetTweens();
     // The journal since the last call.
     Journal Take() { return std::exchange(journal, {}); }
 

@@ -2,7 +2,6 @@
 // completions may start more tweens, and tweens stop with their object or when killed; moves,
 // turns, looks, zooms and typing reach their ends the same way.
 #include "engine/tween/Tweens.h"
-#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/render/CameraMath.h"
@@ -19,7 +18,7 @@ protected:
         bar->fillAmount = 0.2f;
         Run();
     }
-    Tweens& tweens() { return engine->GetTweens(); }
+    Tweens& tweens() { return GetTweens(); }
 
     Image* bar;
 };
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Eases, FillTest,
 
 TEST_F(TweensTest, CompletionsMayStartMoreTweens) {
     std::vector<Micros> done;
-    auto note = [&] { done.push_back(engine->Time().Now()); };
+    auto note = [&] { done.push_back(Time().Now()); };
     tweens().Fill(*bar, 1.0f, 0.5, [&] {
         note();
         // Enough new tweens that their storage grows under the running one.
