@@ -61,8 +61,8 @@ public:
 
     // The engine of this behaviour's scene, else the one that runs now.
     Engine& GetEngine() const;
-    // Whether there is such an engine (a behaviour on an object of a scene no engine runs, with no
-    // engine made, has none).
+    // Whether GetEngine() has one to give: false off an object, and when no engine runs the scene
+    // and none runs at all.
     bool HasEngine() const;
     Scene& GetScene() const;
     // The engine's services that behaviours use, so that a behaviour includes the header of the
