@@ -154,6 +154,19 @@ TEST_F(IslandsTest, AnIslandTheBalanceDoesNotCoverChangesNothing) {
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(IslandsTest, AnIslandBoughtAtAHandEditedPriceLeavesThatPriceTimes15AndTheReadRepairsIt) {
+    // The price kept once every island is bought, while one is open: a price the game asks, so
+    // the second island sells at it; the purchase keeps it x 15, which no island asks.
+    SavedProgress(store).SetLastAreaCost("999999");
+    Preferences(store).SetScore("1000000");
+    ASSERT_EQ(Buy(), "999999");
+    EXPECT_EQ(Balance(), "1");
+    EXPECT_TRUE(engine::Log::Instance().Contains(
+        engine::LogLevel::Warning, "The saved price of the next island \"" + keys::LastAreaCost() +
+                                       "\" (\"14999985\") is not one the game asks: it is 11250 again"));
+    EXPECT_EQ(SavedProgress(store).LastAreaCost(""), "11250");
+}
+
 TEST_F(IslandsTest, DamagedSavesOpenWhatTheParkHasAndAskAPriceOfTheTable) {
     struct Case {
         std::int32_t unlock;
