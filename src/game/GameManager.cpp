@@ -1,6 +1,5 @@
 #include "game/GameManager.h"
 
-#include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioSource.h"
@@ -296,12 +295,7 @@ void GameManager::OnClickHome() {
     if (areas.size() < 2) {
         return;
     }
-    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
-    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
-    if (focus) {
-        focus->obj = areas[areas.size() - 2];
-        focus->SetEnabled(true);
-    }
+    FlyCameraTo(areas[areas.size() - 2].Get());
 }
 
 bool GameManager::OnBackKey() {
