@@ -26,12 +26,7 @@ namespace parkhaven {
 
 GameManager* GameManager::_instance = nullptr;
 
-GameManager::GameManager() {
-    SetPark(StandardPark());
-}
-
-void GameManager::SetPark(const ParkTable& table) {
-    park = table;
+GameManager::GameManager(const ParkTable& table) : park(table) {
     MakeLists(park, ParkingCapacity(std::numeric_limits<std::int32_t>::max()));
 }
 
