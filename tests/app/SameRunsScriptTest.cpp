@@ -1,9 +1,8 @@
 // scripts/same-runs with two stand-in builds (shell scripts that leave a save, a dump and a log
 // as the game does): every file either side leaves is compared, one that only one side writes
 // too, and the logs from their info lines on.
-#include <sys/wait.h>
+#include "support/Command.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -54,14 +53,7 @@ protected:
     std::pair<std::string, int> Run(const std::string& oldExe, const std::string& newExe) const {
         const std::string command =
             "cd '" + root.string() + "' && scripts/same-runs " + oldExe + " " + newExe + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        return parkhaven::testing::RunCommand(command);
     }
 
     fs::path root;
