@@ -87,8 +87,7 @@ std::unique_ptr<engine::Scene> BuildGamePlay(engine::Engine& engine, const ParkT
     engine::Object* controller = b.Node("GameManager");
     auto* click = controller->AddComponent<engine::AudioSource>();
     click->clip = "click";
-    auto* gm = controller->AddComponent<GameManager>();
-    gm->SetPark(park); // what the builders below make the park from
+    auto* gm = controller->AddComponent<GameManager>(park); // what the builders below make the park from
     gm->buttonClick = "click";
     controller->AddComponent<CharacterSpawner>()->SetEnabled(false);
     controller->AddComponent<CarSpawner>()->SetEnabled(false);

@@ -110,7 +110,8 @@ void BuildIsland(Builder& b, GameManager& gm, std::size_t k) {
 void ParkingStage(Builder& b, engine::Object* set, int stage) {
     namespace t = traffic;
     const t::LotStage& lot = t::lotStages[static_cast<std::size_t>(stage)];
-    engine::Object* model = b.Node("Parking " + std::to_string(lot.places), set);
+    engine::Object* model =
+        b.Node("Parking " + std::to_string(t::LotPlaces(static_cast<std::size_t>(stage))), set);
     const glm::vec3 origin = set->WorldPosition();
     // A box from (x0, z0) to (x1, z1) in the world, its top at the roads' top.
     const auto slab = [&](const char* name, float x0, float z0, float x1, float z1, float height, glm::vec4 c,

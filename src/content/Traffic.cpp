@@ -332,7 +332,7 @@ void BuildParkingPoints(Builder& b) {
     const std::vector<t::Place> places = t::Places();
     for (std::size_t s = 0; s < t::lotStages.size(); ++s) {
         engine::Object* set = b.Node("Layout " + std::to_string(s), points, t::lotCentre);
-        for (int i = 0; i < t::lotStages[s].places; ++i) {
+        for (int i = 0; i < t::LotPlaces(s); ++i) {
             const t::Place& place = places[static_cast<std::size_t>(i)];
             engine::Object* at = b.Node("Point " + std::to_string(i), set,
                                         {place.at.x - t::lotCentre.x, 0.0f, place.at.y - t::lotCentre.z});

@@ -3,6 +3,8 @@
 // turns these into the paths under "Waypoint Manager", the parking points and the templates.
 #pragma once
 
+#include "park/ParkTable.h"
+
 #include <algorithm>
 #include <array>
 #include <glm/glm.hpp>
@@ -86,12 +88,27 @@ inline constexpr float gateZ = -51.0f;    // where the ways from the roads reach
 inline constexpr glm::vec2 waitIn{-10.0f, -55.0f};
 inline constexpr glm::vec2 waitOut{-14.0f, -52.0f};
 inline constexpr float forecourtLane = -48.5f; // z of the forecourt's crossing from aisle to aisle
+// The lot's layout at each of its sizes (ParkTable::lotSizes, which says how many places each
+// has: its layout's points).
 struct LotStage {
     std::array<int, 2> along; // places in each row along aisle 0 and aisle 1
-    int places;               // the capacity of the parking level (its layout's points)
 };
-inline constexpr std::array<LotStage, 5> lotStages{
-    {{{3, 2}, 10}, {{4, 4}, 15}, {{7, 6}, 25}, {{8, 8}, 31}, {{12, 12}, 48}}};
+inline constexpr std::array<LotStage, 5> lotStages{{{{3, 2}}, {{4, 4}}, {{7, 6}}, {{8, 8}}, {{12, 12}}}};
+static_assert(lotStages.size() == ParkTable::lotSizes.size(), "a layout for each of the lot's sizes");
+// The places of the lot's layout `stage`.
+inline constexpr int LotPlaces(std::size_t stage) {
+    return ParkTable::lotSizes[stage].places;
+}
+static_assert(
+    [] {
+        for (std::size_t s = 0; s < lotStages.size(); ++s) {
+            if (2 * (lotStages[s].along[0] + lotStages[s].along[1]) < LotPlaces(s)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "each layout's rows hold its places");
 
 // A row's x range: its west and east edges.
 inline glm::vec2 RowSpan(int row) {

@@ -87,6 +87,14 @@ std::int32_t Prices::IslandPriceIndex(const std::string& price, std::int32_t cou
     return 0;
 }
 
+std::string Prices::IslandPriceAfter(const std::string& paid, std::int32_t count) const {
+    const std::int32_t k = IslandPriceIndex(paid, count);
+    if (k >= 1 && k < count) {
+        return IslandPrice(k + 1);
+    }
+    return NumberFormatter::Instance().findmultiply(paid, "15");
+}
+
 std::string Prices::CampaignPrice(std::int32_t seconds, const std::string& ticketPrice) {
     return NumberFormatter::Instance().findmultiply(ticketPrice, std::to_string(std::max(seconds, 0) / 5));
 }

@@ -50,6 +50,11 @@ public:
     std::string IslandPrice(std::int32_t k) const;
     // Which k IslandPrice gives `price` for, among 1..count; 0 for none.
     std::int32_t IslandPriceIndex(const std::string& price, std::int32_t count) const;
+    // The next island's price that a purchase at `paid` leaves in the save: the price after it in
+    // the table's order (among 1..count). Past the last (a hand-edited save's price), the price
+    // paid times 15, the step the park's prices have always followed, which no island asks: the
+    // next read says so and repairs it.
+    std::string IslandPriceAfter(const std::string& paid, std::int32_t count) const;
 
     // A marketing campaign of `seconds`: the ticket price for each 5 seconds it runs.
     static std::string CampaignPrice(std::int32_t seconds, const std::string& ticketPrice);

@@ -1,6 +1,5 @@
 #include "game/GameManager.h"
 
-#include "camera/LookAtObjects.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioSource.h"
@@ -27,12 +26,7 @@ namespace parkhaven {
 
 GameManager* GameManager::_instance = nullptr;
 
-GameManager::GameManager() {
-    SetPark(StandardPark());
-}
-
-void GameManager::SetPark(const ParkTable& table) {
-    park = table;
+GameManager::GameManager(const ParkTable& table) : park(table) {
     MakeLists(park, ParkingCapacity(std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -296,12 +290,7 @@ void GameManager::OnClickHome() {
     if (areas.size() < 2) {
         return;
     }
-    // The main camera's fly-to (another camera, such as the follow camera, may be found first).
-    auto* focus = GetScene().FindObjectOfType<LookAtObjects>();
-    if (focus) {
-        focus->obj = areas[areas.size() - 2];
-        focus->SetEnabled(true);
-    }
+    FlyCameraTo(areas[areas.size() - 2].Get());
 }
 
 bool GameManager::OnBackKey() {

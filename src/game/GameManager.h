@@ -65,7 +65,9 @@ public:
     using Sprite = std::string;
     using SoundClip = std::string;
 
-    GameManager();
+    // The controller of the park `table` (the standard park unless the scene gives another): the
+    // park and its slot lists are made here once, as the visitors keep places in those lists.
+    explicit GameManager(const ParkTable& table = StandardPark());
 
     // Shared by the whole program; the screen's flags (isPanelOpen, rewardedVideoID,
     // isMarketingActive) are ParkController's, the slot lists and t1..t3 ParkLists'.
@@ -132,10 +134,9 @@ public:
     static constexpr const char* notEnoughCoinsLine = "Not enough coins yet!";
     static constexpr const char* noHigherLevelLine = "Highest level reached"; // row 1 at the largest level
 
-    // The park this controller runs: its islands, their prices and the park's counts. The standard
-    // park unless the scene gives another (before the first frame: the slot lists are made anew).
+    // The park this controller runs (given when it is made): its islands, their prices and the
+    // park's counts.
     const ParkTable& Park() const override { return park; }
-    void SetPark(const ParkTable& table);
     ParkLists& Lists() override { return *this; }
 
     bool islandBreakDue = false; // an island was bought: an ad break once the camera is there

@@ -140,15 +140,7 @@ void Islands::Open(const std::string& price) {
 }
 
 void Islands::SetNextPrice(const std::string& paid) {
-    // The next island's price follows the one just paid in the table's order (past the last
-    // island bought, the price the open islands call for).
-    const Prices prices(*park);
-    const std::int32_t index = prices.IslandPriceIndex(paid, IslandCount());
-    std::string next = prices.IslandPrice(index + 1);
-    if (index == 0 || next.empty()) {
-        next = prices.IslandPrice(OpenIslands());
-    }
-    SavedProgress(*store).SetLastAreaCost(next);
+    SavedProgress(*store).SetLastAreaCost(Prices(*park).IslandPriceAfter(paid, IslandCount()));
 }
 
 void Islands::ShowTicketOffice(std::int32_t no) {

@@ -41,7 +41,7 @@ public:
     // The purchase at `price` (from PriceToBuy): the next island opens, the camera is to fly
     // there, the coins are taken. Then SetNextPrice once the display has followed.
     void Open(const std::string& price);
-    // The price asked after `paid`: the next in the table's order.
+    // Saves the price asked after `paid` (Prices::IslandPriceAfter).
     void SetNextPrice(const std::string& paid);
     // Shows the ticket office's variant `no` (its extra counters) and its entrance, hiding the others.
     void ShowTicketOffice(std::int32_t no);

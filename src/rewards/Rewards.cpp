@@ -46,11 +46,9 @@ std::string Rewards::InvestorOffer(const std::string& balance, std::int32_t open
     for (std::int32_t m = 1; m <= openIslands; ++m) {
         v = n.findSum(v, purchases->LevelPrice(m)); // the price of enclosure m's next level
     }
-    // Each base price with the other item's level.
-    v = n.findSum(v, n.findmultiply(prices.LevelBase(items::parkingLot),
-                                    std::to_string(purchases->Level(items::ticketOffice, 1))));
-    v = n.findSum(v, n.findmultiply(prices.LevelBase(items::ticketOffice),
-                                    std::to_string(purchases->Level(items::parkingLot, 1))));
+    // Each item's level price at the other item's level.
+    v = n.findSum(v, prices.LevelPrice(items::parkingLot, purchases->Level(items::ticketOffice, 1)));
+    v = n.findSum(v, prices.LevelPrice(items::ticketOffice, purchases->Level(items::parkingLot, 1)));
     v = n.findDiff(balance, v);
     return n.findmultiply(n.findDivision(v, 4), "3");
 }

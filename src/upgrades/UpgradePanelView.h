@@ -4,20 +4,9 @@
 // handlers tell it what to show.
 #pragma once
 
-#include "upgrades/UpgradePanelFields.h"
+#include "upgrades/UpgradePanelFields.h" // the widgets, and the headers and engine classes they name
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-namespace engine {
-class Button;
-class Image;
-class Object;
-class Text;
-} // namespace engine
 
 namespace parkhaven {
 

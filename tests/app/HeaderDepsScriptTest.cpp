@@ -1,9 +1,8 @@
 // scripts/header-deps on a build folder made by hand: it counts, for each header, the objects of
 // the build whose depfiles name it, and only those of the build (a depfile left behind by a
 // source since removed is none of them), and it refuses a build that is not built through.
-#include <sys/wait.h>
+#include "support/Command.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -49,14 +48,7 @@ protected:
     std::pair<std::string, int> Run(const std::string& arguments) const {
         const std::string command =
             "cd '" + root.string() + "' && scripts/header-deps " + arguments + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        return parkhaven::testing::RunCommand(command);
     }
 
     fs::path root;

@@ -28,6 +28,8 @@ TEST(PricesTest, TheStandardParksRowsAskWhatEachIslandAlwaysCost) {
         island = Times(island, 15);
         EXPECT_EQ(prices.IslandPrice(n), island) << "50 x 15^n for the n-th island bought";
         EXPECT_EQ(prices.IslandPriceIndex(island, park.IslandCount()), n);
+        EXPECT_EQ(prices.IslandPriceAfter(island, park.IslandCount()), Times(island, 15))
+            << "a purchase leaves the price paid x 15 in the save, also after the last island's";
         const bool ten = n <= 6;
         EXPECT_EQ(park.Island(n)->stageKind.stages, ten ? 10 : 5);
         EXPECT_EQ(prices.QueueRule(n)->step, ten ? 200 : 40);
@@ -39,6 +41,7 @@ TEST(PricesTest, TheStandardParksRowsAskWhatEachIslandAlwaysCost) {
     EXPECT_EQ(prices.IslandPriceIndex("100", 12), 0);
     EXPECT_EQ(prices.IslandPriceIndex(prices.IslandPrice(12), 11), 0)
         << "only the islands the scene can show";
+    EXPECT_EQ(prices.IslandPriceAfter("123", 12), "1845");
 
     EXPECT_EQ(prices.LevelPrice(items::parkingLot, 7), "70000");   // 500 x 20 a level
     EXPECT_EQ(prices.LevelPrice(items::ticketOffice, 7), "49000"); // 350 x 20 a level

@@ -11,6 +11,7 @@
 #include "simulation/CharacterSpawner.h"
 #include "support/PanelFixture.h"
 #include "support/PlayFixture.h"
+#include "support/ThirteenIslands.h"
 #include "ui/Tutorials.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,27 @@ constexpr const char* levelUpPath = "Canvas/LevelPanel/LevelUpButton";
 bool TrafficOn(const GameManager& gm) {
     return gm.GetObject()->GetComponent<CarSpawner>()->Enabled() &&
            gm.GetObject()->GetComponent<CharacterSpawner>()->Enabled();
+}
+
+// The visitors keep places in the controller's slot lists from the scene's building on: the park
+// they are made from is given once, when the controller is made, and cannot be set again.
+template <typename Controller>
+concept ParkSetLater = requires(Controller& gm, const ParkTable& table) {
+    gm.SetPark(table);
+};
+
+struct ParkSetter {
+    void SetPark(const ParkTable&) {}
+};
+static_assert(ParkSetLater<ParkSetter>, "the check sees a setter");
+
+TEST(GameStartTest, TheControllersParkIsGivenWhenItIsMadeAndNeverAgain) {
+    static_assert(!ParkSetLater<GameManager>, "a new park would make the slot lists anew under the visitors");
+    const ParkTable table = testing::ThirteenIslands();
+    const GameManager gm(table);
+    EXPECT_EQ(gm.Park().IslandCount(), 13);
+    EXPECT_EQ(gm.enclosureQueues.size(), 13u);
+    EXPECT_EQ(GameManager().Park().IslandCount(), 12) << "the standard park";
 }
 
 TEST(GameStartTest, FirstStartShowsTheOpeningAndKeepsTheTrafficOff) {

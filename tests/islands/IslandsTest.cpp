@@ -2,13 +2,12 @@
 // the other at the table's prices, the office's buttons following, and damaged saves repaired.
 #include "islands/Islands.h"
 
-#include "content/Builder.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "support/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +22,9 @@ ParkTable ThreeIslands() {
     return park;
 }
 
-class IslandsTest : public ::testing::Test {
+class IslandsTest : public testing::SystemFixture {
 protected:
-    void SetUp() override {
-        engine::Log::Instance().Clear();
-        content::Builder b(scene);
-        const content::Layout box = content::Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 50.0f});
-        engine::Object* canvas = b.Canvas();
+    IslandsTest() : SystemFixture("Islands") {
         for (int k = 0; k < 3; ++k) {
             fields.areas.emplace_back(b.Node("Area " + std::to_string(k + 1)));
             engine::Object* group = b.Node("Animals " + std::to_string(k + 1));
@@ -58,7 +53,6 @@ protected:
         fields.done = "done";
     }
 
-    std::string Balance() { return Preferences(store).Score(); }
     engine::Object* Newest(int k) const { return fields.animals[k]->Child(0); }
     std::string PriceLabel(int k) const {
         return fields.buyIsland[k]->GetObject()->Child(0)->GetComponent<engine::Text>()->text;
@@ -74,12 +68,6 @@ protected:
         return price;
     }
 
-    engine::Scene scene{"Islands"};
-    engine::MemoryStore store;
-    CoinTally tally;
-    ParkStatistics statistics;
-    std::vector<std::string> shown; // the balances the display was told
-    Wallet wallet{store, tally, statistics, [this](const std::string& b) { shown.push_back(b); }};
     const ParkTable park = ThreeIslands();
     IslandsFields fields;
     Islands islands{fields, park, wallet, store};
@@ -114,7 +102,7 @@ TEST_F(IslandsTest, TheIslandsAreBoughtInTheTablesOrderAtItsPricesUntilNoneIsLef
         EXPECT_EQ(islands.OpenIslands(), open);
         EXPECT_EQ(Preferences(store).UnlockLevel(), open);
         EXPECT_EQ(Balance(), s.balance);
-        EXPECT_EQ(shown.back(), s.balance) << "the display follows the purchase";
+        EXPECT_EQ(balancesShown.back(), s.balance) << "the display follows the purchase";
         EXPECT_EQ(SavedProgress(store).LastAreaCost(""), s.next);
         EXPECT_TRUE(fields.areas[open - 1]->ActiveSelf());
         EXPECT_TRUE(fields.animals[open - 1]->ActiveSelf());
@@ -151,7 +139,20 @@ TEST_F(IslandsTest, AnIslandTheBalanceDoesNotCoverChangesNothing) {
     EXPECT_EQ(Balance(), "749");
     EXPECT_EQ(Preferences(store).UnlockLevel(), 1);
     EXPECT_FALSE(fields.moveCameraToArea);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(balancesShown.empty());
+}
+
+TEST_F(IslandsTest, AnIslandBoughtAtAHandEditedPriceLeavesThatPriceTimes15AndTheReadRepairsIt) {
+    // The price kept once every island is bought, while one is open: a price the game asks, so
+    // the second island sells at it; the purchase keeps it x 15, which no island asks.
+    SavedProgress(store).SetLastAreaCost("999999");
+    Preferences(store).SetScore("1000000");
+    ASSERT_EQ(Buy(), "999999");
+    EXPECT_EQ(Balance(), "1");
+    EXPECT_TRUE(engine::Log::Instance().Contains(
+        engine::LogLevel::Warning, "The saved price of the next island \"" + keys::LastAreaCost() +
+                                       "\" (\"14999985\") is not one the game asks: it is 11250 again"));
+    EXPECT_EQ(SavedProgress(store).LastAreaCost(""), "11250");
 }
 
 TEST_F(IslandsTest, DamagedSavesOpenWhatTheParkHasAndAskAPriceOfTheTable) {

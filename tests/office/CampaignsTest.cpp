@@ -2,26 +2,20 @@
 // the wallet, timed by the clock they are given, and their bars following.
 #include "office/Campaigns.h"
 
-#include "content/Builder.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
+#include "support/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace parkhaven {
 namespace {
 
-class CampaignsTest : public ::testing::Test {
+class CampaignsTest : public testing::SystemFixture {
 protected:
-    void SetUp() override {
-        engine::Log::Instance().Clear();
-        content::Builder b(scene);
-        const content::Layout box = content::Layout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 50.0f});
-        engine::Object* canvas = b.Canvas();
+    CampaignsTest() : SystemFixture("Campaigns") {
         for (int i = 0; i < 3; ++i) {
             engine::Button* buy = b.Button("Campaign " + std::to_string(i), canvas, box, "");
             b.Label("Price", buy->GetObject(), box, "");
@@ -33,7 +27,6 @@ protected:
         fields.timeofBar = {60, 120, 300};
     }
 
-    std::string Balance() { return Preferences(store).Score(); }
     std::string PriceShown(int i) const {
         return fields.marketingActiveBtns[i]->Child(0)->GetComponent<engine::Text>()->text;
     }
@@ -48,11 +41,6 @@ protected:
         return shown;
     }
 
-    engine::Scene scene{"Campaigns"};
-    engine::MemoryStore store;
-    CoinTally tally;
-    ParkStatistics statistics;
-    Wallet wallet{store, tally, statistics, [](const std::string&) {}};
     Purchases purchases{StandardPark(), wallet, store};
     CampaignsFields fields;
     Campaigns campaigns{fields, StandardPark(), wallet, purchases, store};

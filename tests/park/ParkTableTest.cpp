@@ -10,6 +10,7 @@
 #include "profile/SavedKeys.h"
 #include "simulation/CharacterMovementHandler.h"
 #include "support/PlayFixture.h"
+#include "support/ThirteenIslands.h"
 #include "upgrades/UpgradeSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,7 @@
 namespace parkhaven {
 namespace {
 
-// The standard park and a thirteenth island north of the tenth, with prices of its own.
-ParkTable ThirteenIslands() {
-    ParkTable park = StandardPark();
-    IslandRow koala = park.islands[9];
-    koala.animal = "Koala";
-    koala.description = "Sleepy climbers. Upgrade for taller trees.";
-    koala.levelPrice = "777";
-    koala.visitAmount = "5000";
-    koala.islandPrice = park.priceAfterLastIsland;
-    koala.centre = {0, 276};
-    koala.bridge = {0, 245, 0};
-    park.islands.push_back(koala);
-    park.priceAfterLastIsland = "123456789";
-    return park;
-}
+using testing::ThirteenIslands;
 
 std::string Text(const engine::Object* o) {
     return o->GetComponent<engine::Text>()->text;
@@ -40,13 +27,7 @@ std::string Text(const engine::Object* o) {
 class ThirteenIslandsTest : public ::testing::Test {
 protected:
     void StartWith(std::int32_t open, const char* balance) {
-        SavedProgress(play.own).MarkTutorialSeen(TutorialFlag::Opening);
-        SavedProgress(play.own).MarkTutorialSeen(TutorialFlag::FirstEnclosurePanel);
-        SavedProgress(play.own).MarkTutorialSeen(TutorialFlag::OfficePanel);
-        Preferences(play.own).SetUnlockLevel(open);
-        Preferences(play.own).SetScore(balance);
-        play.park = &table;
-        play.Start();
+        testing::StartPark(play, table, open, balance);
         gm = play.gm;
     }
 
