@@ -47,7 +47,7 @@ public:
         if (!agent->IsOnNavMesh() || agent->RemainingDistance() > 0.5f) {
             return;
         }
-        engine::Random& r = GetEngine().GetRandom();
+        engine::Random& r = GetRandom();
         agent->SetDestination({r.Range(-20.0f, 25.0f), 0.5f, r.Range(-48.0f, -12.0f)});
     }
 };

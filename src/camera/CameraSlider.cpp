@@ -1,6 +1,5 @@
 #include "camera/CameraSlider.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
@@ -13,7 +12,7 @@
 namespace parkhaven {
 
 void CameraSlider::Update() {
-    const engine::Input& input = GetEngine().GetInput();
+    const engine::Input& input = GetInput();
     if (ParkController::isPanelOpen || input.TouchCount() == 0) {
         return;
     }

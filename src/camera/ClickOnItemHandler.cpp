@@ -1,6 +1,5 @@
 #include "camera/ClickOnItemHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "park/ParkController.h"
@@ -10,18 +9,18 @@
 namespace parkhaven {
 
 namespace {
-glm::vec3 Pointer(engine::Engine& engine) {
-    const glm::vec2 p = engine.GetInput().PointerPosition();
+glm::vec3 Pointer(const engine::Input& input) {
+    const glm::vec2 p = input.PointerPosition();
     return {p.x, p.y, 0.0f};
 }
 } // namespace
 
 void ClickOnItemHandler::OnPointerDown() {
-    clickPosition = Pointer(GetEngine());
+    clickPosition = Pointer(GetInput());
 }
 
 void ClickOnItemHandler::OnPointerUp() {
-    if (glm::distance(clickPosition, Pointer(GetEngine())) >= tapDistance || ParkController::isPanelOpen) {
+    if (glm::distance(clickPosition, Pointer(GetInput())) >= tapDistance || ParkController::isPanelOpen) {
         return;
     }
     if (const ParkController* gm = ParkController::Of(GetScene()); gm && gm->CloseUpShown()) {

@@ -2,10 +2,10 @@
 
 #include "engine/scene/Scene.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 
@@ -20,7 +20,7 @@ void LookAtObjects::FlyTo(engine::Scene& scene, engine::Object* target) {
 }
 
 void LookAtObjects::OnEnable() {
-    engine::Tweens& tweens = GetEngine().GetTweens();
+    engine::Tweens& tweens = GetTweens();
     // A new flight replaces one still under way: its tweens must not pull the camera back.
     for (std::uint64_t id : {zoomTween, moveTween, turnTween}) {
         tweens.Kill(id);
@@ -47,7 +47,7 @@ void LookAtObjects::OnMoveComplete() {
     // The tween belongs to this behaviour's object, so the behaviour is still there.
     moveTween = 0;
     if (engine::Object* target = obj.Get()) {
-        turnTween = GetEngine().GetTweens().LookAt(*GetObject(), target->WorldPosition(), movementTime);
+        turnTween = GetTweens().LookAt(*GetObject(), target->WorldPosition(), movementTime);
     }
     SetEnabled(false);
     obj = {};
@@ -66,17 +66,17 @@ void LookAtObjects::Cut(engine::Object& target) {
     }
     if (engine::Object* cover = fade.Get()) {
         cover->SetActive(true);
-        engine::TweenAnimation::RestartOn(*cover, "", GetEngine().Time().Time());
+        engine::TweenAnimation::RestartOn(*cover, "", Time().Time());
     }
     SetEnabled(false);
     obj = {};
 }
 
 LookAtObjects::Phase LookAtObjects::CurrentPhase() const {
-    if (!GetObject() || !engine::Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return Phase::Idle;
     }
-    const engine::Tweens& tweens = GetEngine().GetTweens();
+    const engine::Tweens& tweens = GetTweens();
     if (moveTween && tweens.IsRunning(moveTween)) {
         return Phase::Moving;
     }

@@ -1,7 +1,6 @@
 #include "camera/PinchZoom.h"
 
 #include "camera/CameraSlider.h"
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -34,7 +33,7 @@ std::optional<glm::vec3> GroundPoint(const engine::Camera& camera, glm::vec2 scr
 } // namespace
 
 void PinchZoom::Update() {
-    const engine::Input& input = GetEngine().GetInput();
+    const engine::Input& input = GetInput();
     engine::Camera* camera = GetObject()->GetComponent<engine::Camera>();
     // (While another camera shows the park, the close-up, this one keeps its zoom.)
     if (input.TouchCount() != 2 || !camera || !camera->isMain) {

@@ -1,8 +1,8 @@
 #include "camera/RotatingCamera.h"
 
-#include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
+#include "engine/time/Clock.h"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>
@@ -63,7 +63,7 @@ void RotatingCamera::Update() {
     if (const engine::Object* followed = target.Get(); followed && followed->ActiveInHierarchy()) {
         centre = followed->WorldPosition();
     }
-    angle += degreesPerSecond * static_cast<float>(GetEngine().Time().DeltaTime());
+    angle += degreesPerSecond * static_cast<float>(Time().DeltaTime());
     const float a = glm::radians(angle);
     const glm::vec3 at = centre + glm::vec3(radius * std::cos(a), height, radius * std::sin(a));
     GetObject()->SetWorldPosition(at);

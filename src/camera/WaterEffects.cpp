@@ -1,6 +1,5 @@
 #include "camera/WaterEffects.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -15,7 +14,7 @@ void WaterEffects::OnPointerDown() {
     if (!camera || !original) {
         return;
     }
-    engine::Input& input = GetEngine().GetInput();
+    engine::Input& input = GetInput();
     const engine::Ray ray =
         engine::CameraMath::ScreenPointToRay(*camera, input.ScreenSize(), input.PointerPosition());
     hit = {};

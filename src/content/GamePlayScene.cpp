@@ -4,7 +4,6 @@
 #include "content/GamePlayParts.h"
 #include "content/GameTick.h"
 #include "content/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/GameManager.h"

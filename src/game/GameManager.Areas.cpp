@@ -4,9 +4,9 @@
 #include "game/GameSystems.h"
 
 #include "camera/LookAtObjects.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/time/Clock.h"
 #include "ui/PanelWidgets.h"
 #include "upgrades/UpgradeSystem.h"
 
@@ -60,9 +60,9 @@ void GameManager::OnClickBuyIsland() {
     islands.Open(price);
     islands.SetNextPrice(price);
     UpdateArea();
-    GetEngine().GetAnalytics().LogEvent(
-        "unlocked_unit", {{"fb_description", "Area Unlocked : " + std::to_string(OpenIslands())}},
-        GetEngine().Time().Time());
+    GetAnalytics().LogEvent("unlocked_unit",
+                            {{"fb_description", "Area Unlocked : " + std::to_string(OpenIslands())}},
+                            Time().Time());
 }
 
 void GameManager::UpdateEliteArea(std::int32_t no) {

@@ -2,7 +2,6 @@
 // purchases in one frame, each priced, charged, stored and staged as the buy button's single
 // purchase is; a stage reached on the way flies the camera once, after the last level.
 #include "game/GameManager.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameSystems.h"
@@ -25,7 +24,7 @@ constexpr std::int32_t modeCount = 4;
 } // namespace
 
 GameManager::BulkBuy GameManager::BulkBuyMode() const {
-    const std::int32_t mode = GetEngine().Store().GetInt(keys::BulkBuy(), 0);
+    const std::int32_t mode = Store().GetInt(keys::BulkBuy(), 0);
     if (mode < 0 || mode >= modeCount) {
         return BulkBuy::One;
     }
@@ -38,7 +37,7 @@ void GameManager::OnSelectBulkBuy(std::int32_t mode) {
                              "; row 1 keeps its setting");
         return;
     }
-    GetEngine().Store().SetInt(keys::BulkBuy(), mode);
+    Store().SetInt(keys::BulkBuy(), mode);
     if (const int item = RowOneItem(currentItemSelected);
         item != 0 && upgradePanel.Get() && upgradePanel->ActiveSelf()) {
         ShowRowOnePrice(item);

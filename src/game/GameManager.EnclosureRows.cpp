@@ -1,7 +1,6 @@
 // Rows 2 and 3 of an enclosure's upgrade panel: queue places and animals, unlocked step by step
 // by the enclosure's level, by the rules of its stage kind in the park's table.
 #include "game/GameManager.h"
-#include "engine/Engine.h"
 #include "game/GameSystems.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/SavedKeys.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/device/ServiceSettings.h"
 #include "engine/paths/PathFollower.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenAnimation.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
@@ -68,7 +69,7 @@ void GameManager::SendRewardedVideoHeli() {
 
 void GameManager::StartHeli() {
     if (engine::Object* h = heli.Get()) {
-        engine::TweenAnimation::RestartOn(*h, "0", GetEngine().Time().Time());
+        engine::TweenAnimation::RestartOn(*h, "0", Time().Time());
         heliPhase = HeliPhase::FlyingIn;
     }
 }
@@ -146,7 +147,7 @@ void GameManager::OnCloseRewardedPanel() {
             }
         }
     }
-    engine::TweenAnimation::RestartOn(*h, "1", GetEngine().Time().Time());
+    engine::TweenAnimation::RestartOn(*h, "1", Time().Time());
     if (h->ActiveSelf()) {
         heliPhase = HeliPhase::Leaving;
     }
@@ -191,7 +192,7 @@ void GameManager::OpenShipOffer() {
     isPanelOpen = true;
     panel::SetActive(shipRewardedPanel, true);
     rewardedVideoID = 3;
-    ShipHandler::noOfVisitors = Rewards::ShipVisitors(GetEngine().GetRandom());
+    ShipHandler::noOfVisitors = Rewards::ShipVisitors(GetRandom());
     panel::SetText(shipRewardedPeoplesText, std::to_string(ShipHandler::noOfVisitors));
 }
 

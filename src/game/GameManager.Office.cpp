@@ -6,9 +6,9 @@
 #include "game/GameSystems.h"
 
 #include "camera/LookAtObjects.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "numbers/NumberFormatter.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -73,7 +73,7 @@ void GameManager::CalculateMarketingAmounts() {
 }
 
 void GameManager::OnClickActivateMarketing(std::int32_t no) {
-    if (!Bought(Sys().campaigns.Start(no, GetEngine().Time().Time(), isMarketingActive))) {
+    if (!Bought(Sys().campaigns.Start(no, Time().Time(), isMarketingActive))) {
         return;
     }
     isMarketingActive = true;
@@ -98,11 +98,11 @@ void GameManager::EndMarketingCampaign() {
 }
 
 double GameManager::CampaignSecondsLeft() const {
-    return Sys().campaigns.SecondsLeft(GetEngine().Time().Time());
+    return Sys().campaigns.SecondsLeft(Time().Time());
 }
 
 void GameManager::ShowCampaignBars() {
-    Sys().campaigns.ShowBars(GetEngine().Time().Time());
+    Sys().campaigns.ShowBars(Time().Time());
 }
 
 void GameManager::OnCloseOfficePanel() {

@@ -1,7 +1,6 @@
 // Rows 2 and 3 of the parking lot's upgrade panel (security guards and surveillance cameras, one
 // purchase each at the prices of the park's table) and its parked-cars label.
 #include "game/GameManager.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameSystems.h"
@@ -15,7 +14,7 @@ std::int32_t GameManager::ParkingCapacity(std::int32_t level) {
 }
 
 void GameManager::UpdateParkingVehicleCount() {
-    const std::int32_t level = GetEngine().Store().GetInt(keys::Level(items::parkingLot), 0);
+    const std::int32_t level = Store().GetInt(keys::Level(items::parkingLot), 0);
     SetInfoLabel(1, 0, std::to_string(parkingCount) + "/" + std::to_string(ParkingCapacity(level)));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/BarChart.h"
 #include "engine/ui/LineChart.h"
 #include "numbers/NumberFormatter.h"
@@ -35,7 +36,7 @@ void GameManager::CampaignVisitor() {
 }
 
 void GameManager::Update() {
-    statistics.Advance(GetEngine().Time().DeltaTime()); // saved by the store's commit (see Start)
+    statistics.Advance(Time().DeltaTime()); // saved by the store's commit (see Start)
     WriteFrameTime();
     FollowHeliDeparture();
     TakeIslandBreak();
@@ -54,14 +55,14 @@ void GameManager::Update() {
 
 void GameManager::WriteStatistics() {
     if (Started()) {
-        statistics.Write(GetEngine().Store());
+        statistics.Write(Store());
     }
 }
 
 void GameManager::WriteFrameTime() {
     const std::int64_t now = GetEngine().WallClock();
     if (now != lastFrameTimeWritten) {
-        GetEngine().Store().SetString(keys::lastFrameTime, std::to_string(now));
+        Store().SetString(keys::lastFrameTime, std::to_string(now));
         lastFrameTimeWritten = now;
     }
 }
@@ -75,7 +76,7 @@ void GameManager::UpdateStatsTab() {
 }
 
 void GameManager::OfferAwayEarnings() {
-    const std::string last = GetEngine().Store().GetString(keys::lastFrameTime, "");
+    const std::string last = Store().GetString(keys::lastFrameTime, "");
     awaySeconds = AwayEarnings::PaidSeconds(last, GetEngine().WallClock());
     awayEarnings = AwayEarnings::Coins(statistics.LastPlayRate(), awaySeconds);
     if (awayEarnings == "0") {

@@ -1,7 +1,6 @@
 // Rows 2 and 3 of the ticket office's upgrade panel: a shorter issuing time (three purchases)
 // and more counters (two), unlocked by the ticket office's level.
 #include "game/GameManager.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameSystems.h"
 #include "profile/SavedKeys.h"

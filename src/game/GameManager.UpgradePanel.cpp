@@ -2,7 +2,6 @@
 // (the item's next level) with its price and purchase, and closing it. What the panel shows is
 // upgrades/UpgradePanelView's.
 #include "game/GameManager.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameSystems.h"

@@ -1,16 +1,15 @@
 #include "game/GameSystems.h"
 
-#include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace parkhaven {
 
 GameManager::Systems::Systems(GameManager& gm)
-    : wallet(gm.GetEngine().Store(), gm.tally, gm.statistics,
+    : wallet(gm.Store(), gm.tally, gm.statistics,
              [&gm](const std::string& balance) { gm.UpdateCoins(balance); }),
-      incomes(gm.park, wallet, gm.statistics, gm.GetEngine().Store()),
-      purchases(gm.park, wallet, gm.GetEngine().Store()),
-      islands(gm, gm.park, wallet, gm.GetEngine().Store()),
-      campaigns(gm, gm.park, wallet, purchases, gm.GetEngine().Store()), rewards(gm.park, purchases) {
+      incomes(gm.park, wallet, gm.statistics, gm.Store()), purchases(gm.park, wallet, gm.Store()),
+      islands(gm, gm.park, wallet, gm.Store()), campaigns(gm, gm.park, wallet, purchases, gm.Store()),
+      rewards(gm.park, purchases) {
 }
 
 Prices GameManager::Pricing() const {

@@ -194,8 +194,7 @@ engine::Sequence CrossPromoGoogleSheet::Data() {
         Hide(State::NoRow, c.why);
         co_return;
     }
-    pick = c.rows[static_cast<std::size_t>(
-        GetEngine().GetRandom().Range(0, static_cast<std::int32_t>(c.rows.size())))];
+    pick = c.rows[static_cast<std::size_t>(GetRandom().Range(0, static_cast<std::int32_t>(c.rows.size())))];
     if (gm) {
         gm->SetPromoIcon(ID, pick);
     }

@@ -1,6 +1,5 @@
 #include "simulation/AnimalsAnimationsHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
@@ -55,7 +54,7 @@ void AnimalsAnimationsHandler::Update() {
 }
 
 void AnimalsAnimationsHandler::ChangeAnimation() {
-    const int s = GetEngine().GetRandom().Range(0, 4);
+    const int s = GetRandom().Range(0, 4);
     if (engine::Animator* controller = animator.Get()) {
         controller->SetInteger("state", s);
     }
@@ -67,9 +66,9 @@ void AnimalsAnimationsHandler::ChangeAnimation() {
 }
 
 glm::vec3 AnimalsAnimationsHandler::RandomNavmeshLocation(float radius) {
-    const glm::vec3 p = GetEngine().GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
+    const glm::vec3 p = GetRandom().InsideUnitSphere() * radius + GetObject()->WorldPosition();
     glm::vec3 onMesh;
-    if (GetEngine().GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, onMesh)) {
+    if (GetNavigation().Mesh().SamplePosition(p, radius, groundOnly, onMesh)) {
         return onMesh;
     }
     return glm::vec3(0.0f);

@@ -1,6 +1,5 @@
 #include "simulation/AnimalsCountHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -9,7 +8,7 @@
 namespace parkhaven {
 
 int AnimalsCountHandler::AllowedAnimals() const {
-    const std::int64_t count = GetEngine().Store().GetInt(animalNo + "count", 0);
+    const std::int64_t count = Store().GetInt(animalNo + "count", 0);
     return static_cast<int>(std::max<std::int64_t>(count + 1, 0));
 }
 

@@ -1,12 +1,12 @@
 #include "simulation/CarMoveToParkingPoint.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Sequence.h"
 #include "park/ParkController.h"
 #include "profile/SavedKeys.h"
@@ -93,7 +93,7 @@ void CarMoveToParkingPoint::Request() {
     if (auto* follower = GetObject()->GetComponent<engine::PathFollower>()) {
         follower->Stop(); // the lot's ways take the car on from here
     }
-    parkingLevel = GetEngine().Store().GetInt(keys::Level(items::parkingLot), 0);
+    parkingLevel = Store().GetInt(keys::Level(items::parkingLot), 0);
     path = LayoutIndex(parkingLevel);
     t = Capacity(parkingLevel);
     auto* roads = GetObject()->GetComponent<CarMovementHandler>();
@@ -168,7 +168,7 @@ void CarMoveToParkingPoint::NextRoute() {
 
 void CarMoveToParkingPoint::Update() {
     if (phase == Phase::Waiting) {
-        const double now = GetEngine().Time().Time();
+        const double now = Time().Time();
         if (now < retryAt) {
             return;
         }
@@ -186,7 +186,7 @@ void CarMoveToParkingPoint::Update() {
         phase = Phase::Driving;
     }
     if (phase == Phase::Driving) {
-        Drive(static_cast<float>(GetEngine().Time().DeltaTime()));
+        Drive(static_cast<float>(Time().DeltaTime()));
     }
 }
 
@@ -320,7 +320,7 @@ void CarMoveToParkingPoint::CreateCharacter() {
         visitor->transform.position = door->transform.position;
         Reparent(*visitor, nullptr);
     }
-    engine::Random& random = GetEngine().GetRandom();
+    engine::Random& random = GetRandom();
     const auto children = static_cast<std::int32_t>(visitor->ChildCount());
     if (children > 3) {
         ActivateBodyVariant(*visitor, random.Range(3, children));

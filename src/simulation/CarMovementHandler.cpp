@@ -1,9 +1,9 @@
 #include "simulation/CarMovementHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/ParkingLot.h"
 #include "simulation/PathRole.h"
@@ -28,7 +28,7 @@ void CarMovementHandler::Attach() {
         roadSpeed = sM->speed;
     }
     waypointManager = GetScene().FindKept("Waypoint Manager");
-    arrivedAt = GetEngine().Time().Time();
+    arrivedAt = Time().Time();
     if (ParkingLot* lot = ParkingLot::Of(*this, lotRef)) {
         lot->AddCar(*GetObject());
     }
@@ -40,7 +40,7 @@ void CarMovementHandler::Update() {
     }
     // A look ahead every other frame (on their own frames for half the cars) reaching further
     // than two frames take a car: a road car at full speed goes 0.24 units a frame.
-    if (!held && (GetEngine().Time().FrameCount() + GetObject()->Id().index) % 2 != 0) {
+    if (!held && (Time().FrameCount() + GetObject()->Id().index) % 2 != 0) {
         return;
     }
     const engine::PathSpline* curve = sM->Curve();

@@ -1,6 +1,5 @@
 #include "simulation/CarSpawner.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/render/FollowCamera.h"
@@ -27,7 +26,7 @@ engine::Object* CarSpawner::Create() {
     if (!original || entrypaths.empty()) {
         return nullptr;
     }
-    engine::Random& random = GetEngine().GetRandom();
+    engine::Random& random = GetRandom();
     engine::Object* copy = GetScene().Instantiate(*original);
     copy->SetActive(true);
     const auto children = static_cast<std::int32_t>(copy->ChildCount());

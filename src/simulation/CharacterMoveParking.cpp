@@ -1,6 +1,5 @@
 #include "simulation/CharacterMoveParking.h"
 
-#include "engine/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"

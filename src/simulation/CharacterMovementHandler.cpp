@@ -1,12 +1,12 @@
 #include "simulation/CharacterMovementHandler.h"
 
 #include "camera/OnClickCharacter.h"
-#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Sequence.h"
 #include "park/ParkController.h"
 #include "profile/SavedKeys.h"
@@ -46,7 +46,7 @@ void CharacterMovementHandler::Attach() {
     if (engine::Object* wm = waypointManager.Get()) {
         exitPath = wm->Find("Exit");
     }
-    arrivedAt = GetEngine().Time().Time();
+    arrivedAt = Time().Time();
 }
 
 engine::Object* CharacterMovementHandler::PathNamed(const std::string& name) const {
@@ -112,7 +112,7 @@ void CharacterMovementHandler::OnReachEnd() {
     auto* parking = GetObject()->GetComponent<CharacterMoveParking>();
     switch (role.row) {
     case Row::Arrival: {
-        entryPath = GetEngine().GetRandom().Range(0, gameManager ? gameManager->OpenCounters() : 1);
+        entryPath = GetRandom().Range(0, gameManager ? gameManager->OpenCounters() : 1);
         if (const std::string* next = At(entryPathBeforeTicketsNames, entryPath)) {
             GoTo(*next);
         }
@@ -138,7 +138,7 @@ void CharacterMovementHandler::OnReachEnd() {
         break;
     }
     case Row::AfterCounter: {
-        currentAnimal = GetEngine().GetRandom().Range(0, gameManager ? gameManager->OpenEnclosures() : 1);
+        currentAnimal = GetRandom().Range(0, gameManager ? gameManager->OpenEnclosures() : 1);
         if (const std::string* next = At(cagePathNames, currentAnimal)) {
             GoTo(*next);
         }

@@ -1,10 +1,10 @@
 #include "simulation/CharacterSpawner.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "park/ParkController.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void CharacterSpawner::Reschedule() {
         return;
     }
     CancelInvoke(spawnTimer);
-    const double now = GetEngine().Time().Time();
+    const double now = Time().Time();
     Plan(lastWalkIn < 0.0 ? 0.0 : std::max(0.0, lastWalkIn + Interval() - now));
 }
 
@@ -59,11 +59,11 @@ engine::Object* CharacterSpawner::Create() {
     engine::Object* copy = GetScene().Instantiate(*original);
     copy->SetActive(true);
     ++walkIns;
-    lastWalkIn = GetEngine().Time().Time();
+    lastWalkIn = Time().Time();
     ParkController::VisitorArrived();
     const auto children = static_cast<std::int32_t>(copy->ChildCount());
     if (children > 3) {
-        ActivateBodyVariant(*copy, GetEngine().GetRandom().Range(3, children));
+        ActivateBodyVariant(*copy, GetRandom().Range(3, children));
     }
     copy->transform.position = at->WorldPosition();
     if (auto* follower = copy->GetComponent<engine::PathFollower>()) {

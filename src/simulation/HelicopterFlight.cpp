@@ -1,7 +1,7 @@
 #include "simulation/HelicopterFlight.h"
 
-#include "engine/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenAnimation.h"
 #include "simulation/HelicopterPropellersHandler.h"
 
@@ -22,7 +22,7 @@ const engine::TweenAnimation* Animation(const engine::Object& o, const char* id)
 
 void HelicopterFlight::Update() {
     engine::Object* heli = GetObject();
-    const double now = GetEngine().Time().Time();
+    const double now = Time().Time();
     const engine::TweenAnimation* in = Animation(*heli, "0");
     const engine::TweenAnimation* out = Animation(*heli, "1");
     if (in && in->LastRestart() != seenArrival && in->LastRestart() >= 0.0) {

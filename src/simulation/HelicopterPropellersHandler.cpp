@@ -1,9 +1,9 @@
 #include "simulation/HelicopterPropellersHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "park/ParkController.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void HelicopterPropellersHandler::Update() {
         }
     }
 
-    const float degrees = speed * static_cast<float>(GetEngine().Time().DeltaTime());
+    const float degrees = speed * static_cast<float>(Time().DeltaTime());
     if (isRare) {
         self->transform.rotation =
             self->transform.rotation * glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));

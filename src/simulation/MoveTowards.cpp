@@ -1,6 +1,5 @@
 #include "simulation/MoveTowards.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Shape.h"
@@ -15,7 +14,7 @@ void MoveTowards::FixedUpdate() {
     if (!screenPoint || !camera) {
         return;
     }
-    const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
+    const glm::vec2 screen = GetInput().ScreenSize();
     glm::vec3 q = screenPoint->WorldPosition();
     if (const auto placement = engine::CanvasLayout::Place(*screenPoint, screen)) {
         // A widget: where it shows on the screen, at the depth its z gives.

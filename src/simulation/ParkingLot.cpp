@@ -1,8 +1,8 @@
 #include "simulation/ParkingLot.h"
 
-#include "engine/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <array>
@@ -235,7 +235,7 @@ bool ParkingLot::Overlap(const Footprint& a, const Footprint& b) {
 }
 
 void ParkingLot::Refresh() const {
-    const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? GetEngine().Time().FrameCount() : 0;
+    const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? Time().FrameCount() : 0;
     if (stillChanged) {
         stillChanged = false;
         stillCars.clear();
@@ -294,7 +294,7 @@ bool ParkingLot::Crosses(const Footprint& f, const engine::Object& car, const gl
 }
 
 double ParkingLot::Now() const {
-    return GetObject() && GetScene().GetEngine() ? GetEngine().Time().Time() : 0.0;
+    return GetObject() && GetScene().GetEngine() ? Time().Time() : 0.0;
 }
 
 double ParkingLot::LongestWait() const {
@@ -308,7 +308,7 @@ double ParkingLot::LongestWait() const {
 }
 
 bool ParkingLot::StoodOn(Waiter& waiter) const {
-    const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? GetEngine().Time().FrameCount() : 0;
+    const std::uint64_t frame = GetObject() && GetScene().GetEngine() ? Time().FrameCount() : 0;
     if (waiter.checked == frame) {
         return !waiter.free;
     }

@@ -1,6 +1,5 @@
 #include "simulation/ShipHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/paths/PathFollower.h"
 #include "engine/scene/Object.h"
@@ -75,7 +74,7 @@ void ShipHandler::CreateCharacter() {
     }
     const auto children = static_cast<std::int32_t>(copy->ChildCount());
     if (children > 4) {
-        ActivateBodyVariant(*copy, GetEngine().GetRandom().Range(4, children), false);
+        ActivateBodyVariant(*copy, GetRandom().Range(4, children), false);
     }
     if (auto* follower = copy->GetComponent<engine::PathFollower>()) {
         follower->SetPath(pathOfEntry.Get());

@@ -1,6 +1,5 @@
 #include "ui/AccessibilitySettings.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,7 +21,7 @@ void AccessibilitySettings::VisitRefs(engine::RefVisitor& v) {
 }
 
 std::int32_t AccessibilitySettings::TextSize() const {
-    const engine::KeyValueStore& store = GetEngine().Store();
+    const engine::KeyValueStore& store = Store();
     const std::int32_t percent = store.GetInt(keys::profileTextSize, textSizes[0]);
     if (std::find(textSizes.begin(), textSizes.end(), percent) == textSizes.end()) {
         store.WarnOnce(keys::profileTextSize,
@@ -33,7 +32,7 @@ std::int32_t AccessibilitySettings::TextSize() const {
 }
 
 bool AccessibilitySettings::ReducedMotion() const {
-    return GetEngine().Store().GetInt(keys::profileReducedMotion, 0) != 0;
+    return Store().GetInt(keys::profileReducedMotion, 0) != 0;
 }
 
 void AccessibilitySettings::OnClickTextSize(std::int32_t percent) {
@@ -41,12 +40,12 @@ void AccessibilitySettings::OnClickTextSize(std::int32_t percent) {
         engine::Log::Warning("AccessibilitySettings: no text size of " + std::to_string(percent) + " %");
         return;
     }
-    GetEngine().Store().SetInt(keys::profileTextSize, percent);
+    Store().SetInt(keys::profileTextSize, percent);
     Apply();
 }
 
 void AccessibilitySettings::OnClickReducedMotion() {
-    GetEngine().Store().SetInt(keys::profileReducedMotion, ReducedMotion() ? 0 : 1);
+    Store().SetInt(keys::profileReducedMotion, ReducedMotion() ? 0 : 1);
     Apply();
 }
 
@@ -56,7 +55,7 @@ void AccessibilitySettings::Apply() {
     if (auto* canvas = GetObject()->GetComponent<engine::Canvas>()) {
         canvas->textScale = static_cast<float>(percent) / 100.0f;
     }
-    GetEngine().GetTweens().SetReducedMotion(reduced);
+    GetTweens().SetReducedMotion(reduced);
     for (std::size_t i = 0; i < textSizeButtons.size() && i < textSizes.size(); ++i) {
         if (engine::Button* button = textSizeButtons[i].Get()) {
             if (auto* image = button->GetObject()->GetComponent<engine::Image>()) {

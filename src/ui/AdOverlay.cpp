@@ -58,7 +58,7 @@ void AdOverlay::Place() {
     const bool room = strip || Preferences::Instance().ShowAds() == 0;
     // The banner sits at the foot of the safe area, clear of a home bar and of the corners'
     // cut-outs, and the park's canvas leaves free everything up to its top edge.
-    const engine::Input& input = GetEngine().GetInput();
+    const engine::Input& input = GetInput();
     const glm::vec2 screen = input.ScreenSize();
     const glm::vec4 safe = input.SafeArea();
     const float safeBottom = safe.y; // pixels

@@ -21,10 +21,9 @@ void Loading::Load() {
     }
     const float progress = async->Progress();
     if (progress >= 0.9f) {
-        GetEngine().GetTweens().Fill(*fill, 1.0f, 3.0, [this] { async->allowSceneActivation = true; });
+        GetTweens().Fill(*fill, 1.0f, 3.0, [this] { async->allowSceneActivation = true; });
     } else {
-        GetEngine().GetTweens().Fill(*fill, progress, 2.0,
-                                     [this] { Invoke("Load", 3.0, [this] { Load(); }); });
+        GetTweens().Fill(*fill, progress, 2.0, [this] { Invoke("Load", 3.0, [this] { Load(); }); });
     }
 }
 

@@ -1,6 +1,5 @@
 #include "ui/ProgressBar.h"
 
-#include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
 
@@ -12,7 +11,7 @@ void ProgressBar::OnEnable() {
     if (engine::Object* shown = EnemyHealth.Get()) {
         shown->SetActive(true);
     }
-    engine::Tweens& tweens = GetEngine().GetTweens();
+    engine::Tweens& tweens = GetTweens();
     tweens.Kill(tween); // a run before this one may still be filling its last step
     if (engine::Image* bar = fillBar.Get()) {
         bar->SetFillAmount(0.0f);
@@ -33,7 +32,7 @@ void ProgressBar::OnEnable() {
 void ProgressBar::fillTheBar() {
     if (engine::Image* bar = fillBar.Get()) {
         const float from = bar->fillAmount;
-        tween = GetEngine().GetTweens().Fill(*bar, from + 0.1f, std::max(0.0, timeToFill / 10.0));
+        tween = GetTweens().Fill(*bar, from + 0.1f, std::max(0.0, timeToFill / 10.0));
     }
     x += 1;
     if (x >= 10) {
@@ -50,7 +49,7 @@ void ProgressBar::OnDisable() {
 }
 
 void ProgressBar::ShowProgress(float fraction) {
-    GetEngine().GetTweens().Kill(tween); // the last step of a run before may still be filling
+    GetTweens().Kill(tween); // the last step of a run before may still be filling
     if (engine::Object* shown = EnemyHealth.Get()) {
         shown->SetActive(true);
     }

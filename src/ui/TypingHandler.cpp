@@ -1,6 +1,5 @@
 #include "ui/TypingHandler.h"
 
-#include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Widgets.h"
 
@@ -13,7 +12,7 @@ void TypingHandler::OnEnable() {
         return;
     }
     str = label->text;
-    engine::Tweens& tweens = GetEngine().GetTweens();
+    engine::Tweens& tweens = GetTweens();
     tweens.Kill(tween);
     // Emptied at once (a tween of no time would leave the whole line up for one frame), then
     // typed out.
@@ -22,7 +21,7 @@ void TypingHandler::OnEnable() {
 }
 
 void TypingHandler::OnDisable() {
-    GetEngine().GetTweens().Kill(tween);
+    GetTweens().Kill(tween);
     // Hidden half-typed: the label keeps its whole text for the next showing.
     if (engine::Text* label = text.Get()) {
         label->text = str;

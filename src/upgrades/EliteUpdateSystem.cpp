@@ -1,6 +1,5 @@
 #include "upgrades/EliteUpdateSystem.h"
 
-#include "engine/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "park/ParkController.h"
@@ -20,7 +19,7 @@ void EliteUpdateSystem::Start() {
 }
 
 void EliteUpdateSystem::LevelUpdated(const std::string& no) {
-    const std::int32_t level = GetEngine().Store().GetInt(no, 0);
+    const std::int32_t level = Store().GetInt(no, 0);
     if (level < 0) {
         return;
     }

@@ -1,6 +1,5 @@
 #include "upgrades/UpgradeSystem.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -32,7 +31,7 @@ bool UpgradeSystem::AtLastStage() const {
 }
 
 void UpgradeSystem::LevelUpdated(bool showParticals) {
-    const std::int32_t level = GetEngine().Store().GetInt(std::to_string(no), 0);
+    const std::int32_t level = Store().GetInt(std::to_string(no), 0);
     if (!objects.empty()) {
         ShowStage(objects[0].Get());
     }

@@ -2,6 +2,7 @@
 // by the game itself and read back from its state dump; and an hour of a busy park whose lot is
 // bought across its layouts by a script, watched frame by frame.
 #include "app/runner/Runner.h"
+#include "engine/Engine.h"
 #include "engine/paths/PathFollower.h"
 #include "simulation/CarMoveToParkingPoint.h"
 #include "simulation/CarMovementHandler.h"
@@ -135,7 +136,7 @@ TEST(ParkTrafficScenarioTest, AnHourOfCarsWhileTheLotGrowsThroughEveryLayoutWith
     park.own.SetInt("101", 20);
     park.own.SetString("_score", "999999999999999");
     park.Start();
-    engine::Scene& scene = *park.engine->ActiveScene();
+    engine::Scene& scene = park.Scene();
     ParkingLot* lot = ParkingLot::Of(scene);
     ASSERT_NE(lot, nullptr);
 

@@ -30,9 +30,9 @@ protected:
     }
     // One frame with these touches.
     void Frame(std::vector<engine::Touch> touches) {
-        engine->GetInput().SetTouches(std::move(touches));
+        GetInput().SetTouches(std::move(touches));
         Frames(1);
-        engine->GetInput().SetTouches({});
+        GetInput().SetTouches({});
     }
 
     engine::Object* cameraObject;

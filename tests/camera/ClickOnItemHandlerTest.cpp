@@ -40,7 +40,7 @@ TEST_P(ClickOnItemHandlerTest, OpensTheItemOnlyOnAShortFreeTap) {
     ASSERT_EQ(pointer.PressedObject(), item);
     Frames(1);
     // The release counts wherever it is; the pointer read is that of the release.
-    engine->GetInput().SetPointer({0.0f, 0.0f});
+    GetInput().SetPointer({0.0f, 0.0f});
     pointer.Up(*scene, centre + c.travel, screen);
     EXPECT_EQ(gm->currentItemSelected, c.opens ? 103 : 0);
 }

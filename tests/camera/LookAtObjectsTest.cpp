@@ -113,7 +113,7 @@ TEST_F(LookAtObjectsTest, WithReducedMotionTheFlightIsACutBehindAShortFade) {
     cover->SetActive(false);
     flyTo->fade = cover;
     Begin();
-    engine->GetTweens().SetReducedMotion(true);
+    GetTweens().SetReducedMotion(true);
     FlyTo(island);
     // At the end at once: placed, zoomed out, facing the island; nothing left running.
     EXPECT_NEAR(glm::distance(cameraObject->WorldPosition(), Destination()), 0.0f, 1e-3f);
@@ -122,14 +122,14 @@ TEST_F(LookAtObjectsTest, WithReducedMotionTheFlightIsACutBehindAShortFade) {
     EXPECT_EQ(flyTo->CurrentPhase(), LookAtObjects::Phase::Idle);
     EXPECT_FALSE(flyTo->Enabled());
     EXPECT_TRUE(flyTo->obj.IsEmpty());
-    EXPECT_EQ(engine->GetTweens().Count(), 0u);
+    EXPECT_EQ(GetTweens().Count(), 0u);
     EXPECT_TRUE(cover->ActiveSelf());
     EXPECT_EQ(fade->RestartCount(), 1);
     Frames(25); // half a second: the cover has faded out and the camera stayed
-    EXPECT_EQ(fade->Progress(engine->Time().Time()), 1.0f);
+    EXPECT_EQ(fade->Progress(Time().Time()), 1.0f);
     EXPECT_NEAR(glm::distance(cameraObject->WorldPosition(), Destination()), 0.0f, 1e-3f);
 
-    engine->GetTweens().SetReducedMotion(false); // and back to flights
+    GetTweens().SetReducedMotion(false); // and back to flights
     FlyTo(other);
     Frames(1);
     EXPECT_EQ(flyTo->CurrentPhase(), LookAtObjects::Phase::Moving);

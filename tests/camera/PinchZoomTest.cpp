@@ -74,7 +74,7 @@ glm::vec3 GroundUnder(const engine::Camera& camera, glm::vec2 screen, glm::vec2 
 TEST_F(CameraFixture, ARestingFirstFingerKeepsTheGroundUnderIt) {
     cameraObject->AddComponent<PinchZoom>();
     Begin();
-    const glm::vec2 screen = engine->GetInput().ScreenSize();
+    const glm::vec2 screen = GetInput().ScreenSize();
     const struct {
         glm::vec2 at;
         float secondMoves; // along the line away from the first finger

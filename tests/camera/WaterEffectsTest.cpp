@@ -10,7 +10,7 @@ namespace {
 class WaterEffectsTest : public CameraFixture {
 protected:
     WaterEffectsTest() {
-        engine->GetInput().SetScreenSize({1080.0f, 1920.0f});
+        GetInput().SetScreenSize({1080.0f, 1920.0f});
         engine::Object* water = Make("Water");
         water->transform.scale = {1200.0f, 1.0f, 1200.0f};
         water->AddComponent<engine::BoxCollider>()->size = {1.0f, 0.2f, 1.0f};
@@ -24,13 +24,13 @@ protected:
         Begin();
     }
     void TapAt(glm::vec2 pixel) {
-        engine->GetInput().SetPointer(pixel);
+        GetInput().SetPointer(pixel);
         effects->OnPointerDown();
         Frames(1);
     }
     std::vector<engine::Object*> Splashes() const {
         std::vector<engine::Object*> found;
-        for (engine::Object* root : engine->ActiveScene()->Roots()) {
+        for (engine::Object* root : scene->Roots()) {
             if (root->Name() == "Splash" && root->ActiveSelf() && !root->IsDestroyed()) {
                 found.push_back(root);
             }
@@ -48,17 +48,17 @@ protected:
 
 TEST_F(WaterEffectsTest, EachTapSplashesAtItsOwnPointForThreeSeconds) {
     TapAt(ScreenOf({0.0f, 0.1f, 0.0f}));
-    engine->Step(1.0);
+    Frames(1, 1.0);
     TapAt(ScreenOf({-20.0f, 0.1f, 10.0f}));
     const auto splashes = Splashes();
     ASSERT_EQ(splashes.size(), 2u);
     EXPECT_NEAR(splashes[0]->transform.position.x, 0.0f, 0.5f);
     EXPECT_NEAR(splashes[1]->transform.position.x, -20.0f, 0.5f);
     EXPECT_NEAR(splashes[1]->transform.position.z, 10.0f, 0.5f);
-    engine->Step(2.1); // the first is 3.1 s old, the second 2.1 s
+    Frames(1, 2.1); // the first is 3.1 s old, the second 2.1 s
     ASSERT_EQ(Splashes().size(), 1u);
     EXPECT_NEAR(Splashes()[0]->transform.position.x, -20.0f, 0.5f);
-    engine->Step(1.0);
+    Frames(1, 1.0);
     EXPECT_TRUE(Splashes().empty());
 }
 

@@ -398,7 +398,7 @@ TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverW
     testing::PlayFixture park;
     park.Start(); // a new game: the opening tutorial shows
     const glm::vec2 screen{540.0f, 960.0f};
-    park.engine->GetInput().SetScreenSize(screen);
+    park.GetInput().SetScreenSize(screen);
     GameManager& gm = *park.gm;
     engine::Object* dialog = gm.tutorials->GetObject();
     engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
@@ -407,7 +407,7 @@ TEST(GamePlayOrderTest, APanelThePlayerOpensIsOverTheTutorialAndTheTutorialOverW
         return engine::CanvasLayout::Place(o, screen)->ScreenBounds();
     };
     const auto topmostAt = [&](glm::vec2 point) {
-        return engine::CanvasLayout::RaycastTarget(*park.engine->ActiveScene(), point, screen);
+        return engine::CanvasLayout::RaycastTarget(park.Scene(), point, screen);
     };
     const auto centre = [](const engine::Rect& r) {
         return glm::vec2(r.x + r.width / 2, r.y + r.height / 2);
@@ -453,9 +453,9 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
     testing::PlayFixture park;
     park.Start(); // a new game: the opening tutorial shows
     const glm::vec2 screen{540.0f, 960.0f};
-    park.engine->GetInput().SetScreenSize(screen);
+    park.GetInput().SetScreenSize(screen);
     GameManager& gm = *park.gm;
-    engine::Scene& scene = *park.engine->ActiveScene();
+    engine::Scene& scene = park.Scene();
     engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
     // Every active button on the screen, and a point where a press reaches the park's objects.
     std::vector<engine::Object*> buttons;
@@ -506,8 +506,8 @@ TEST(GamePlayOrderTest, ASmallPanelsDimTakesEveryPressBehindIt) {
                                        from[i] + (phase == engine::TouchPhase::Began ? glm::vec2(0) : by[i]),
                                        moved ? by[i] : glm::vec2(0), phase});
                 }
-                park.engine->GetInput().InjectTouches(touches);
-                park.engine->Step(testing::PlayFixture::frame);
+                park.GetInput().InjectTouches(touches);
+                park.Step();
             }
         };
         gesture({at}, {{0, 60}});
@@ -629,11 +629,11 @@ TEST(GamePlayOrderTest, TheNoticesOverThePanelsTheFadesOverAllAndTheAdsOverEvery
 
     // With the settings open and a full-screen ad showing, the ad takes the settings' button.
     const glm::vec2 screen{540.0f, 960.0f};
-    park.engine->GetInput().SetScreenSize(screen);
+    park.GetInput().SetScreenSize(screen);
     park.gm->OnClickSettings();
     engine::Object* done = park.Path("Canvas/SettingsPanel/ActionButton");
     engine::Object* ad = park.Path("AdCanvas/FullScreenAd");
-    engine::Scene& scene = *park.engine->ActiveScene();
+    engine::Scene& scene = park.Scene();
     EXPECT_EQ(engine::CanvasLayout::CoveredBy(scene, *done, screen), nullptr);
     ad->SetActive(true);
     park.Path("AdCanvas/Banner")->SetActive(true);

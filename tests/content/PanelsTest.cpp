@@ -168,7 +168,7 @@ protected:
         park.own.SetString(keys::profileScore, "123456789012");
         park.own.SetInt(keys::profileLevel, 42);
         park.Start();
-        park.engine->GetInput().SetScreenSize(screen);
+        park.GetInput().SetScreenSize(screen);
         park.Run(3.0); // the stand-in banner shows
         gm = park.gm;
     }
@@ -226,12 +226,12 @@ protected:
             park.own.SetInt(keys::profileTextSize, percent);
             settings->Apply();
             CloseEverything();
-            park.engine->Step(testing::PlayFixture::frame);
+            park.Step();
             const float textScale = park.Path("Canvas")->GetComponent<engine::Canvas>()->textScale;
             const std::vector<const engine::Object*> before =
                 noteAlone ? std::vector<const engine::Object*>() : Seen(textScale).Texts();
             open();
-            park.engine->Step(testing::PlayFixture::frame);
+            park.Step();
             ScreenLayout layout = noteAlone ? ScreenLayout(screen, textScale) : Seen(textScale);
             if (noteAlone) {
                 layout.Add(*gm->notEnoughCoins.Get());

@@ -4,6 +4,7 @@
 // them; and buying an island builds only the tiles under it again.
 #include "content/ParkData.h"
 #include "content/TrafficData.h"
+#include "engine/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/paths/PathFollower.h"
@@ -143,7 +144,7 @@ TEST(WalkableTest, EveryIslandEveryBoardwalkEveryRoadAndTheLotAreGroundAndWaterA
 TEST(WalkableTest, WalksBetweenOppositeSidesOfABuildingOrAnEnclosureGoRoundIt) {
     testing::PlayFixture play;
     FullPark(play);
-    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Scene& scene = play.Scene();
     const std::vector<IslandRow>& islands = StandardPark().islands;
     const glm::vec3 first{islands[0].centre.x, t::ground, islands[0].centre.y};
     const glm::vec3 last{islands[11].centre.x, t::ground, islands[11].centre.y};
@@ -198,7 +199,7 @@ TEST(WalkableTest, AVisitorWalkingTheMeshGoesRoundTheTicketOfficeAtItsSpeed) {
     ASSERT_TRUE(agent->IsOnNavMesh());
     ASSERT_TRUE(agent->SetDestination({16, t::ground, -17}));
     const Footprint office =
-        FootprintOf(*play.engine->ActiveScene()->FindPath("Entrance Island/Ticket Office/Office 3/Walls"));
+        FootprintOf(*play.Scene().FindPath("Entrance Island/Ticket Office/Office 3/Walls"));
     const float walk = agent->RemainingDistance();
     EXPECT_GT(walk, 14.5f);
     double seconds = 0.0;

@@ -1,6 +1,7 @@
 // The engine's frame: physics steps for the time owed (bounded after a stall), switching scenes,
 // at once or by a background load whose switch is held back, and the store's commits, every
 // frame or paced by the wall clock.
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/core/Log.h"

@@ -1,4 +1,5 @@
 // Islands: the open ones, the next on offer, buying it, and the ticket office's variants.
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "numbers/NumberFormatter.h"

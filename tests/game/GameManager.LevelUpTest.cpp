@@ -1,5 +1,6 @@
 // The level-up reward on the real "GamePlay" scene: the panel, the plain and the doubled reward,
 // the probe's three outcomes for the double button, and the reward kept across a restart.
+#include "engine/Engine.h"
 #include "engine/services/Analytics.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"

@@ -1,4 +1,5 @@
 // The settings panel, the shell links and the close-up camera on the real "GamePlay" scene.
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -73,11 +74,11 @@ TEST(SettingsTest, TheCloseUpCameraSitsAtTheEnclosureWhosePanelIsOpen) {
     // It is the camera the park is seen through while it circles the enclosure.
     const glm::vec3 spot = play.gm->RCam->WorldPosition();
     play.Run(1.0);
-    EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject(), play.gm->RCam.Get());
+    EXPECT_EQ(engine::CameraMath::Main(play.Scene())->GetObject(), play.gm->RCam.Get());
     EXPECT_NEAR(glm::distance(play.gm->RCam->WorldPosition(), spot), std::sqrt(16.0f * 16.0f + 9.0f * 9.0f),
                 0.01f);
     play.gm->OnClickCloseRotatingCamera();
-    EXPECT_EQ(engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject()->Name(), "Main Camera");
+    EXPECT_EQ(engine::CameraMath::Main(play.Scene())->GetObject()->Name(), "Main Camera");
     EXPECT_FALSE(play.gm->RCam->ActiveSelf());
     EXPECT_FALSE(play.gm->closeCam->ActiveSelf());
 
@@ -134,7 +135,7 @@ TEST(SettingsTest, DragsAndPinchesInTheCloseUpLeaveTheParksCameraAlone) {
         SCOPED_TRACE(closeUp ? "in the close-up" : "in the park");
         PlayFixture play;
         play.Start();
-        engine::Object& park = *engine::CameraMath::Main(*play.engine->ActiveScene())->GetObject();
+        engine::Object& park = *engine::CameraMath::Main(play.Scene())->GetObject();
         const glm::vec3 at = park.WorldPosition();
         const float fieldOfView = park.GetComponent<engine::Camera>()->fieldOfView;
         if (closeUp) {
@@ -143,10 +144,10 @@ TEST(SettingsTest, DragsAndPinchesInTheCloseUpLeaveTheParksCameraAlone) {
             play.Run(0.1);
         }
         for (const std::vector<engine::Touch>& frame : fingers) {
-            play.engine->GetInput().SetTouches(frame);
-            play.engine->Step(PlayFixture::frame);
+            play.GetInput().SetTouches(frame);
+            play.Step();
         }
-        play.engine->GetInput().SetTouches({});
+        play.GetInput().SetTouches({});
         play.gm->OnClickCloseRotatingCamera();
         play.Run(0.1);
         EXPECT_EQ(park.WorldPosition() == at, closeUp);

@@ -83,7 +83,7 @@ TEST(GameStartTest, StaticsAreResetOnEveryStart) {
     play.Start();
     EXPECT_EQ(GameManager::rewardedVideoID, 0);
     EXPECT_EQ(play.gm->currentItemSelected, 0);
-    play.engine.reset();
+    play.Stop();
     EXPECT_EQ(GameManager::_instance, nullptr) << "no controller outlives its scene";
 }
 
@@ -158,7 +158,7 @@ class LevelTickTest : public ::testing::Test {
 protected:
     void SetUp() override { play.Start(); }
     // Runs up to just after tick `n` of the level timer (which started with the first frame).
-    void RunToTick(int n) { play.Run(15.0 * n - play.engine->Time().Time() + 0.01); }
+    void RunToTick(int n) { play.Run(15.0 * n - play.Time().Time() + 0.01); }
 
     PlayFixture play;
 };
@@ -226,7 +226,7 @@ TEST(GameHandlersTest, SmallHandlers) {
 
     // Home flies the main camera to the second-to-last area.
     ASSERT_TRUE(play.Path("Canvas/HomeButton")->GetComponent<engine::Button>()->Click());
-    auto* focus = play.engine->ActiveScene()->Find("Main Camera")->GetComponent<LookAtObjects>();
+    auto* focus = play.Scene().Find("Main Camera")->GetComponent<LookAtObjects>();
     EXPECT_TRUE(focus->Enabled());
     EXPECT_EQ(focus->obj.GetObject(), gm.areas[gm.areas.size() - 2].GetObject());
     EXPECT_EQ(source->OneShotCount(), 2);
@@ -235,7 +235,7 @@ TEST(GameHandlersTest, SmallHandlers) {
 TEST(GameHandlersTest, TheBackKeyClosesTheTopmostOpenPanel) {
     PlayFixture play;
     play.Start();
-    content::Builder b(*play.engine->ActiveScene());
+    content::Builder b(play.Scene());
     engine::Object* canvas = play.Path("Canvas");
     engine::Object* lower = b.Widget("Lower", canvas, content::Layout::Fill());
     engine::Object* upper = b.Widget("Upper", canvas, content::Layout::Fill());
@@ -281,7 +281,7 @@ TEST(GameHandlersTest, TheBackKeyLeavesTheCloseUpCameraAfterThePanelsOverIt) {
     PlayFixture play;
     play.Start();
     GameManager& gm = *play.gm;
-    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Scene& scene = play.Scene();
     engine::Camera* park = engine::CameraMath::Main(scene);
     gm.OnClickitem(1);
     gm.OnClickRotatingCamera();
@@ -303,7 +303,7 @@ TEST(GameHandlersTest, TheBackKeyLeavesTheCloseUpCameraAfterThePanelsOverIt) {
 TEST(GameHandlersTest, TheTutorialVisitorWaitsForTheFade) {
     PlayFixture play;
     play.Start();
-    engine::Scene& scene = *play.engine->ActiveScene();
+    engine::Scene& scene = play.Scene();
     const std::size_t before = scene.SequenceCount();
     play.gm->TutorialChar();
     EXPECT_TRUE(play.gm->FadeEffectPanel->ActiveSelf()) << "the fade starts at once";

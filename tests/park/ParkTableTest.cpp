@@ -51,7 +51,7 @@ TEST_F(ThirteenIslandsTest, TheSceneHasTheIslandItsPathsItsPlacesAndItsButton) {
     EXPECT_EQ(gm->TicketPanelItem(), 15);
 
     // Its walk, its stands and its way out, and its viewing places.
-    engine::Object* paths = play.engine->ActiveScene()->Find("Waypoint Manager");
+    engine::Object* paths = play.Scene().Find("Waypoint Manager");
     for (const char* name : {"Cage 13 Path", "Cage 13 Stop Points", "Cage 13 Exit"}) {
         EXPECT_NE(paths->Find(name), nullptr) << name;
     }

@@ -3,6 +3,7 @@
 // interstitial and after-play counters, the ads switch and the banner's fall-back.
 #include "services/AdsSDK.h"
 #include "camera/LookAtObjects.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "profile/Preferences.h"
 #include "profile/SavedKeys.h"
@@ -210,7 +211,7 @@ TEST(AdsSDKTest, TheGamesBreaksShowTheirAdInPlaceOfTheBanner) {
             gm.OnClickBuyIsland(); // the camera flies to it, and the office closes
             EXPECT_FALSE(gm.officePanel->ActiveSelf());
             // The player sees the new island first: the break comes when the camera is there.
-            const auto* flight = play.engine->ActiveScene()->FindObjectOfType<LookAtObjects>();
+            const auto* flight = play.Scene().FindObjectOfType<LookAtObjects>();
             ASSERT_NE(flight, nullptr);
             play.Run(0.5);
             EXPECT_NE(flight->CurrentPhase(), LookAtObjects::Phase::Idle);

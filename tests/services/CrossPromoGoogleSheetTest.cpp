@@ -1,6 +1,7 @@
 // The cross-promotion slots: the pick's rules over a feed, and the slots of the real "GamePlay"
 // scene against a local probe, feed and picture server.
 #include "services/CrossPromoGoogleSheet.h"
+#include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/net/JsonReader.h"
 #include "engine/net/PageStart.h"

@@ -126,7 +126,7 @@ TEST(AnimalsAnimationsHandlerTest, ACopyOfAStartedAnimalNeverMovesTheOriginalsAg
     AnimalsAnimationsHandler* a = m.Animal({0, 0, 0}, true);
     const auto* agent = a->GetObject()->GetComponent<engine::NavAgent>();
     m.Load();
-    engine::Object* copy = m.engine.ActiveScene()->Instantiate(*a->GetObject());
+    engine::Object* copy = m.Scene().Instantiate(*a->GetObject());
     copy->transform.position = {10, 0, 10};
     const glm::vec3 destination = agent->Destination();
     copy->GetComponent<AnimalsAnimationsHandler>()->ChangeAnimation(); // before the copy's start

@@ -44,7 +44,7 @@ protected:
     // A car at the end of its entry road, asking for a place.
     engine::Object* CarAtTheLot() {
         engine::Object* car = gm->GetObject()->GetComponent<CarSpawner>()->Create();
-        engine->Step(frame); // on its road
+        Step(); // on its road
         engine::Object* road = car->GetComponent<engine::PathFollower>()->GetPath();
         car->transform.position = road->Child(road->ChildCount() - 1)->WorldPosition();
         car->GetComponent<CarMovementHandler>()->OnReachEnd();
@@ -59,7 +59,7 @@ protected:
             before[c.object] = {c.object->WorldPosition(),
                                 c.object->GetComponent<CarMoveToParkingPoint>()->Backing()};
         }
-        engine->Step(frame);
+        Step();
         const ParkingLot* lot = ParkingLot::Of(Scene());
         const TrafficCensus census = Census();
         for (std::size_t i = 0; i < census.cars.size(); ++i) {
@@ -181,7 +181,7 @@ TEST_F(CarTest, ACarShowsItsPlaceAsItAsksAndItsVisitorItsPathAsItIsHandedOn) {
     auto* walk = visitor->GetComponent<CharacterMoveParking>();
     std::set<std::string> states;
     for (int f = 0; f < 50 * 30 && walk->Enabled(); ++f) {
-        engine->Step(frame);
+        Step();
         states.insert(Census().visitors[0].state);
     }
     ASSERT_FALSE(walk->Enabled()) << "it reached the path";
@@ -194,12 +194,12 @@ TEST_F(CarTest, ACarShowsItsPlaceAsItAsksAndItsVisitorItsPathAsItIsHandedOn) {
 
 TEST_F(CarTest, TheFeesCoinFliesFromTheCarToTheBalanceOnTheScreen) {
     engine::Object* car = CarAtTheLot();
-    engine->Step(frame); // the request: the fee is paid and the coin shows
+    Step(); // the request: the fee is paid and the coin shows
     engine::Object* coin = car->Child(2)->Child(2);
     ASSERT_TRUE(coin->ActiveSelf());
     const engine::Camera* camera = engine::CameraMath::Main(Scene());
     ASSERT_NE(camera, nullptr);
-    const glm::vec2 screen = engine->GetInput().ScreenSize();
+    const glm::vec2 screen = GetInput().ScreenSize();
     const auto icon = engine::CanvasLayout::Place(*Scene().FindPath("Canvas/CoinsPanel/CoinIcon"), screen);
     ASSERT_TRUE(icon.has_value());
     const engine::Rect r = icon->ScreenBounds();
@@ -226,7 +226,7 @@ TEST_F(CarTest, AVisitorFindsItsCarWhereItParkedAfterTheLotGrewAndItsPlaceIsFree
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->Parent()->SiblingIndex(), 0u) << "layout 0 at parking level 0";
 
-    engine->Store().SetInt(keys::Level(items::parkingLot), 25); // layout 1 from now on
+    store->SetInt(keys::Level(items::parkingLot), 25); // layout 1 from now on
     ASSERT_TRUE(RunUntil(
         [&] { return !visitor->GetObject()->GetComponent<CharacterMoveParking>()->Enabled(); }, 30.0));
     visitor->currentMove = PathNamed("No Ticket 1");
@@ -250,7 +250,7 @@ TEST_F(CarTest, AVisitorFindsItsCarWhereItParkedAfterTheLotGrewAndItsPlaceIsFree
     glm::vec3 was = car->WorldPosition();
     int moves = 0;
     while (carRef.Get()) {
-        engine->Step(frame);
+        Step();
         if (!carRef.Get() || carRef->IsDestroyed()) {
             break;
         }
@@ -280,7 +280,7 @@ TEST_F(CarTest, ASpawnedCarFacesTheWayOfItsRoad) {
         EXPECT_GT(glm::dot(Forward(*car), glm::normalize(glm::vec2(along.x, along.z))), 0.9999f)
             << "road " << a;
         Scene().Destroy(car);
-        engine->Step(frame);
+        Step();
     }
     EXPECT_EQ(roads.size(), cars->entrypaths.size());
 }

@@ -88,7 +88,7 @@ TEST_F(VisitorTest, EveryWaitLastsTheIssuingTimeThePanelShows) {
         SavedProgress(own).SetIssueTime(c.stored);
         Start();
         const auto pauseLength = [this](const CharacterMovementHandler& v) {
-            return engine::ToSeconds(v.sM->PauseEnds() - engine->Time().Now());
+            return engine::ToSeconds(v.sM->PauseEnds() - Time().Now());
         };
 
         // At its ticket place (place 10, behind a visitor at the counter).

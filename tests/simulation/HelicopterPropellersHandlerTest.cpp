@@ -20,7 +20,7 @@ protected:
         tail = heli->Child(1)->GetComponent<HelicopterPropellersHandler>();
         main->maxSpeed = GetParam();
         heli->SetActive(true);
-        engine->Step(frame); // the propellers start at full speed
+        Step(); // the propellers start at full speed
     }
     engine::BoxCollider* Target() const { return heli->Child(2)->GetComponent<engine::BoxCollider>(); }
     float Blur() const { return heli->Child(0)->Child(0)->GetComponent<engine::Shape>()->color.a; }
@@ -37,20 +37,20 @@ TEST_P(PropellerTest, ToldToStopTheMainPropellerReachesExactlyZeroAndTheHelicopt
     EXPECT_FALSE(Target()->enabled);
     main->Changeit();
     for (int f = 1; f < frames; ++f) {
-        engine->Step(frame);
+        Step();
         ASSERT_GT(main->speed, 0.0f) << "frame " << f;
     }
-    engine->Step(frame);
+    Step();
     EXPECT_EQ(main->speed, 0.0f) << "after " << frames << " frames";
     EXPECT_TRUE(Target()->enabled);
     EXPECT_TRUE(gm->heliBtn->ActiveSelf());
-    engine->Step(frame);
+    Step();
     EXPECT_EQ(main->speed, 0.0f) << "never below 0";
     EXPECT_EQ(Blur(), 0.0f);
 
     // Told to start again: the button goes at once and the speed tops out at exactly maxSpeed.
     main->start = true;
-    engine->Step(frame);
+    Step();
     EXPECT_FALSE(gm->heliBtn->ActiveSelf());
     EXPECT_FALSE(Target()->enabled);
     Run(frames * frame + 1.0);
@@ -77,10 +77,10 @@ TEST_P(PropellerTest, TheBlurFadesOutFromTheFrameTheSpeedIsAtMost1000) {
     EXPECT_GE(Blur(), 0.95f - 1e-4f) << "full blur, flickering by a twentieth";
     main->Changeit();
     while (main->speed > 1000.0f) {
-        engine->Step(frame);
+        Step();
     }
     const float from = Blur();
-    engine->Step(frame);
+    Step();
     EXPECT_NEAR(Blur(), from - 0.05f, 1e-4f);
 }
 

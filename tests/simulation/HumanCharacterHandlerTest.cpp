@@ -31,8 +31,8 @@ TEST(HumanCharacterHandlerTest, ShowsItsObjectOrItsTargetNeverBoth) {
     walking->SetActive(true);
     shows(true);
     // A copy of the pair swaps its own objects, not the template's.
-    engine::Object* copy = f.engine.ActiveScene()->Instantiate(*visitor);
-    f.engine.Step(0.02);
+    engine::Object* copy = f.Scene().Instantiate(*visitor);
+    f.Step();
     copy->Child(0)->GetComponent<HumanCharacterHandler>()->SetEnabled(false);
     EXPECT_TRUE(copy->Child(1)->ActiveSelf());
     shows(true);

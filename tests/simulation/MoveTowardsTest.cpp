@@ -1,6 +1,7 @@
 // An object flies toward the world point behind a screen point, at most `time` units a physics
 // step, and stays there once it arrives.
 #include "simulation/MoveTowards.h"
+#include "engine/Engine.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/CameraMath.h"
@@ -31,15 +32,15 @@ TEST(MoveTowardsTest, ReachesItsScreenTargetInDistanceOverStepPhysicsStepsAndSta
         engine::Object* coin = f.b.Node("Coin", nullptr, c.from);
         coin->AddComponent<MoveTowards>()->point = point;
         coin->GetComponent<MoveTowards>()->time = c.time;
-        f.engine.GetInput().SetScreenSize({1080, 1920});
+        f.GetInput().SetScreenSize({1080, 1920});
         const glm::vec3 target{0, 0, -10};
-        f.engine.LoadScene(std::move(f.scene));
-        f.engine.Step(0.02); // the first frame's physics step comes before the behaviours start
+        f.engine->LoadScene(std::move(f.scene));
+        f.Step(); // the first frame's physics step comes before the behaviours start
         coin->SetWorldPosition(c.from);
-        const std::uint64_t first = f.engine.PhysicsSteps();
+        const std::uint64_t first = f.engine->PhysicsSteps();
         for (int s = 1; s <= c.steps + 3; ++s) {
-            f.engine.Step(0.02);
-            ASSERT_EQ(f.engine.PhysicsSteps() - first, static_cast<std::uint64_t>(s));
+            f.Step();
+            ASSERT_EQ(f.engine->PhysicsSteps() - first, static_cast<std::uint64_t>(s));
             const float left = glm::length(coin->WorldPosition() - target);
             const float expected =
                 std::max(0.0f, glm::length(c.from - target) - c.time * static_cast<float>(s));
@@ -60,9 +61,9 @@ TEST(MoveTowardsTest, AWidgetIsAimedAtWhereItShowsOnTheScreenAtTheDepthOfItsZ) {
     engine::Object* point = f.b.Node("Coin Target", icon, {0.0f, 0.0f, 15.0f});
     engine::Object* coin = f.b.Node("Coin", nullptr, {0, 0, -40});
     coin->AddComponent<MoveTowards>()->point = point;
-    f.engine.GetInput().SetScreenSize({1080, 1920});
+    f.GetInput().SetScreenSize({1080, 1920});
     f.Load();
-    const engine::Camera* camera = engine::CameraMath::Main(*f.engine.ActiveScene());
+    const engine::Camera* camera = engine::CameraMath::Main(f.Scene());
     const glm::vec3 target = engine::CameraMath::ScreenToWorldPoint(*camera, {1080, 1920}, {100, 1820, 20});
     f.Run(1.0);
     EXPECT_NEAR(glm::length(coin->WorldPosition() - target), 0.0f, 1e-3f);

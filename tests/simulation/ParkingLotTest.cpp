@@ -33,7 +33,7 @@ protected:
     }
     void StandAt(engine::Object& car, float x, float z) {
         car.transform.position = {x, 0.0f, z};
-        engine.Step(dt); // where the moving cars stand is found once a frame
+        Step(); // where the moving cars stand is found once a frame
     }
 
     ParkingLot* lot = nullptr;

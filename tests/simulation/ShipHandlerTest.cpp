@@ -36,7 +36,7 @@ TEST_P(ShipTest, TheShipWaitsTwoSecondsAVisitorWhileTheGroupGetsOffOneEveryTwoSe
             << v;
     }
     ASSERT_TRUE(RunUntil([&] { return follower->IsPaused(); }, 120.0));
-    const double landed = engine->Time().Time();
+    const double landed = Time().Time();
     auto ashore = [&] { return TrafficCensus::Of(Scene()).visitors.size(); };
     Run(0.5);
     ASSERT_EQ(ashore(), 1u);
@@ -48,7 +48,7 @@ TEST_P(ShipTest, TheShipWaitsTwoSecondsAVisitorWhileTheGroupGetsOffOneEveryTwoSe
     Run(2.0 * (n - 1) - 1.5);
     EXPECT_EQ(handler->x, n - 1) << "one every two seconds from the landing on";
     ASSERT_TRUE(RunUntil([&] { return !follower->IsPaused(); }, 2.0 * n + 1.0));
-    EXPECT_NEAR(engine->Time().Time() - landed, 2.0 * n, 0.05);
+    EXPECT_NEAR(Time().Time() - landed, 2.0 * n, 0.05);
     EXPECT_EQ(handler->x, n);
     Run(4.0);
     EXPECT_EQ(handler->x, n) << "exactly the group";

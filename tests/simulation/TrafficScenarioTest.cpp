@@ -102,10 +102,10 @@ TEST_F(TrafficScenarioTest, TenMinutesOfTrafficKeepCoinsCountsAndSlotListsInAgre
     auto key = [](const engine::Object* o) { return std::pair(o->Id().index, o->Id().generation); };
     std::set<std::pair<std::uint32_t, std::uint32_t>> parked, sold, left;
     double oldest = 0.0;
-    const engine::Micros end = engine->Time().Now() + engine::ToMicros(600.0);
-    while (engine->Time().Now() < end) {
-        engine->Step(frame);
-        const double now = engine->Time().Time();
+    const engine::Micros end = Time().Now() + engine::ToMicros(600.0);
+    while (Time().Now() < end) {
+        Step();
+        const double now = Time().Time();
         const TrafficCensus census = Census();
         for (const TrafficCensus::Car& c : census.cars) {
             if (c.parkingPlace >= 0) {
@@ -211,7 +211,7 @@ TEST_F(TrafficScenarioTest, TheShipSailsInAlongsideThePierAndOutWithoutTouchingL
     bool landed = false;
     int frames = 0;
     while (ship->ActiveSelf() && frames < 60 * 50 * 5) {
-        engine->Step(frame);
+        Step();
         ++frames;
         landed = landed || ship->GetComponent<engine::PathFollower>()->IsPaused();
         if (frames % 5 != 0) {

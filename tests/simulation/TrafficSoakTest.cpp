@@ -1,6 +1,7 @@
 // Ten hours of game time of the full park (all twelve islands, three counters, the largest lot):
 // objects, timers, tweens, sequences and memory stay flat. Skipped under the sanitizers, which
 // make it take far too long; the release build runs it in well under two minutes.
+#include "engine/Engine.h"
 #include "engine/time/Timers.h"
 #include "engine/tween/Tweens.h"
 #include "support/TrafficFixture.h"

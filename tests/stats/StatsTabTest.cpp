@@ -2,7 +2,6 @@
 #include "stats/StatsTab.h"
 
 #include "content/Builder.h"
-#include "engine/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/BarChart.h"
 #include "engine/ui/LineChart.h"

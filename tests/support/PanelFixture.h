@@ -7,7 +7,6 @@
 
 #include "camera/LookAtObjects.h"
 #include "content/Builder.h"
-#include "engine/Engine.h"
 #include "engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -22,6 +21,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace parkhaven::testing {
 
 class PanelFixture {
@@ -29,24 +32,16 @@ public:
     static inline const int islands = StandardPark().IslandCount();
     static inline const int parkingItem = islands + 1, ticketItem = islands + 2;
 
-    PanelFixture() = default;
+    PanelFixture();
+    ~PanelFixture();
 
     void SetBalance(const std::string& balance) { Preferences(store).SetScore(balance); }
     std::string Balance() { return Preferences(store).Score(); }
 
-    // Builds the park and runs its first frame.
-    void Start() {
-        engine::Log::Instance().Clear();
-        // Statics outlive a game screen; a fresh game starts without them.
-        GameManager::isPanelOpen = false;
-        GameManager::isMarketingActive = false;
-        engine = std::make_unique<engine::Engine>(store, options);
-        auto scene = std::make_unique<engine::Scene>("Panels");
-        Build(*scene);
-        engine->LoadScene(std::move(scene));
-        engine->Step(1.0 / 50.0);
-    }
-    void Step() { engine->Step(1.0 / 50.0); }
+    // Builds the park and runs its first frame (the fixture's engine code is in PanelFixture.cpp:
+    // a test that reaches into the engine itself includes engine/Engine.h).
+    void Start();
+    void Step();
 
     engine::Button* RowButton(int row) const { return RowRef(row).upgrade.Get(); }
     std::string RowPrice(int row) const { return Label(RowButton(row)->GetObject()->Child(1)); }

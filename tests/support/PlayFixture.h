@@ -2,16 +2,23 @@
 #pragma once
 
 #include "content/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/EngineOptions.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "park/ParkTable.h"
 
 #include <functional>
 #include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class Input;
+class Tweens;
+} // namespace engine
 
 namespace parkhaven::testing {
 
@@ -19,45 +26,27 @@ class PlayFixture {
 public:
     static constexpr double frame = 1.0 / 50.0;
 
-    explicit PlayFixture(engine::KeyValueStore* external = nullptr) : store(external ? external : &own) {}
+    explicit PlayFixture(engine::KeyValueStore* external = nullptr);
+    ~PlayFixture();
 
     // Starts (or restarts, as a new game screen) the park and runs its first frame.
-    void Start() {
-        engine.reset();
-        // Offline unless a test says otherwise: the offers' checks must not reach out of the machine.
-        engine::EngineOptions options;
-        options.offline = offline;
-        options.services = services;
-        engine = std::make_unique<engine::Engine>(*store, options);
-        if (pump) {
-            engine->SetPump(pump);
-        }
-        engine->LoadScene(park ? content::BuildGamePlay(*engine, *park) : content::BuildGamePlay(*engine));
-        gm = engine->ActiveScene()->Find("GameManager")->GetComponent<GameManager>();
-        engine->Step(frame);
-    }
-
-    void Run(double seconds) {
-        const engine::Micros end = engine->Time().Now() + engine::ToMicros(seconds);
-        while (engine->Time().Now() < end) {
-            engine->Step(frame);
-        }
-    }
-
+    void Start();
+    // Ends the game screen: the scene and its engine go.
+    void Stop();
+    // One frame.
+    void Step();
+    void Run(double seconds);
     // Steps until `done` holds or `maxSeconds` pass; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        const engine::Micros end = engine->Time().Now() + engine::ToMicros(maxSeconds);
-        while (!done()) {
-            if (engine->Time().Now() >= end) {
-                return false;
-            }
-            engine->Step(frame);
-        }
-        return true;
-    }
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
-    engine::Object* Path(const char* path) const { return engine->ActiveScene()->FindPath(path); }
-    std::string Label(const char* path) const { return Path(path)->GetComponent<engine::Text>()->text; }
+    // The running scene, its clock, its input and its tweens. A test that reaches into the engine further
+    // includes engine/Engine.h; the fixture's own code is in PlayFixture.cpp.
+    engine::Scene& Scene() const;
+    const engine::Clock& Time() const;
+    engine::Input& GetInput() const;
+    engine::Tweens& GetTweens() const;
+    engine::Object* Path(const char* path) const;
+    std::string Label(const char* path) const;
 
     bool offline = true;
     const ParkTable* park = nullptr; // the standard park unless set

@@ -3,37 +3,47 @@
 #pragma once
 
 #include "content/Builder.h"
-#include "engine/Engine.h"
 #include "engine/EngineOptions.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/time/Clock.h"
 
 #include <memory>
+
+namespace engine {
+class Engine;
+class Input;
+} // namespace engine
 
 namespace parkhaven::testing {
 
 class SimulationFixture {
 public:
-    SimulationFixture()
-        : engine(store, Options()), scene(std::make_unique<engine::Scene>("Fixture")), b(*scene) {}
+    SimulationFixture();
+    ~SimulationFixture();
 
     // Starts the scene (its walkable mesh is built now) and runs its first frame.
-    void Load() {
-        engine.LoadScene(std::move(scene));
-        engine.Step(dt);
-    }
+    void Load();
+    // One frame.
+    void Step();
     // Runs frames until `seconds` more of game time have passed, calling `each` after every one.
     template <typename Each>
     void Run(double seconds, Each each) {
-        const engine::Micros end = engine.Time().Now() + engine::ToMicros(seconds);
-        while (engine.Time().Now() < end) {
-            engine.Step(dt);
+        const engine::Micros end = Time().Now() + engine::ToMicros(seconds);
+        while (Time().Now() < end) {
+            Step();
             each();
         }
     }
     void Run(double seconds) {
         Run(seconds, [] {});
     }
-    double Now() const { return engine.Time().Time(); }
+    double Now() const { return Time().Time(); }
+
+    // The running scene, the engine's clock and its input. A test that reaches into the engine
+    // further includes engine/Engine.h; the fixture's own code is in SimulationFixture.cpp.
+    engine::Scene& Scene() const;
+    const engine::Clock& Time() const;
+    engine::Input& GetInput() const;
 
     static engine::EngineOptions Options() {
         engine::EngineOptions options;
@@ -42,7 +52,7 @@ public:
     }
     static constexpr double dt = 0.02;
     engine::MemoryStore store;
-    engine::Engine engine;
+    std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Scene> scene;
     content::Builder b;
 };

@@ -18,7 +18,6 @@ class TrafficFixture : public PlayFixture {
 public:
     using PlayFixture::PlayFixture;
 
-    engine::Scene& Scene() const { return *engine->ActiveScene(); }
     engine::Object* Waypoints() const { return Scene().Find("Waypoint Manager"); }
     engine::Object* PathNamed(const std::string& name) const { return Waypoints()->Find(name); }
 

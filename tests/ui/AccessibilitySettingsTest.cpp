@@ -46,7 +46,7 @@ TEST_F(AccessibilitySettingsTest, TheSavedSettingsTakeEffectAtStart) {
         c.save(park.own);
         park.Start();
         EXPECT_FLOAT_EQ(Canvas().textScale, c.textScale);
-        EXPECT_EQ(park.engine->GetTweens().ReducedMotion(), c.reduced);
+        EXPECT_EQ(park.GetTweens().ReducedMotion(), c.reduced);
         EXPECT_EQ(park.Label("Canvas/SettingsPanel/ReducedMotion/Label"), c.reduced ? "On" : "Off");
     }
 }
@@ -60,7 +60,7 @@ TEST_F(AccessibilitySettingsTest, TheButtonsChangeAndSaveTheSettingsForTheNextSt
     ASSERT_TRUE(Click("Canvas/SettingsPanel/TextSize150"));
     ASSERT_TRUE(Click("Canvas/SettingsPanel/ReducedMotion"));
     EXPECT_FLOAT_EQ(Canvas().textScale, 1.5f);
-    EXPECT_TRUE(park.engine->GetTweens().ReducedMotion());
+    EXPECT_TRUE(park.GetTweens().ReducedMotion());
     EXPECT_EQ(Colour("Canvas/SettingsPanel/TextSize150"), chosen);
     EXPECT_NE(Colour("Canvas/SettingsPanel/TextSize100"), chosen);
     EXPECT_EQ(park.Label("Canvas/SettingsPanel/ReducedMotion/Label"), "On");
@@ -69,11 +69,11 @@ TEST_F(AccessibilitySettingsTest, TheButtonsChangeAndSaveTheSettingsForTheNextSt
     park.Start(); // the game screen again, on the same save
     EXPECT_EQ(park.own.GetInt(keys::profileTextSize), 150);
     EXPECT_FLOAT_EQ(Canvas().textScale, 1.5f);
-    EXPECT_TRUE(park.engine->GetTweens().ReducedMotion());
+    EXPECT_TRUE(park.GetTweens().ReducedMotion());
 
     park.gm->settingsPanel->SetActive(true);
     ASSERT_TRUE(Click("Canvas/SettingsPanel/ReducedMotion"));
-    EXPECT_FALSE(park.engine->GetTweens().ReducedMotion()) << "a second click turns it off";
+    EXPECT_FALSE(park.GetTweens().ReducedMotion()) << "a second click turns it off";
     EXPECT_EQ(park.own.GetInt(keys::profileReducedMotion), 0);
 }
 

@@ -1,5 +1,6 @@
 // The stand-in ads on screen: the full-screen overlay with its countdown and close button, and the
 // banner's strip that the park's canvas leaves free.
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "profile/Preferences.h"
@@ -28,9 +29,8 @@ TEST(AdOverlayTest, AShownVideoCoversTheScreenUntilItEndsOrIsClosed) {
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Title"), "Stand-in rewarded video\nfrom the video network");
     // It covers the banner's strip too.
     ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
-    EXPECT_EQ(
-        engine::CanvasLayout::RaycastTarget(*play.engine->ActiveScene(), {540.0f, 10.0f}, {1080.0f, 1920.0f}),
-        overlay);
+    EXPECT_EQ(engine::CanvasLayout::RaycastTarget(play.Scene(), {540.0f, 10.0f}, {1080.0f, 1920.0f}),
+              overlay);
     play.Run(2.0);
     EXPECT_EQ(play.Label("AdCanvas/FullScreenAd/Countdown"), "Ends in 3 s");
     play.Path("AdCanvas/FullScreenAd/CloseButton")->GetComponent<engine::Button>()->Click();
@@ -52,9 +52,9 @@ TEST(AdOverlayTest, TheParkLeavesTheBannersStripFreeFromTheFirstFrame) {
         PlayFixture play;
         play.own.SetInt(keys::profileShowAds, adsOn ? 0 : 1);
         play.Start(); // its first frame has run
-        play.engine->GetInput().SetScreenSize(screen);
+        play.GetInput().SetScreenSize(screen);
         play.gm->welcomeBackPanel->SetActive(true);
-        play.engine->Step(PlayFixture::frame);
+        play.Step();
         auto* canvas = play.Path("Canvas")->GetComponent<engine::Canvas>();
         EXPECT_EQ(play.Path("AdCanvas/Banner")->ActiveSelf(), adsOn) << "its strip is there at once";
         EXPECT_EQ(play.Label("AdCanvas/Banner/Text"), "") << "blank: no banner has loaded yet";
@@ -93,14 +93,14 @@ TEST(AdOverlayTest, TheBannerSitsInsideTheSafeAreaAndTheParkKeepsAboveIt) {
     PlayFixture play;
     play.Start();
     const glm::vec2 screen{540.0f, 960.0f}; // canvas units are two pixels here
-    play.engine->GetInput().SetScreenSize(screen);
+    play.GetInput().SetScreenSize(screen);
     const engine::ScreenInsets cases[] = {{0, 0, 0, 0}, {88, 0, 68, 0}, {0, 30, 40, 20}};
     play.Run(5.0); // the banner loads and shows
     ASSERT_TRUE(play.Path("AdCanvas/Banner")->ActiveSelf());
     for (const engine::ScreenInsets& insets : cases) {
         SCOPED_TRACE(::testing::Message()
                      << insets.top << "," << insets.right << "," << insets.bottom << "," << insets.left);
-        play.engine->GetInput().SetSafeInsets(insets);
+        play.GetInput().SetSafeInsets(insets);
         play.Run(0.1);
         const auto strip = engine::CanvasLayout::Place(*play.Path("AdCanvas/Banner"), screen);
         ASSERT_TRUE(strip);

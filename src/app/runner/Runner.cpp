@@ -1,4 +1,5 @@
 #include "app/runner/Runner.h"
+#include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 
 #include "app/runner/Autoplay.h"

@@ -1,6 +1,7 @@
 #include "app/runner/Session.h"
 
 #include "content/Scenes.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"

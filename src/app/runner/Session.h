@@ -3,12 +3,15 @@
 #pragma once
 
 #include "app/runner/Options.h"
-#include "engine/Engine.h"
 #include "engine/EngineOptions.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <memory>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace parkhaven::app {
 

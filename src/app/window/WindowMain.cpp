@@ -5,6 +5,7 @@
 #include "app/runner/StopSignal.h"
 #include "app/window/Window.h"
 #include "app/window/WindowDevice.h"
+#include "engine/Engine.h"
 #include "engine/device/Device.h"
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "engine/nav/NavAgent.h"
 
-#include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Object.h"
 
@@ -66,7 +65,7 @@ NavAgent::NavAgent(const NavAgent& other)
 
 void NavAgent::OnEnable() {
     if (!registry) {
-        registry = &GetEngine().GetNavigation();
+        registry = &GetNavigation();
         registry->Add(*this);
     }
     wantsDestination = false;

@@ -2,7 +2,6 @@
 // comes or goes after the mesh was built marks the mesh's tiles under it for a rebuild.
 #include "engine/nav/NavSurface.h"
 
-#include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/Shape.h"
 #include "engine/scene/Object.h"
@@ -11,7 +10,7 @@ namespace engine {
 
 void NavSurface::OnEnable() {
     if (!registry) {
-        registry = &GetEngine().GetNavigation();
+        registry = &GetNavigation();
         registry->AddSurface(*this);
     }
 }

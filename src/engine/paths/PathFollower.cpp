@@ -6,6 +6,7 @@
 #include "engine/paths/PathFollowers.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -110,7 +111,7 @@ void PathFollower::Pause(double seconds) {
     pauseUntil = 0;
     if (seconds > 0.0) {
         seconds = std::min(seconds, 1e9); // about 30 years: a wait for ever, without overflowing the clock
-        const Micros now = GetObject() && GetScene().GetEngine() ? GetEngine().Time().Now() : 0;
+        const Micros now = GetObject() && GetScene().GetEngine() ? Time().Now() : 0;
         pauseUntil = std::max<Micros>(1, now + ToMicros(seconds));
     }
 }

@@ -1,8 +1,8 @@
 #include "engine/render/FollowCamera.h"
 
-#include "engine/Engine.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Clock.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ void FollowCamera::Update() {
     if (!followed) {
         return;
     }
-    const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
+    const float dt = static_cast<float>(Time().DeltaTime());
     const glm::vec3 at = followed->WorldPosition();
     const glm::vec3 goal = at + offset;
     const float k = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;

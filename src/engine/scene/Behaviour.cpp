@@ -32,6 +32,38 @@ Engine& Behaviour::GetEngine() const {
     return engine ? *engine : Engine::Current();
 }
 
+bool Behaviour::HasEngine() const {
+    return GetObject() && (GetScene().GetEngine() || Engine::HasCurrent());
+}
+
+const Clock& Behaviour::Time() const {
+    return GetEngine().Time();
+}
+
+KeyValueStore& Behaviour::Store() const {
+    return GetEngine().Store();
+}
+
+Random& Behaviour::GetRandom() const {
+    return GetEngine().GetRandom();
+}
+
+Input& Behaviour::GetInput() const {
+    return GetEngine().GetInput();
+}
+
+Tweens& Behaviour::GetTweens() const {
+    return GetEngine().GetTweens();
+}
+
+Navigation& Behaviour::GetNavigation() const {
+    return GetEngine().GetNavigation();
+}
+
+Analytics& Behaviour::GetAnalytics() const {
+    return GetEngine().GetAnalytics();
+}
+
 void Behaviour::Invoke(std::string_view name, double delay, std::function<void()> handler) {
     GetEngine().GetTimers().After({this, GetObject()}, name, delay, std::move(handler));
 }

@@ -10,9 +10,16 @@
 
 namespace engine {
 
+class Analytics;
+class Clock;
 class Engine;
+class Input;
+class KeyValueStore;
+class Navigation;
+class Random;
 class Scene;
 class Sequence;
+class Tweens;
 
 class Behaviour : public Component {
 public:
@@ -52,8 +59,21 @@ public:
     void StartSequence(Sequence sequence);
     void StopAllSequences();
 
+    // The engine of this behaviour's scene, else the one that runs now.
     Engine& GetEngine() const;
+    // Whether GetEngine() has one to give: false off an object, and when no engine runs the scene
+    // and none runs at all.
+    bool HasEngine() const;
     Scene& GetScene() const;
+    // The engine's services that behaviours use, so that a behaviour includes the header of the
+    // service it uses and not the engine's.
+    const Clock& Time() const;
+    KeyValueStore& Store() const;
+    Random& GetRandom() const;
+    Input& GetInput() const;
+    Tweens& GetTweens() const;
+    Navigation& GetNavigation() const;
+    Analytics& GetAnalytics() const;
 
 protected:
     Behaviour() = default;

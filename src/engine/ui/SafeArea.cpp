@@ -1,6 +1,5 @@
 #include "engine/ui/SafeArea.h"
 
-#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasLayout.h"
@@ -10,18 +9,18 @@
 namespace engine {
 
 void SafeArea::Fit() {
-    if (!Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return;
     }
-    const Input& input = GetEngine().GetInput();
+    const Input& input = GetInput();
     Fit(input.ScreenSize(), input.SafeArea());
 }
 
 void SafeArea::Update() {
-    if (!Engine::HasCurrent()) {
+    if (!HasEngine()) {
         return;
     }
-    const Input& input = GetEngine().GetInput();
+    const Input& input = GetInput();
     if (!StillFits(input.ScreenSize(), input.SafeArea())) {
         Fit(input.ScreenSize(), input.SafeArea());
     }

@@ -1,6 +1,7 @@
 // Script lines that name controller fields: they reach the object the field refers to, and a
 // field, entry, item or path that is not there stops the run at its line.
 #include "app/runner/Runner.h"
+#include "engine/Engine.h"
 
 #include "support/PlayFixture.h"
 
@@ -13,7 +14,7 @@ class ControllerFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         park.Start();
-        engine::Scene& scene = *park.engine->ActiveScene();
+        engine::Scene& scene = park.Scene();
         engine::Object* canvas = scene.Find("Canvas");
         park.gm->buyIsland.clear();
         park.gm->UEB2upgrade = {};

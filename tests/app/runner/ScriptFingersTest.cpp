@@ -1,6 +1,7 @@
 // Script fingers on the real park: a tap reaches its item through the pointer dispatch, on
 // screen or not; a drag pans and a pinch zooms the camera by exactly their pixels.
 #include "app/runner/Runner.h"
+#include "engine/Engine.h"
 
 #include "camera/ClickOnItemHandler.h"
 #include "camera/LookAtObjects.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         park.Start();
         GameManager::isPanelOpen = false; // the first tutorial does not stand in the way here
-        camera = engine::CameraMath::Main(*park.engine->ActiveScene())->GetObject();
+        camera = engine::CameraMath::Main(park.Scene())->GetObject();
     }
     void TearDown() override { GameManager::isPanelOpen = false; }
 
@@ -45,7 +46,7 @@ protected:
 
     // The object whose tap handler carries item `no`.
     engine::Object* Item(std::int32_t no) const {
-        std::vector<engine::Object*> open(park.engine->ActiveScene()->Roots());
+        std::vector<engine::Object*> open(park.Scene().Roots());
         while (!open.empty()) {
             engine::Object* o = open.back();
             open.pop_back();
@@ -119,7 +120,7 @@ TEST_F(ScriptFingersTest, ADragPansAndAPinchZoomsByTheirPixels) {
 TEST_F(ScriptFingersTest, ADragThatStartsOnAnItemIsNoTap) {
     engine::Object* office = OfficeInView();
     ASSERT_NE(office, nullptr);
-    const glm::vec2 screen = park.engine->GetInput().ScreenSize();
+    const glm::vec2 screen = park.GetInput().ScreenSize();
     const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
                                                                screen, office->WorldPosition());
     Play("drag " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.x + 40.0f) + " " +
@@ -135,11 +136,11 @@ TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWid
     engine::Object* office = OfficeInView();
     ASSERT_NE(office, nullptr);
     auto* presses = office->AddComponent<PressCounter>();
-    const glm::vec2 screen = park.engine->GetInput().ScreenSize();
+    const glm::vec2 screen = park.GetInput().ScreenSize();
     const glm::vec3 p = engine::CameraMath::WorldToScreenPoint(*camera->GetComponent<engine::Camera>(),
                                                                screen, office->WorldPosition());
     // A widget centred on the office, not as large as the screen (no dim).
-    engine::Object* cover = park.engine->ActiveScene()->Create("Cover", park.Path("Canvas"));
+    engine::Object* cover = park.Scene().Create("Cover", park.Path("Canvas"));
     auto* rect = cover->AddComponent<engine::RectTransform>();
     // (The canvas leaves the banner's strip at its foot.)
     const engine::WidgetPlacement root =
@@ -151,8 +152,7 @@ TEST_F(ScriptFingersTest, ATapGoesBesideAWidgetOverItsItemAndIsRefusedWhenTheWid
     for (const float size : {20.0f, 900.0f}) {
         SCOPED_TRACE(size);
         rect->sizeDelta = {size, size};
-        ASSERT_EQ(engine::CanvasLayout::RaycastTarget(*park.engine->ActiveScene(), {p.x, p.y}, screen),
-                  cover);
+        ASSERT_EQ(engine::CanvasLayout::RaycastTarget(park.Scene(), {p.x, p.y}, screen), cover);
         park.gm->currentItemSelected = 0;
         GameManager::isPanelOpen = false;
         engine::Log::Instance().Clear();
@@ -182,7 +182,7 @@ TEST_F(ScriptFingersTest, WhileTheSettingsAreOpenTheTutorialAndTheParkBehindThem
     ASSERT_TRUE(where().first) << "the opening tutorial shows";
 
     // A point on Next that the settings panel leaves free, in screen pixels.
-    const glm::vec2 screen = park.engine->GetInput().ScreenSize();
+    const glm::vec2 screen = park.GetInput().ScreenSize();
     engine::Object* next = park.Path("Canvas/TutorialPanel/NextButton");
     const engine::Rect n = engine::CanvasLayout::Place(*next, screen)->ScreenBounds();
     const engine::Rect p = engine::CanvasLayout::Place(*park.gm->settingsPanel, screen)->ScreenBounds();

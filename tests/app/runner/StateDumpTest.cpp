@@ -124,7 +124,7 @@ TEST(StateDumpTest, ShowsEachEnclosuresAnimalsByStateAndTheCountAllowed) {
         EXPECT_LE(a.at("walking").get<int>(), c.shown);
     }
     std::size_t swinging = 0;
-    for (const engine::Animator* a : play.engine->ActiveScene()->FindObjectsOfType<engine::Animator>()) {
+    for (const engine::Animator* a : play.Scene().FindObjectsOfType<engine::Animator>()) {
         swinging += a->IsActiveAndEnabled() ? 1 : 0;
     }
     EXPECT_GE(swinging, 4u) << "the shown animals";

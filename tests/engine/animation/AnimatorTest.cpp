@@ -1,5 +1,6 @@
 // The animation controller: named parameters, and the walk cycle that swings the legs of a walking
 // figure and brings a standing one's legs back to rest.
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/animation/Animator.h"

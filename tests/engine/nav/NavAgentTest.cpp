@@ -1,6 +1,7 @@
 // Agents on the walkable mesh: they walk around obstacles to their destination at their speed,
 // report the distance still to go, stand on the mesh only while enabled and near it, and find
 // their way again when the mesh is rebuilt.
+#include "engine/Engine.h"
 #include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavAgent.h"

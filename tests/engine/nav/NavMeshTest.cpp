@@ -1,6 +1,7 @@
 // The walkable mesh: built from the walkable surfaces of a scene when it loads, with holes where
 // obstacles stand and nothing where no surface is marked (water); nearest walkable points by
 // distance and area mask.
+#include "engine/Engine.h"
 #include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavMesh.h"

@@ -1,6 +1,7 @@
 // Walkable surfaces and obstacles that come or go after the mesh was built: the tiles they reach
 // are built again before the agents' next step, and only those; copies of a template's surfaces
 // join the mesh when they are enabled; one beyond the tiles' grid gets a mesh grown to hold it.
+#include "engine/Engine.h"
 #include "engine/nav/NavFixture.h"
 
 #include "engine/nav/NavMesh.h"

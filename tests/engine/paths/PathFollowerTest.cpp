@@ -1,6 +1,7 @@
 // Path followers: waypoints are reached in order on a smooth curve walked at constant speed, the
 // hooks are called (enabled or not) at each waypoint, at the end and on resuming, and pauses,
 // turning around, stopping and speeds behave as walkers on the park's paths need them to.
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/paths/PathFollower.h"

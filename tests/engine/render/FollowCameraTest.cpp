@@ -1,5 +1,6 @@
 // The follow camera: it starts at its place behind the target, eases after a moving target and
 // settles there, looking at it; a camera without a target stays put.
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include "engine/render/CameraMath.h"

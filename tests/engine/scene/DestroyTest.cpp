@@ -2,6 +2,7 @@
 // reused slot never revives an old handle, destruction inside a frame is safe and takes the
 // whole subtree, and delayed destruction marks the object when its time comes.
 #include "SceneTestSupport.h"
+#include "engine/Engine.h"
 
 #include "engine/time/Timers.h"
 

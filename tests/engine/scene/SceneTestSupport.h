@@ -2,7 +2,6 @@
 // with hooks a test can hang code on, and a fixture that builds a small scene and runs frames.
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/EngineOptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +13,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Clock;
+class Engine;
+class Input;
+class Tweens;
+} // namespace engine
 
 namespace engine::test {
 
@@ -74,25 +80,26 @@ private:
 };
 
 // An engine on a memory store and a scene under construction; Run() hands the scene to the
-// engine, after which `scene` is the running scene.
+// engine, after which `scene` is the running scene. A test that reaches into the engine itself
+// includes engine/Engine.h; the fixture's own code is in SceneTestSupport.cpp.
 class SceneFixture : public ::testing::Test {
 protected:
     static constexpr double frame = 0.02;
 
-    explicit SceneFixture(EngineOptions options = {})
-        : engine(std::make_unique<Engine>(store, std::move(options))), scene(owned.get()) {}
+    explicit SceneFixture(EngineOptions options = {});
+    ~SceneFixture() override;
 
     Object* Make(const std::string& name, Object* parent = nullptr) { return scene->Create(name, parent); }
     // An object with a recorder on it.
     Recorder* Recorded(const std::string& name, Object* parent = nullptr) {
         return Make(name, parent)->AddComponent<Recorder>(&journal);
     }
-    void Run() { engine->LoadScene(std::move(owned)); }
-    void Frames(int count, double dt = frame) {
-        for (int i = 0; i < count; ++i) {
-            engine->Step(dt);
-        }
-    }
+    void Run();
+    void Frames(int count, double dt = frame);
+    // The engine's clock, its input (where a test hands it the fingers or the screen) and tweens.
+    const Clock& Time() const;
+    Input& GetInput();
+    Tweens& GetTweens();
     // The journal since the last call.
     Journal Take() { return std::exchange(journal, {}); }
 

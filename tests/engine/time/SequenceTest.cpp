@@ -2,25 +2,26 @@
 // or in the next frame, and stopped for good when the owner's object is destroyed or deactivated.
 #include "engine/time/Sequence.h"
 #include "engine/scene/SceneTestSupport.h"
+#include "engine/time/Clock.h"
 
 namespace engine::test {
 namespace {
 
 // Notes the game time at its start and after each wait.
-Sequence Timed(const Engine* engine, std::vector<Micros>* at, std::vector<double> waits) {
-    at->push_back(engine->Time().Now());
+Sequence Timed(const Clock* clock, std::vector<Micros>* at, std::vector<double> waits) {
+    at->push_back(clock->Now());
     for (double wait : waits) {
         co_await Wait(wait);
-        at->push_back(engine->Time().Now());
+        at->push_back(clock->Now());
     }
 }
 
 // Notes the frame at its start and after each of `count` next-frame waits.
-Sequence FrameByFrame(const Engine* engine, std::vector<std::uint64_t>* at, int count) {
-    at->push_back(engine->Time().FrameCount());
+Sequence FrameByFrame(const Clock* clock, std::vector<std::uint64_t>* at, int count) {
+    at->push_back(clock->FrameCount());
     for (int i = 0; i < count; ++i) {
         co_await NextFrame();
-        at->push_back(engine->Time().FrameCount());
+        at->push_back(clock->FrameCount());
     }
 }
 
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(SequenceTest, RunsAtOnceUpToTheFirstWaitThenResumesWhenEachWaitIsOver) {
     std::vector<Micros> at;
-    owner->StartSequence(Timed(engine.get(), &at, {1.75, 0.5, 0.0}));
+    owner->StartSequence(Timed(&Time(), &at, {1.75, 0.5, 0.0}));
     EXPECT_EQ(at, (std::vector<Micros>{0}));
     Frames(34, 0.05);
     EXPECT_EQ(at.size(), 1u) << "not yet at 1.70";
@@ -61,7 +62,7 @@ TEST_F(SequenceTest, AWaitCountsFromTheFrameThatStartedIt) {
     std::vector<Micros> at;
     owner->onUpdate = [&](Recorder& r) {
         if (r.updates == 2) { // at 0.06
-            r.StartSequence(Timed(engine.get(), &at, {0.1}));
+            r.StartSequence(Timed(&Time(), &at, {0.1}));
         }
     };
     Frames(10, 0.03);
@@ -71,10 +72,10 @@ TEST_F(SequenceTest, AWaitCountsFromTheFrameThatStartedIt) {
 TEST_F(SequenceTest, NextFrameResumesOnceAFrame) {
     std::vector<std::uint64_t> between, inUpdate;
     Frames(1);
-    owner->StartSequence(FrameByFrame(engine.get(), &between, 2));
+    owner->StartSequence(FrameByFrame(&Time(), &between, 2));
     owner->onUpdate = [&](Recorder& r) {
         if (inUpdate.empty()) {
-            r.StartSequence(FrameByFrame(engine.get(), &inUpdate, 2));
+            r.StartSequence(FrameByFrame(&Time(), &inUpdate, 2));
         }
     };
     Frames(5);
@@ -84,7 +85,7 @@ TEST_F(SequenceTest, NextFrameResumesOnceAFrame) {
 
 TEST_F(SequenceTest, ASequenceWithoutWaitsEndsAtOnce) {
     std::vector<Micros> at;
-    owner->StartSequence(Timed(engine.get(), &at, {}));
+    owner->StartSequence(Timed(&Time(), &at, {}));
     Frames(2);
     EXPECT_EQ(at, (std::vector<Micros>{0}));
 }
@@ -159,7 +160,7 @@ Sequence DestroysItsOwner(Recorder* owner, bool* alive, int* after) {
 
 Sequence StartsAnother(Recorder* owner, std::vector<Micros>* at) {
     co_await Wait(0.1);
-    owner->StartSequence(Timed(&owner->GetEngine(), at, {0.1}));
+    owner->StartSequence(Timed(&owner->Time(), at, {0.1}));
 }
 
 TEST_F(SequenceTest, ASequenceMayDestroyItsOwnerOrStartAnother) {

@@ -2,6 +2,7 @@
 // cancelling from inside a handler, timers set by a handler waiting for the next run, and the
 // timers of a destroyed behaviour never firing.
 #include "engine/time/Timers.h"
+#include "engine/Engine.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include <tuple>

@@ -18,7 +18,7 @@ protected:
         bar->fillAmount = 0.2f;
         Run();
     }
-    Tweens& tweens() { return engine->GetTweens(); }
+    Tweens& tweens() { return GetTweens(); }
 
     Image* bar;
 };
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Eases, FillTest,
 
 TEST_F(TweensTest, CompletionsMayStartMoreTweens) {
     std::vector<Micros> done;
-    auto note = [&] { done.push_back(engine->Time().Now()); };
+    auto note = [&] { done.push_back(Time().Now()); };
     tweens().Fill(*bar, 1.0f, 0.5, [&] {
         note();
         // Enough new tweens that their storage grows under the running one.

@@ -70,9 +70,9 @@ TEST_F(SafeAreaTest, WidgetsFitTheSafeAreaOfEachInsetSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.insets.top << "," << c.insets.right << "," << c.insets.bottom
                                         << "," << c.insets.left);
-        engine->GetInput().SetSafeInsets(c.insets);
+        GetInput().SetSafeInsets(c.insets);
         Frames(1);
-        const glm::vec4 safe = engine->GetInput().SafeArea();
+        const glm::vec4 safe = GetInput().SafeArea();
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const Rect r = On(*widgets[i]);
             EXPECT_NEAR(widgets[i]->GetComponent<SafeArea>()->FitScale(), c.scale, 1e-4f);
@@ -99,15 +99,15 @@ TEST_F(SafeAreaTest, WidgetsFitTheSafeAreaOfEachInsetSet) {
 
 TEST_F(SafeAreaTest, InsetsThatLeaveNoRoomShrinkTheWidgetsWithoutBreakingTheLayout) {
     Run();
-    engine->GetInput().SetSafeInsets({600.0f, 0.0f, 600.0f, 0.0f});
+    GetInput().SetSafeInsets({600.0f, 0.0f, 600.0f, 0.0f});
     Frames(1);
-    EXPECT_EQ(engine->GetInput().SafeArea().w, 0.0f);
+    EXPECT_EQ(GetInput().SafeArea().w, 0.0f);
     for (Object* w : widgets) {
         const Rect r = On(*w);
         EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width)) << w->Name();
         EXPECT_LT(r.height, 15.0f) << w->Name();
     }
-    engine->GetInput().SetSafeInsets({});
+    GetInput().SetSafeInsets({});
     Frames(1);
     EXPECT_NEAR(On(*widgets[2]).height, designed[2].height, 0.01f) << "and they come back whole";
 }
@@ -117,9 +117,9 @@ TEST_F(SafeAreaTest, ACanvasStripLeftFreeAtTheFootIsKeptFreeAndTheTopStaysPut) {
     canvas->GetComponent<Canvas>()->bottomInset = 150.0f; // an ad banner: 75 px on this screen
     for (const ScreenInsets& insets : {ScreenInsets{0, 0, 0, 0}, ScreenInsets{88, 0, 68, 0}}) {
         SCOPED_TRACE(testing::Message() << "insets " << insets.top << "," << insets.bottom);
-        engine->GetInput().SetSafeInsets(insets);
+        GetInput().SetSafeInsets(insets);
         Frames(1);
-        const glm::vec4 safe = engine->GetInput().SafeArea();
+        const glm::vec4 safe = GetInput().SafeArea();
         for (Object* w : widgets) {
             const Rect r = On(*w);
             EXPECT_TRUE(Inside(r, safe)) << w->Name();
@@ -138,7 +138,7 @@ TEST_F(SafeAreaTest, ACanvasStripLeftFreeAtTheFootIsKeptFreeAndTheTopStaysPut) {
 // fit is the one a fit made afresh gives.
 TEST_F(SafeAreaTest, AFitFollowsEveryChangeOfTheScreenTheCanvasAndTheWidget) {
     Run();
-    engine->GetInput().SetSafeInsets({88, 0, 68, 0});
+    GetInput().SetSafeInsets({88, 0, 68, 0});
     Frames(2);
     Object* panel = widgets[2];
     Canvas* c = canvas->GetComponent<Canvas>();
@@ -160,22 +160,22 @@ TEST_F(SafeAreaTest, AFitFollowsEveryChangeOfTheScreenTheCanvasAndTheWidget) {
         {"matching the width", [&] { c->matchHeight = 0.0f; }, true},
         {"other cut-outs",
          [&] {
-             engine->GetInput().SetSafeInsets({0, 40, 0, 40});
+             GetInput().SetSafeInsets({0, 40, 0, 40});
          },
          true},
         {"a larger screen",
          [&] {
-             engine->GetInput().SetScreenSize({1080.0f, 1920.0f});
+             GetInput().SetScreenSize({1080.0f, 1920.0f});
          },
          true},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        const glm::vec2 size = engine->GetInput().ScreenSize();
+        const glm::vec2 size = GetInput().ScreenSize();
         const Rect before = CanvasLayout::Place(*panel, size)->ScreenBounds();
         change.make();
         Frames(1);
-        const glm::vec2 now = engine->GetInput().ScreenSize();
+        const glm::vec2 now = GetInput().ScreenSize();
         const Rect framed = CanvasLayout::Place(*panel, now)->ScreenBounds();
         panel->GetComponent<SafeArea>()->Fit();
         const Rect fresh = CanvasLayout::Place(*panel, now)->ScreenBounds();
