@@ -44,8 +44,9 @@ inline to_chars_result ShortestToChars(char* first, char* last, T value, int dig
     for (const char format : {'f', 'e'}) {
         for (int precision = 0; precision <= digits; ++precision) {
             char text[512];
-            const char spec[] = {'%', '.', '*', format == 'f' ? 'f' : 'e', '\0'};
-            const int length = std::snprintf(text, sizeof text, spec, precision, static_cast<double>(value));
+            const char printfFormat[] = {'%', '.', '*', format, '\0'};
+            const int length =
+                std::snprintf(text, sizeof text, printfFormat, precision, static_cast<double>(value));
             if (length <= 0 || length >= static_cast<int>(sizeof text)) {
                 continue;
             }
